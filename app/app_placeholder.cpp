@@ -1,0 +1,1 @@
+// The translator: strings, side file and session live beside this file.

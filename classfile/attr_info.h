@@ -1,0 +1,66 @@
+// Attributes: the base class, which is also the generic kind that keeps a body as raw bytes,
+// and the factory that picks a kind by the attribute's name.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace lexorin {
+
+class ClassFile;
+class ConstantPool;
+class DataInput;
+class DataOutput;
+class KeepList;
+
+class AttrInfo {
+public:
+    AttrInfo(ClassFile& owner, int32_t nameIndex, uint32_t length)
+        : attribute_name_index(nameIndex), attribute_length(length), owner_(&owner) {}
+    virtual ~AttrInfo() = default;
+    AttrInfo(const AttrInfo&) = delete;
+    AttrInfo& operator=(const AttrInfo&) = delete;
+
+    /// The attribute_length that `write` emits; the stored one unless a kind computes its own.
+    virtual uint32_t attributeLength() const { return attribute_length; }
+    virtual std::string_view kindName() const { return "Unknown"; }
+    /// Drops nested attributes whose kind is not on `keep`; only a Code attribute has any.
+    virtual void filterAttributes(const KeepList& keep);
+    /// Adds a reference for attribute_name_index, then for what the body names.
+    void markRefs(ConstantPool& pool);
+    virtual void markBodyRefs(ConstantPool& pool);
+    /// Reads the body, attribute_length bytes for the generic kind. False when the body is not
+    /// complete; then the attribute is dropped and the class does not load.
+    virtual bool readBody(DataInput& input);
+    /// Writes attribute_name_index, attributeLength() and the body.
+    void write(DataOutput& output) const;
+    virtual void writeBody(DataOutput& output) const;
+
+    ClassFile& owner() const { return *owner_; }
+    const std::vector<uint8_t>& rawBytes() const { return raw_; }
+
+    int32_t attribute_name_index;
+    uint32_t attribute_length;
+
+protected:
+    std::vector<uint8_t> raw_;
+
+private:
+    ClassFile* owner_;
+};
+
+using AttrList = std::vector<std::unique_ptr<AttrInfo>>;
+
+/// Reads one attribute, header and body, and returns it with the kind its name picks; none when
+/// the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with a
+/// message), or the body is incomplete.
+std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
+
+/// Reads a u2 count and that many attributes into `list`; false at the first that fails.
+bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list);
+/// Writes the u2 count of `list` and each attribute.
+void writeAttributes(DataOutput& output, const AttrList& list);
+
+}  // namespace lexorin

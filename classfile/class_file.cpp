@@ -1,0 +1,106 @@
+#include "classfile/class_file.h"
+
+#include <algorithm>
+
+#include "classfile/data_input.h"
+#include "classfile/data_output.h"
+#include "platform/message_service.h"
+
+namespace lexorin {
+
+namespace {
+
+constexpr uint32_t kMagic = 0xCAFEBABE;
+
+}  // namespace
+
+bool ClassFile::read(DataInput& input) {
+    magic = input.readU4();
+    minor_version = input.readU2();
+    major_version = input.readU2();
+    if (magic != kMagic) {
+        showModelMessage("Not a Class File!");
+        return false;
+    }
+    if (!readPool(input)) return false;
+    access_flags = input.readU2();
+    this_class = input.readU2();
+    super_class = input.readU2();
+    uint16_t interfaceCount = input.readU2();
+    interfaces.resize(interfaceCount);
+    for (int32_t& index : interfaces) index = input.readU2();
+    return readMembers(input, fields) && readMembers(input, methods) &&
+           readAttributes(input, *this, attributes);
+}
+
+bool ClassFile::readPool(DataInput& input) {
+    uint16_t count = input.readU2();
+    std::vector<std::unique_ptr<CpInfo>> slots(count);
+    for (size_t index = 1; index < count; ++index) {
+        std::unique_ptr<CpInfo> entry = createCpInfo(input);
+        if (!entry) return false;
+        bool wide = entry->tag() == kTagLong || entry->tag() == kTagDouble;
+        slots[index] = std::move(entry);
+        if (wide) ++index;  // the next slot stays empty
+    }
+    pool_ = std::make_unique<ConstantPool>(*this, std::move(slots));
+    return true;
+}
+
+template <class Member>
+bool ClassFile::readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members) {
+    uint16_t count = input.readU2();
+    members.reserve(std::min<size_t>(count, input.remaining() / 8));  // 8: a member's fixed part
+    for (uint16_t i = 0; i < count; ++i) {
+        auto member = std::make_unique<Member>(*this);
+        if (!member->read(input)) return false;
+        members.push_back(std::move(member));
+    }
+    return true;
+}
+
+void ClassFile::write(DataOutput& output) const {
+    if (!output.isOpen()) {
+        showModelMessage("No output stream was provided.");
+        return;
+    }
+    output.writeU4(magic);
+    output.writeU2(static_cast<uint32_t>(minor_version));
+    output.writeU2(static_cast<uint32_t>(major_version));
+    output.writeU2(static_cast<uint32_t>(pool_->slotCount()));
+    for (int32_t index = 0; index < pool_->slotCount(); ++index) {
+        if (const CpInfo* entry = pool_->entryAt(index)) entry->write(output);
+    }
+    output.writeU2(static_cast<uint32_t>(access_flags));
+    output.writeU2(static_cast<uint32_t>(this_class));
+    output.writeU2(static_cast<uint32_t>(super_class));
+    output.writeU2(static_cast<uint32_t>(interfaces.size()));
+    for (int32_t index : interfaces) output.writeU2(static_cast<uint32_t>(index));
+    output.writeU2(static_cast<uint32_t>(fields.size()));
+    for (const auto& field : fields) field->write(output);
+    output.writeU2(static_cast<uint32_t>(methods.size()));
+    for (const auto& method : methods) method->write(output);
+    writeAttributes(output, attributes);
+}
+
+std::unique_ptr<ClassFile> load(DataInput& input) {
+    if (!input.isOpen()) {
+        showModelMessage("No input stream was provided.");
+        return nullptr;
+    }
+    auto classFile = std::make_unique<ClassFile>();
+    if (!classFile->read(input)) return nullptr;
+    return classFile;
+}
+
+std::unique_ptr<ClassFile> load(const std::filesystem::path& path) {
+    DataInput input(path);
+    return load(input);
+}
+
+std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes) {
+    DataInput input(bytes);
+    return load(input);
+}
+
+}  // namespace lexorin

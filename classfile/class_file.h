@@ -1,0 +1,55 @@
+// One compiled Java class held in memory, read from and written back to the class file format.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "classfile/attr_info.h"
+#include "classfile/class_item_info.h"
+#include "classfile/constant_pool.h"
+
+namespace lexorin {
+
+class ClassFile {
+public:
+    ClassFile() = default;
+    ClassFile(const ClassFile&) = delete;
+    ClassFile& operator=(const ClassFile&) = delete;
+
+    /// Reads the class from its first byte; false, after any message, when it is incomplete.
+    bool read(DataInput& input);
+    /// Writes the whole class; a message and nothing written when the output is not open.
+    void write(DataOutput& output) const;
+
+    ConstantPool& pool() const { return *pool_; }
+
+    uint32_t magic = 0;
+    int32_t minor_version = 0;
+    int32_t major_version = 0;
+    int32_t access_flags = 0;
+    int32_t this_class = 0;
+    int32_t super_class = 0;
+    std::vector<int32_t> interfaces;
+    std::vector<std::unique_ptr<FieldInfo>> fields;
+    std::vector<std::unique_ptr<MethodInfo>> methods;
+    AttrList attributes;
+
+private:
+    bool readPool(DataInput& input);
+    template <class Member>
+    bool readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members);
+
+    std::unique_ptr<ConstantPool> pool_;
+};
+
+/// Loads the class at `path`; none when it cannot be opened (with a message) or read.
+std::unique_ptr<ClassFile> load(const std::filesystem::path& path);
+/// The same for a class already in memory.
+std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes);
+/// Loads from `input` as `load` does from a file.
+std::unique_ptr<ClassFile> load(DataInput& input);
+
+}  // namespace lexorin

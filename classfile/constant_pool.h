@@ -1,0 +1,36 @@
+// The numbered slots of a class's constant pool.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "classfile/cp_info.h"
+
+namespace lexorin {
+
+class ClassFile;
+
+class ConstantPool {
+public:
+    /// Takes the entries of indexes 0 to count-1, none for an empty slot.
+    ConstantPool(ClassFile& owner, std::vector<std::unique_ptr<CpInfo>> slots);
+
+    /// The entry in slot `index`; none for an empty slot or an index outside the pool.
+    CpInfo* entryAt(int32_t index) const;
+    /// The CONSTANT_Utf8 entry in slot `index`, or none.
+    Utf8CpInfo* utf8At(int32_t index) const;
+    /// Adds a reference to the entry in slot `index`, if any. Throws std::out_of_range for an
+    /// index outside the slots.
+    void markEntry(int32_t index);
+
+    /// constant_pool_count.
+    int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
+    ClassFile& owner() const { return *owner_; }
+
+private:
+    ClassFile* owner_;
+    std::vector<std::unique_ptr<CpInfo>> slots_;
+};
+
+}  // namespace lexorin

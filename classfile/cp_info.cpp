@@ -1,0 +1,200 @@
+#include "classfile/cp_info.h"
+
+#include "classfile/constant_pool.h"
+#include "classfile/data_input.h"
+#include "classfile/data_output.h"
+#include "platform/ansi_code_page.h"
+#include "platform/message_service.h"
+
+namespace lexorin {
+
+void CpInfo::markUtf8Refs(ConstantPool&) {}
+
+void CpInfo::markEntryRefs(ConstantPool&) {}
+
+void CpInfo::write(DataOutput& output) const {
+    if (!output.isOpen()) {
+        showModelMessage("No output stream was provided.");
+        return;
+    }
+    output.writeU1(static_cast<uint32_t>(tag_));
+    writeBody(output);
+}
+
+void CpInfo::release() {
+    if (refCount_ > 0) --refCount_;
+}
+
+template <int Tag, int FieldCount>
+void FixedCpInfo<Tag, FieldCount>::readBody(DataInput& input) {
+    for (int32_t& field : fields_) field = input.readU2();
+}
+
+template <int Tag, int FieldCount>
+void FixedCpInfo<Tag, FieldCount>::writeBody(DataOutput& output) const {
+    for (int32_t field : fields_) output.writeU2(static_cast<uint32_t>(field));
+}
+
+template class FixedCpInfo<kTagClass, 1>;
+template class FixedCpInfo<kTagString, 1>;
+template class FixedCpInfo<kTagNameAndType, 2>;
+template class FixedCpInfo<kTagMethodType, 1>;
+template class FixedCpInfo<kTagDynamic, 2>;
+template class FixedCpInfo<kTagInvokeDynamic, 2>;
+template class FixedCpInfo<kTagModule, 1>;
+template class FixedCpInfo<kTagPackage, 1>;
+
+void Utf8CpInfo::readBody(DataInput& input) {
+    bytes_.resize(input.readU2());
+    input.readBytes(reinterpret_cast<uint8_t*>(bytes_.data()), bytes_.size());
+    text();
+}
+
+void Utf8CpInfo::writeBody(DataOutput& output) const {
+    output.writeU2(static_cast<uint32_t>(bytes_.size()));
+    output.writeBytes(reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size());
+}
+
+void Utf8CpInfo::release() {
+    CpInfo::release();
+    if (refCount_ == 0) {
+        std::string().swap(bytes_);
+        textCache_.clear();
+    }
+}
+
+const std::string& Utf8CpInfo::text() {
+    if (!textCache_.empty()) return textCache_;
+    std::string_view content(bytes_);
+    content = content.substr(0, content.find('\0'));
+    // Plain ASCII, the common case, is its own text in any ANSI code page.
+    bool ascii = true;
+    for (char c : content) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        textCache_.assign(content);
+        return textCache_;
+    }
+    std::u16string units;
+    if (decodeModifiedUtf8(content, units)) textCache_ = utf16ToAnsi(units);
+    return textCache_;
+}
+
+void Utf8CpInfo::setBytes(std::string bytes) {
+    bytes_ = std::move(bytes);
+    textCache_ = bytes_;
+}
+
+void WordCpInfo::readBody(DataInput& input) { bytes = input.readU4(); }
+
+void WordCpInfo::writeBody(DataOutput& output) const { output.writeU4(bytes); }
+
+void DoubleWordCpInfo::readBody(DataInput& input) {
+    high_bytes = input.readU4();
+    low_bytes = input.readU4();
+}
+
+void DoubleWordCpInfo::writeBody(DataOutput& output) const {
+    output.writeU4(high_bytes);
+    output.writeU4(low_bytes);
+}
+
+void StringCpInfo::markUtf8Refs(ConstantPool& pool) { pool.markEntry(string_index()); }
+
+void RefCpInfo::readBody(DataInput& input) {
+    class_index = input.readU2();
+    name_and_type_index = input.readU2();
+}
+
+void RefCpInfo::writeBody(DataOutput& output) const {
+    output.writeU2(static_cast<uint32_t>(class_index));
+    output.writeU2(static_cast<uint32_t>(name_and_type_index));
+}
+
+void RefCpInfo::markEntryRefs(ConstantPool& pool) { pool.markEntry(name_and_type_index); }
+
+void NameAndTypeCpInfo::markUtf8Refs(ConstantPool& pool) {
+    pool.markEntry(name_index());
+    pool.markEntry(descriptor_index());
+}
+
+void MethodHandleCpInfo::readBody(DataInput& input) {
+    reference_kind = input.readU1();
+    reference_index = input.readU2();
+}
+
+void MethodHandleCpInfo::writeBody(DataOutput& output) const {
+    output.writeU1(static_cast<uint32_t>(reference_kind));
+    output.writeU2(static_cast<uint32_t>(reference_index));
+}
+
+namespace {
+
+std::unique_ptr<CpInfo> makeEntry(int tag) {
+    switch (tag) {
+        case kTagUtf8: return std::make_unique<Utf8CpInfo>();
+        case kTagInteger: return std::make_unique<IntegerCpInfo>();
+        case kTagFloat: return std::make_unique<FloatCpInfo>();
+        case kTagLong: return std::make_unique<LongCpInfo>();
+        case kTagDouble: return std::make_unique<DoubleCpInfo>();
+        case kTagClass: return std::make_unique<ClassCpInfo>();
+        case kTagString: return std::make_unique<StringCpInfo>();
+        case kTagFieldref: return std::make_unique<FieldrefCpInfo>();
+        case kTagMethodref: return std::make_unique<MethodrefCpInfo>();
+        case kTagInterfaceMethodref: return std::make_unique<InterfaceMethodrefCpInfo>();
+        case kTagNameAndType: return std::make_unique<NameAndTypeCpInfo>();
+        case kTagMethodHandle: return std::make_unique<MethodHandleCpInfo>();
+        case kTagMethodType: return std::make_unique<MethodTypeCpInfo>();
+        case kTagDynamic: return std::make_unique<DynamicCpInfo>();
+        case kTagInvokeDynamic: return std::make_unique<InvokeDynamicCpInfo>();
+        case kTagModule: return std::make_unique<ModuleCpInfo>();
+        case kTagPackage: return std::make_unique<PackageCpInfo>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<CpInfo> createCpInfo(DataInput& input) {
+    if (!input.isOpen()) {
+        showModelMessage("No input stream was provided.");
+        return nullptr;
+    }
+    std::unique_ptr<CpInfo> entry = makeEntry(input.readU1());
+    if (entry) entry->readBody(input);
+    return entry;
+}
+
+bool decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    out.reserve(bytes.size());
+    size_t i = 0;
+    auto continuation = [&](size_t at, char16_t& bits) {
+        if (at >= bytes.size()) return false;
+        auto b = static_cast<uint8_t>(bytes[at]);
+        if ((b & 0xC0) != 0x80) return false;
+        bits = static_cast<char16_t>(bits << 6 | (b & 0x3F));
+        return true;
+    };
+    while (i < bytes.size()) {
+        auto lead = static_cast<uint8_t>(bytes[i]);
+        char16_t unit = 0;
+        if (lead < 0x80) {
+            unit = lead;
+            i += 1;
+        } else if ((lead & 0xE0) == 0xC0) {
+            unit = lead & 0x1F;
+            if (!continuation(i + 1, unit)) return false;
+            i += 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            unit = lead & 0x0F;
+            if (!continuation(i + 1, unit) || !continuation(i + 2, unit)) return false;
+            i += 3;
+        } else {
+            return false;  // a stray continuation byte, or a lead byte the format never uses
+        }
+        out += unit;
+    }
+    return true;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,37 @@
+#include "platform/message_service.h"
+
+#include <cstdio>
+
+#include "platform/ansi_code_page.h"
+
+namespace lexorin {
+
+namespace {
+
+StderrMessageService& defaultService() {
+    static StderrMessageService service;
+    return service;
+}
+
+MessageService* current = nullptr;
+
+}  // namespace
+
+void StderrMessageService::show(const Message& message) {
+    std::string line = ansiToUtf8(message.caption) + ": " + ansiToUtf8(message.text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+MessageService& messageService() { return current ? *current : defaultService(); }
+
+ScopedMessageService::ScopedMessageService(MessageService& service) : previous_(current) {
+    current = &service;
+}
+
+ScopedMessageService::~ScopedMessageService() { current = previous_; }
+
+void showModelMessage(std::string_view text) {
+    messageService().show(Message{std::string(text), "Error", MessageIcon::None});
+}
+
+}  // namespace lexorin

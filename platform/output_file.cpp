@@ -1,0 +1,182 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace lexorin {
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+bool writeAll(int fd, const uint8_t* data, size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A file descriptor with a write buffer; `ok_` turns false at the first failed write.
+class DescriptorFile : public OutputFile {
+public:
+    explicit DescriptorFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+    ~DescriptorFile() override { closeFile(); }
+
+    void write(const uint8_t* data, size_t count) override {
+        if (buffer_.size() + count > kBufferSize) {
+            flush();
+            if (count >= kBufferSize) {
+                ok_ = ok_ && writeAll(fd_, data, count);
+                return;
+            }
+        }
+        buffer_.insert(buffer_.end(), data, data + count);
+    }
+
+    bool commit() override {
+        flush();
+        return closeFile() && ok_;
+    }
+
+protected:
+    bool syncFile() { return ::fsync(fd_) == 0; }
+
+    bool closeFile() {
+        if (fd_ < 0) return true;
+        flush();
+        bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+
+    void flush() {
+        if (fd_ >= 0 && !buffer_.empty()) ok_ = ok_ && writeAll(fd_, buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+    int fd_;
+    bool ok_ = true;
+
+private:
+    std::vector<uint8_t> buffer_;
+};
+
+class ReplacingFile final : public DescriptorFile {
+public:
+    ReplacingFile(int fd, std::filesystem::path temp, std::filesystem::path target)
+        : DescriptorFile(fd), temp_(std::move(temp)), target_(std::move(target)) {}
+
+    ~ReplacingFile() override {
+        if (!committed_) {
+            closeFile();
+            ::unlink(temp_.c_str());
+        }
+    }
+
+    bool commit() override {
+        flush();
+        bool written = ok_ && syncFile();
+        if (!closeFile() || !written || ::rename(temp_.c_str(), target_.c_str()) != 0) {
+            ::unlink(temp_.c_str());
+            committed_ = true;
+            return false;
+        }
+        committed_ = true;
+        return true;
+    }
+
+private:
+    std::filesystem::path temp_;
+    std::filesystem::path target_;
+    bool committed_ = false;
+};
+
+class MemoryFile final : public OutputFile {
+public:
+    explicit MemoryFile(std::vector<uint8_t>& sink) : sink_(sink) {}
+    void write(const uint8_t* data, size_t count) override {
+        sink_.insert(sink_.end(), data, data + count);
+    }
+    bool commit() override { return true; }
+
+private:
+    std::vector<uint8_t>& sink_;
+};
+
+}  // namespace
+
+std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    return std::make_unique<DescriptorFile>(fd);
+}
+
+std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& path) {
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &existing) == 0) {
+        // The mode bits count even for a superuser: a file marked read-only stays as it is.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 ||
+            ::access(path.c_str(), W_OK) != 0) {
+            return nullptr;
+        }
+        mode = existing.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return nullptr;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0 || (folderInfo.st_mode & 0222) == 0) return nullptr;
+    std::string pattern = path.string() + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return nullptr;
+    if (::fchmod(fd, mode) != 0) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return nullptr;
+    }
+    return std::make_unique<ReplacingFile>(fd, pattern, path);
+}
+
+std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
+    return std::make_unique<MemoryFile>(sink);
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<uint64_t>(info.st_size) <= limit;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // the file shrank under us: keep what was read
+            done += static_cast<size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs, from Debian's packages, whatever of the build and test tools is missing.
+set -eu
+packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+libbenchmark-dev clang libclang-rt-14-dev openjdk-17-jdk-headless unzip
+libcommons-lang3-java libguava-java xvfb xauth"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing:$missing"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
