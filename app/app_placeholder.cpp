@@ -1,1 +1,0 @@
-// The translator: strings, side file and session live beside this file.

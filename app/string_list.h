@@ -1,0 +1,43 @@
+// The lines of the open class: the texts offered for translation, each with its record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lexorin {
+
+/// The record attached to one line.
+struct data {
+    /// Constant-pool index of the CONSTANT_Utf8 entry whose text the line shows.
+    int32_t cpIndex = 0;
+    /// The translation in the ANSI code page; empty when the line has none.
+    std::string translation;
+};
+
+/// Ordered lines, each a display text (ANSI) with its own record. A line's position is the key of
+/// its translation in the side file.
+class StringList {
+public:
+    size_t count() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    void clear() { lines_.clear(); }
+    void add(std::string text, data record) {
+        lines_.push_back({std::move(text), std::move(record)});
+    }
+
+    const std::string& text(size_t position) const { return lines_[position].text; }
+    void setText(size_t position, std::string text) { lines_[position].text = std::move(text); }
+    data& record(size_t position) { return lines_[position].record; }
+    const data& record(size_t position) const { return lines_[position].record; }
+
+private:
+    struct Line {
+        std::string text;
+        data record;
+    };
+    std::vector<Line> lines_;
+};
+
+}  // namespace lexorin

@@ -1,0 +1,49 @@
+#include "app/translatable_strings.h"
+
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+
+namespace lexorin {
+
+void collectStrings(const ClassFile& classFile, StringList& list) {
+    const ConstantPool& pool = classFile.pool();
+    for (int32_t index = 1; index < pool.slotCount(); ++index) {
+        const CpInfo* entry = pool.entryAt(index);
+        if (!entry || entry->tag() != kTagString) continue;
+        int32_t utf8Index = static_cast<const StringCpInfo*>(entry)->string_index();
+        Utf8CpInfo* utf8 = pool.utf8At(utf8Index);
+        if (!utf8) continue;
+        const std::string& text = utf8->text();
+        if (text.empty()) continue;
+        list.add(text, data{utf8Index, {}});
+    }
+}
+
+std::string encodeClassUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size() * 2);
+    for (char16_t unit : ansiToUtf16(ansi)) {
+        if (unit >= 0x01 && unit < 0x80) {
+            out += static_cast<char>(unit);
+        } else if (unit < 0x800) {  // U+0000 too, as the class file's C0 80
+            out += static_cast<char>(0xC0 | (unit >> 6));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (unit >> 12));
+            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (unit & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation) {
+    Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
+    if (!entry) return false;
+    std::string bytes = encodeClassUtf8(translation);
+    if (bytes.size() > kMaxUtf8Bytes) return false;
+    entry->setBytes(std::move(bytes));
+    return true;
+}
+
+}  // namespace lexorin
