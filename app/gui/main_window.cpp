@@ -1,0 +1,471 @@
+#include "app/gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <utility>
+
+#include "app/gui/ansi_text.h"
+#include "app/gui/dialogs.h"
+#include "app/gui/string_list_delegate.h"
+#include "app/gui/string_list_model.h"
+
+namespace lexorin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Lexorin");
+
+// Counts a running command for as long as it runs, also when it throws.
+class CommandScope {
+  public:
+    explicit CommandScope(int& depth) : depth_(depth) { ++depth_; }
+    ~CommandScope() { --depth_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    QMainWindow::setWindowTitle(kTitle);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createComponents();
+    createStatusBar();
+}
+
+TForm1::~TForm1() {
+    // The widgets outlive this part of the window; their last events must not reach it.
+    ListBox1->removeEventFilter(this);
+    ListBox1->viewport()->removeEventFilter(this);
+    Memo2->removeEventFilter(this);
+}
+
+void TForm1::createActions() {
+    const QIcon openIcon = QIcon::fromTheme(QStringLiteral("document-open"),
+                                            style()->standardIcon(QStyle::SP_DirOpenIcon));
+    const QIcon saveIcon = QIcon::fromTheme(QStringLiteral("document-save"),
+                                            style()->standardIcon(QStyle::SP_DialogSaveButton));
+
+    const auto action = [this](const char* name, const QString& caption, void (TForm1::*slot)()) {
+        auto* item = new QAction(caption, this);
+        item->setObjectName(QString::fromLatin1(name));
+        connect(item, &QAction::triggered, this, slot);
+        return item;
+    };
+    Open2 = action("Open2", QStringLiteral("&Open..."), &TForm1::Open2Click);
+    Open2->setIcon(openIcon);
+    Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    SaveRussianText1 = action("SaveRussianText1", QStringLiteral("Save Russian Text"),
+                              &TForm1::SaveRussianText1Click);
+    Save1 = action("Save1", QStringLiteral("&Save"), &TForm1::Save1Click);
+    Save1->setIcon(saveIcon);
+    Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    SaveAs1 = action("SaveAs1", QStringLiteral("Save &As..."), &TForm1::SaveAs1Click);
+    Close1 = action("Close1", QStringLiteral("&Close"), &TForm1::Close1Click);
+    Exit1 = action("Exit1", QStringLiteral("E&xit"), &TForm1::Exit1Click);
+    Help2 = action("Help2", QStringLiteral("Help[Russian]"), &TForm1::Help2Click);
+    About1 = action("About1", QStringLiteral("&About"), &TForm1::About1Click);
+}
+
+void TForm1::createMenus() {
+    Open1 = menuBar()->addMenu(QStringLiteral("&File"));
+    Open1->setObjectName(QStringLiteral("Open1"));
+    Open1->addAction(Open2);
+    Open1->addAction(SaveRussianText1);
+    Open1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Open1->addAction(Save1);
+    Open1->addAction(SaveAs1);
+    Open1->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Open1->addAction(Close1);
+    Open1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Open1->addAction(Exit1);
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Help1->addAction(Help2);
+    Help1->addAction(About1);
+}
+
+void TForm1::createToolBars() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->toggleViewAction()->setVisible(false);
+
+    // Picture-only buttons without hints; they take no focus, so a click keeps the focus (and
+    // the typed text) in the translation box.
+    const auto button = [this](const char* name, const QAction* like, const QString& role,
+                               void (TForm1::*slot)()) {
+        auto* tool = new QToolButton(ToolBar1);
+        tool->setObjectName(QString::fromLatin1(name));
+        tool->setIcon(like->icon());
+        tool->setAutoRaise(true);
+        tool->setFocusPolicy(Qt::NoFocus);
+        tool->setAccessibleName(role);
+        connect(tool, &QToolButton::clicked, this, slot);
+        ToolBar1->addWidget(tool);
+        return tool;
+    };
+    ToolButton1 = button("ToolButton1", Open2, QStringLiteral("Open"), &TForm1::Open2Click);
+    ToolButton2 = button("ToolButton2", Save1, QStringLiteral("Save"), &TForm1::Save1Click);
+}
+
+void TForm1::createComponents() {
+    ListBox1 = new QListView;
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    model_ = new StringListModel(session_, this);
+    ListBox1->setModel(model_);
+    ListBox1->setItemDelegate(new StringListDelegate(ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->installEventFilter(this);
+    ListBox1->viewport()->installEventFilter(this);
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TForm1::ListBox1Click);
+    // A click on the line already selected changes nothing, but it must refill the boxes that
+    // leaving the translation box has just emptied.
+    connect(ListBox1, &QListView::clicked, this, &TForm1::ListBox1Click);
+
+    Memo1 = new QPlainTextEdit;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    Memo2 = new QPlainTextEdit;
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setTabChangesFocus(true);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setEnabled(false);
+    Memo2->installEventFilter(this);
+
+    Splitter2 = new QSplitter(Qt::Vertical);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setHandleWidth(2);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(Memo1);
+    Splitter2->addWidget(Memo2);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({89, 200});
+
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(Splitter2);
+
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(1);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(ListBox1);
+    Splitter1->addWidget(Panel1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({121, 400});
+    setCentralWidget(Splitter1);
+
+    // The Tab key goes between the list and the translation box and nowhere else.
+    setTabOrder(ListBox1, Memo2);
+}
+
+void TForm1::createStatusBar() {
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+}
+
+void TForm1::openFile(const QString& path) {
+    pendingOpenPath_ = toPath(QFileInfo(path).absoluteFilePath());
+    Open2Click();
+    pendingOpenPath_.reset();
+}
+
+QStringList TForm1::guideLines() {
+    return {
+        QStringLiteral(u"  <<Lexorin>> Краткое описание"),
+        QStringLiteral(u"1. Распакуйте все классы(*.class) из jar-файла игрушки с помощью "
+                       u"WinRAR(или любого другого архиватора)."),
+        QStringLiteral(u"2. Открывайте с помощью этой программы поочерёдно распакованные файлы, "
+                       u"пока слева не появится список строк, в них содержащихся. Если в классе "
+                       u"нет текста, программа об этом сообщит."),
+        QStringLiteral(u"3. Выбирайте поочерёдно строки из списка слева, и переводите в окошке "
+                       u"справа-внизу. В верхнем окошке выводится английский текст."),
+        QStringLiteral(u"4. Для удобства перемещения от окна с переводом к списку используйте "
+                       u"клавишу [Tab]."),
+        QStringLiteral(u"5. Переведенные строки помечаются в списке зеленым цветом."),
+        QStringLiteral(u"6. При закрытии программы или класса, программа спросит, нужно ли "
+                       u"сохранить русские строки. Лучше ответить да, если не хотите потерять "
+                       u"результат."),
+        QStringLiteral(u"7. Чтобы сгенерировать новый *.class файл с уже переведенными строками, "
+                       u"используйте меню File->Save."),
+        QStringLiteral(u"8. Меню File->Save As... сохраняет новый класс под другим именем."),
+        QStringLiteral(u"9. Программа плохо протестирована, соответственно находится в состоянии "
+                       u"beta. Абсолютно free, но поставляется As Is"),
+        QStringLiteral(u"A. Все вопросы и замечания пишите в форум: https://forum.lexorin.org"),
+    };
+}
+
+// The commands.
+
+void TForm1::Open2Click() {
+    runCommand([this] { session_.open(); });
+}
+
+void TForm1::SaveRussianText1Click() {
+    runCommand([this] { session_.saveRussianText(); });
+}
+
+void TForm1::Save1Click() {
+    runCommand([this] { session_.save(); });
+}
+
+void TForm1::SaveAs1Click() {
+    runCommand([this] { session_.saveAs(); });
+}
+
+void TForm1::Close1Click() {
+    runCommand([this] { session_.close(); });
+}
+
+void TForm1::Exit1Click() {
+    close();
+}
+
+void TForm1::Help2Click() {
+    guarded([this] {
+        Memo1->clear();
+        for (const QString& line : guideLines())
+            Memo1->appendPlainText(line);
+    });
+}
+
+void TForm1::About1Click() {
+    guarded([this] {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("About"),
+                        QStringLiteral("Lexorin, v 0.9beta\n"
+                                       "\n"
+                                       "Autor:\tThe Lexorin developers\n"
+                                       "Site:\thttps://lexorin.org"),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        runDialog(box);
+    });
+}
+
+void TForm1::FormShow() {
+    Help2Click();
+}
+
+bool TForm1::FormCloseQuery() {
+    bool canClose = false;
+    runCommand([this, &canClose] { canClose = session_.canClose(); });
+    return canClose;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Shown by the program, not given back by the window system after a minimise.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->setAccepted(FormCloseQuery());
+}
+
+// The string editor.
+
+void TForm1::ListBox1Click() {
+    guarded([this] {
+        const int line = selectedLine();
+        if (line < 0)
+            return;
+        const auto position = static_cast<size_t>(line);
+        setBoxes(session_.items().text(position), session_.items().record(position).translation);
+    });
+}
+
+void TForm1::ListBox1KeyPress(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        Memo2->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ListBox1DblClick() {
+    Memo2->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::Memo2Exit() {
+    guarded([this] {
+        if (!session_.opened())
+            return;
+        const int line = selectedLine();
+        if (line < 0)
+            return;
+        session_.storeTranslation(static_cast<size_t>(line), translationBoxText());
+        setBoxes({}, {});
+        model_->lineChanged(line);
+    });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo2 && event->type() == QEvent::FocusOut && commandDepth_ == 0) {
+        // Only a move to another control of this window leaves the box; opening a menu, a
+        // dialog or another window does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason) {
+            Memo2Exit();
+        }
+    } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
+        ListBox1KeyPress(static_cast<QKeyEvent*>(event)->key());  // the list gets the key too
+    } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ListBox1DblClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The window operations.
+
+Answer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
+    QMessageBox box(QMessageBox::Question, fromAnsi(caption), fromAnsi(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);  // closing the box answers Cancel
+    runDialog(box);
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+void TForm1::showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    QMessageBox box(messageBoxIcon(icon), fromAnsi(caption), fromAnsi(text), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    runDialog(box);
+}
+
+std::optional<std::string> TForm1::chooseOpenFile() {
+    if (pendingOpenPath_)
+        return std::exchange(pendingOpenPath_, std::nullopt);
+    return chooseFile(false);
+}
+
+std::optional<std::string> TForm1::chooseSaveFile() {
+    return chooseFile(true);
+}
+
+std::optional<std::string> TForm1::chooseFile(bool save) {
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? QStringLiteral("sd1") : QStringLiteral("od1"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A typed name is taken even when no such file exists; the open then reports it.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Class files (*.class)"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save)
+        dialog.setDefaultSuffix(QStringLiteral("class"));
+    if (!session_.fileName().empty()) {
+        dialog.setDirectory(QFileInfo(fromPath(session_.fileName())).absolutePath());
+    }
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return toPath(QFileInfo(files.first()).absoluteFilePath());
+}
+
+void TForm1::setWindowTitle(const std::string& title) {
+    // The title carries the class's path, whose bytes are the file system's.
+    QMainWindow::setWindowTitle(fromPath(title));
+}
+
+void TForm1::setEditingEnabled(bool enabled) {
+    ListBox1->setEnabled(enabled);
+    Memo2->setEnabled(enabled);
+    model_->refresh();
+}
+
+void TForm1::repaintList() {
+    model_->refresh();
+}
+
+// Helpers.
+
+void TForm1::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showErrorDisplay(this, error.what());
+    } catch (...) {
+        showErrorDisplay(this, {});
+    }
+}
+
+void TForm1::runCommand(const std::function<void()>& command) {
+    guarded([&] {
+        CommandScope scope(commandDepth_);
+        storePendingTranslation();
+        command();
+    });
+    model_->refresh();
+}
+
+void TForm1::storePendingTranslation() {
+    if (focusWidget() == Memo2 && Memo2->isEnabled())
+        Memo2Exit();
+}
+
+int TForm1::selectedLine() const {
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return -1;
+    const int row = selected.first().row();
+    return row < static_cast<int>(session_.items().count()) ? row : -1;
+}
+
+void TForm1::setBoxes(const std::string& source, const std::string& translation) {
+    Memo1->setPlainText(fromAnsiLines(source));
+    Memo2->setPlainText(fromAnsiLines(translation));
+    Memo2->document()->setModified(false);
+    shownTranslation_ = translation;
+}
+
+std::string TForm1::translationBoxText() const {
+    // Unedited, the box gives back exactly what it was filled with, whatever its line breaks.
+    return Memo2->document()->isModified() ? toAnsiLines(Memo2->toPlainText()) : shownTranslation_;
+}
+
+}  // namespace lexorin

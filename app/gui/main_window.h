@@ -1,0 +1,125 @@
+// The main window: the list of texts, the source and translation boxes, the menus and the tool
+// bar. It binds Qt to the translation session and holds the string editor.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/translation_session.h"
+
+class QAction;
+class QListView;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace lexorin {
+
+class StringListModel;
+
+class TForm1 : public QMainWindow, public WindowOperations {
+    Q_OBJECT
+
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const TranslationSession& session() const { return session_; }
+    /// Opens `path` as if it had been chosen in the open dialog.
+    void openFile(const QString& path);
+    /// The eleven lines of the guide that Help[Russian] shows.
+    static QStringList guideLines();
+
+    using QMainWindow::setWindowTitle;
+
+  public slots:
+    // The session's commands, each first storing a translation still pending in Memo2.
+    void Open2Click();
+    void SaveRussianText1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Close1Click();
+    void Exit1Click();
+    void Help2Click();
+    void About1Click();
+
+    // The string editor.
+    void ListBox1Click();
+    void ListBox1DblClick();
+    void Memo2Exit();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The window operations the session asks for.
+    Answer askYesNoCancel(const std::string& text, const std::string& caption) override;
+    void showMessageBox(const std::string& text, const std::string& caption,
+                        MessageIcon icon) override;
+    std::optional<std::string> chooseOpenFile() override;
+    std::optional<std::string> chooseSaveFile() override;
+    void setWindowTitle(const std::string& title) override;
+    void setEditingEnabled(bool enabled) override;
+    void repaintList() override;
+
+  private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createComponents();
+    void createStatusBar();
+
+    void FormShow();
+    bool FormCloseQuery();
+    void ListBox1KeyPress(int key);
+
+    /// Runs a handler so that no exception leaves it: the error display shows what it throws.
+    void guarded(const std::function<void()>& handler);
+    /// Runs a session command: stores the pending translation first, then the command, then
+    /// brings the list up to date with the session.
+    void runCommand(const std::function<void()>& command);
+    /// What leaving Memo2 would store, stored now when the focus is still in Memo2.
+    void storePendingTranslation();
+
+    int selectedLine() const;
+    void setBoxes(const std::string& source, const std::string& translation);
+    std::string translationBoxText() const;
+    std::optional<std::string> chooseFile(bool save);
+
+    TranslationSession session_{*this};
+    StringListModel* model_ = nullptr;
+    // Set while a command runs: focus moves it causes (a box disabled) are not the user's exit.
+    int commandDepth_ = 0;
+    // What Memo2 was last filled with, in Windows-1251, until the user edits it.
+    std::string shownTranslation_;
+    // A path to give the next open as the open dialog's answer.
+    std::optional<std::string> pendingOpenPath_;
+
+    QAction* Open2 = nullptr;
+    QAction* SaveRussianText1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Help2 = nullptr;
+    QAction* About1 = nullptr;
+    QMenu* Open1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QListView* ListBox1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+};
+
+}  // namespace lexorin

@@ -1,0 +1,52 @@
+#include "app/gui/string_list_model.h"
+
+#include "app/gui/ansi_text.h"
+#include "app/translation_session.h"
+
+namespace lexorin {
+
+StringListModel::StringListModel(const TranslationSession& session, QObject* parent)
+    : QAbstractListModel(parent), session_(session) {}
+
+int StringListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+QVariant StringListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_ || index.row() >= sessionRows())
+        return {};
+    const auto row = static_cast<size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            return fromAnsi(session_.items().text(row));
+        case TranslatedRole:
+            return !session_.items().record(row).translation.empty();
+        default:
+            return {};
+    }
+}
+
+void StringListModel::refresh() {
+    const int rows = sessionRows();
+    const ClassFile* shownClass = session_.opened() ? session_.classFile() : nullptr;
+    if (rows != rows_ || shownClass != shownClass_) {
+        beginResetModel();
+        rows_ = rows;
+        shownClass_ = shownClass;
+        endResetModel();
+    } else if (rows_ > 0) {
+        emit dataChanged(index(0), index(rows_ - 1));
+    }
+}
+
+void StringListModel::lineChanged(int row) {
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row), index(row));
+}
+
+int StringListModel::sessionRows() const {
+    // While no class is open the list draws no lines.
+    return session_.opened() ? static_cast<int>(session_.items().count()) : 0;
+}
+
+}  // namespace lexorin
