@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "cli/apply_command.h"
 #include "cli/check_command.h"
 
 namespace lexorin::cli {
@@ -7,6 +8,7 @@ namespace lexorin::cli {
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CheckCommand>());
+    commands.push_back(std::make_unique<ApplyCommand>());
     return commands;
 }
 
