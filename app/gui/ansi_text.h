@@ -17,7 +17,7 @@ QString fromAnsiLines(std::string_view ansi);
 /// The text of a text box with CR LF line breaks, as a memo keeps them.
 std::string toAnsiLines(const QString& text);
 
-/// A path's bytes, and a text that holds one (such as the window title), as the window shows it.
+/// A path's bytes as the window shows them.
 QString fromPath(std::string_view path);
 /// The file system's bytes of a path the window chose.
 std::string toPath(const QString& path);

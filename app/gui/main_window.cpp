@@ -408,8 +408,7 @@ std::optional<std::string> TForm1::chooseFile(bool save) {
 }
 
 void TForm1::setWindowTitle(const std::string& title) {
-    // The title carries the class's path, whose bytes are the file system's.
-    QMainWindow::setWindowTitle(fromPath(title));
+    QMainWindow::setWindowTitle(fromAnsi(title));
 }
 
 void TForm1::setEditingEnabled(bool enabled) {

@@ -1,0 +1,196 @@
+#include "tests/gui/window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "app/string_list.h"
+#include "app/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+#include "tests/support/class_builder.h"
+
+namespace lexorin::test {
+
+QApplication& application() {
+    // The offscreen platform warns of every window it cannot size by hints.
+    static const QtMessageHandler defaultHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.contains(QLatin1String("propagateSizeHints"))) {
+                defaultHandler(type, context, message);
+            }
+        });
+    static int argc = 1;
+    static char name[] = "lexorin_gui_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+int FakeDialogs::run(QDialog& dialog) {
+    ShownDialog seen;
+    seen.objectName = dialog.objectName();
+    seen.owned = dialog.parentWidget() != nullptr;
+    seen.caption = dialog.windowTitle();
+
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        seen.fileDialog = true;
+        seen.acceptMode = files->acceptMode();
+        seen.fileMode = files->fileMode();
+        seen.nameFilters = files->nameFilters();
+        seen.defaultSuffix = files->defaultSuffix();
+        seen.confirmOverwrite = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        shown.push_back(seen);
+        if (replies.empty() || (replies.front().kind != Reply::Kind::ChooseFile &&
+                                replies.front().kind != Reply::Kind::CancelFile)) {
+            ADD_FAILURE() << "unexpected file dialog " << seen.objectName.toStdString();
+            return QDialog::Rejected;
+        }
+        Reply reply = replies.front();
+        replies.pop_front();
+        if (reply.kind == Reply::Kind::CancelFile)
+            return QDialog::Rejected;
+        files->selectFile(reply.file);
+        return QDialog::Accepted;
+    }
+
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    if (!box) {
+        ADD_FAILURE() << "unexpected dialog";
+        return QDialog::Rejected;
+    }
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = box->standardButtons();
+    shown.push_back(seen);
+
+    Reply reply = Reply::click(QMessageBox::Ok);
+    if (!replies.empty()) {
+        reply = replies.front();
+        replies.pop_front();
+    } else if (seen.buttons != QMessageBox::Ok) {
+        ADD_FAILURE() << "no reply for the box " << seen.text.toStdString();
+        reply = Reply::closeBox();
+    }
+    // The box runs its own loop as it does for the user, and the reply comes through it.
+    QTimer::singleShot(0, box, [box, reply] {
+        QAbstractButton* button =
+            reply.kind == Reply::Kind::Click ? box->button(reply.button) : nullptr;
+        if (reply.kind == Reply::Kind::Click && !button) {
+            ADD_FAILURE() << "the box has no such button";
+        }
+        if (button) {
+            button->click();
+        } else {
+            box->close();
+        }
+    });
+    return box->exec();
+}
+
+std::vector<uint8_t> classWith(const std::vector<std::string>& texts) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    for (const std::string& text : texts)
+        builder.stringAt(builder.newUtf8(text));
+    builder.addMethod("run", "()V");
+    return builder.build();
+}
+
+std::vector<std::string> classTexts(const std::filesystem::path& path) {
+    std::unique_ptr<ClassFile> model = load(path);
+    if (!model)
+        return {};
+    StringList list;
+    collectStrings(*model, list);
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < list.count(); ++i)
+        texts.push_back(ansiToUtf8(list.text(i)));
+    return texts;
+}
+
+WindowTest::WindowTest() {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+WindowTest::~WindowTest() = default;
+
+std::filesystem::path WindowTest::writeClass(const std::string& name,
+                                             const std::vector<std::string>& texts) {
+    writeFile(dir / name, classWith(texts));
+    return dir / name;
+}
+
+void WindowTest::openClass(const std::filesystem::path& path) {
+    window.openFile(QString::fromStdString(path.string()));
+    ASSERT_TRUE(window.session().opened()) << path;
+}
+
+QListView* WindowTest::list() const {
+    return window.findChild<QListView*>("ListBox1");
+}
+
+QPlainTextEdit* WindowTest::sourceBox() const {
+    return window.findChild<QPlainTextEdit*>("Memo1");
+}
+
+QPlainTextEdit* WindowTest::translationBox() const {
+    return window.findChild<QPlainTextEdit*>("Memo2");
+}
+
+void WindowTest::clickLine(int row) {
+    const QRect line = list()->visualRect(list()->model()->index(row, 0));
+    ASSERT_TRUE(line.isValid()) << "no line " << row;
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, line.center());
+}
+
+void WindowTest::type(const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, text, Qt::NoModifier);
+}
+
+void WindowTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // A message box that has just closed may leave no window active, as a user would click one.
+    if (!window.isActiveWindow()) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+}
+
+void WindowTest::typeTranslation(int row, const QString& text) {
+    clickLine(row);
+    press(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), translationBox());
+    translationBox()->selectAll();
+    type(text);
+}
+
+std::string WindowTest::translation(size_t row) const {
+    return ansiToUtf8(window.session().items().record(row).translation);
+}
+
+QImage WindowTest::drawnLine(int row) const {
+    const QRect line = list()->visualRect(list()->model()->index(row, 0));
+    return list()->viewport()->grab(line).toImage();
+}
+
+bool hasPixel(const QImage& image, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace lexorin::test

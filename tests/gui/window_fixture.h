@@ -1,0 +1,117 @@
+// A shown main window with answered dialogs, real class files and helpers to drive it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/gui/dialogs.h"
+#include "app/gui/main_window.h"
+#include "tests/support/recording_message_service.h"
+#include "tests/support/temp_dir.h"
+
+class QListView;
+class QPlainTextEdit;
+class QApplication;
+
+namespace lexorin::test {
+
+/// The application all GUI tests share.
+QApplication& application();
+
+/// What a dialog looked like when it was run.
+struct ShownDialog {
+    QString objectName;
+    bool owned = false;  // it has a parent window
+    // Message boxes.
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    // File dialogs.
+    bool fileDialog = false;
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QStringList nameFilters;
+    QString defaultSuffix;
+    bool confirmOverwrite = true;
+};
+
+/// How the next dialog is answered.
+struct Reply {
+    enum class Kind { Click, CloseBox, ChooseFile, CancelFile };
+    Kind kind;
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
+    QString file;
+
+    static Reply click(QMessageBox::StandardButton button) { return {Kind::Click, button, {}}; }
+    /// Closes the box by its window frame (or Escape) instead of a button.
+    static Reply closeBox() { return {Kind::CloseBox, QMessageBox::NoButton, {}}; }
+    static Reply chooseFile(QString file) { return {Kind::ChooseFile, {}, std::move(file)}; }
+    static Reply cancelFile() { return {Kind::CancelFile, {}, {}}; }
+};
+
+/// Runs every dialog of the window: message boxes really run, answered by a queued reply (a box
+/// with only OK is clicked when none is queued); file dialogs are answered without showing.
+class FakeDialogs {
+  public:
+    FakeDialogs() : scope_([this](QDialog& dialog) { return run(dialog); }) {}
+
+    std::deque<Reply> replies;
+    std::vector<ShownDialog> shown;
+
+  private:
+    int run(QDialog& dialog);
+
+    ScopedDialogRunner scope_;
+};
+
+/// The bytes of a class whose string constants hold `texts` (UTF-8), in pool order.
+std::vector<uint8_t> classWith(const std::vector<std::string>& texts);
+/// The texts of the string constants of the class at `path`, in UTF-8.
+std::vector<std::string> classTexts(const std::filesystem::path& path);
+
+class WindowTest : public ::testing::Test {
+  protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    /// Writes a class into the test's folder and returns its path.
+    std::filesystem::path writeClass(const std::string& name,
+                                     const std::vector<std::string>& texts);
+    /// Opens a class that has texts, as the open dialog would.
+    void openClass(const std::filesystem::path& path);
+
+    QListView* list() const;
+    QPlainTextEdit* sourceBox() const;
+    QPlainTextEdit* translationBox() const;
+
+    /// Clicks line `row` of the list.
+    void clickLine(int row);
+    /// Types `text` into the widget that has the focus.
+    void type(const QString& text);
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// Selects line `row` and types its translation, leaving the focus in the translation box.
+    void typeTranslation(int row, const QString& text);
+
+    /// The translation of line `row`, in UTF-8.
+    std::string translation(size_t row) const;
+    /// The pixels of line `row` as drawn now.
+    QImage drawnLine(int row) const;
+
+    QApplication& app = application();
+    TempDir dir;
+    RecordingMessageService modelMessages;
+    FakeDialogs dialogs;
+    TForm1 window;
+};
+
+/// Whether some pixel of `image` has exactly `colour`.
+bool hasPixel(const QImage& image, const QColor& colour);
+
+}  // namespace lexorin::test
