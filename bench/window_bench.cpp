@@ -1,0 +1,162 @@
+// The main window with the largest list a class can give: the time from the open command to the
+// drawn list, the time to draw a page after a scroll, and the peak memory.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDistinctTexts = 256;
+
+class Bytes {
+  public:
+    void u1(uint32_t v) { data.push_back(static_cast<char>(v)); }
+    void u2(uint32_t v) {
+        u1(v >> 8);
+        u1(v);
+    }
+    void u4(uint32_t v) {
+        u2(v >> 16);
+        u2(v);
+    }
+    void text(const std::string& s) {
+        u2(static_cast<uint32_t>(s.size()));
+        data += s;
+    }
+    std::string data;
+};
+
+/// A class whose pool is full: its name, 256 texts and as many string constants as fit, each
+/// naming one of the texts. Returns the number of lines the list will show.
+int writeLargestClass(const fs::path& path) {
+    constexpr int kMaxEntries = 65534;  // constant_pool_count is a u2 and slot 0 is unused
+    const int strings = kMaxEntries - 2 - kDistinctTexts;
+    Bytes out;
+    out.u4(0xCAFEBABE);
+    out.u2(0);
+    out.u2(49);
+    out.u2(kMaxEntries + 1);
+    out.u1(1);  // #1 Utf8 "Game"
+    out.text("Game");
+    out.u1(7);  // #2 Class #1
+    out.u2(1);
+    for (int i = 0; i < kDistinctTexts; ++i) {  // #3 .. Utf8 texts of varied length
+        out.u1(1);
+        out.text("Text " + std::to_string(i) + " of the game: " + std::string(i % 60, 'x'));
+    }
+    for (int i = 0; i < strings; ++i) {
+        out.u1(8);
+        out.u2(3 + i % kDistinctTexts);
+    }
+    out.u2(0x21);  // access_flags
+    out.u2(2);     // this_class
+    out.u2(0);     // super_class
+    out.u2(0);     // interfaces
+    out.u2(0);     // fields
+    out.u2(0);     // methods
+    out.u2(0);     // attributes
+    std::ofstream(path, std::ios::binary)
+        .write(out.data.data(), static_cast<std::streamsize>(out.data.size()));
+    return strings;
+}
+
+struct Fixture {
+    fs::path classPath;
+    int lines = 0;
+    lexorin::TForm1* window = nullptr;
+    QListView* list = nullptr;
+};
+
+Fixture fixture;
+
+void drawList() {
+    QApplication::processEvents();  // the view lays its lines out when it gets the time
+    fixture.list->viewport()->repaint();
+}
+
+void BM_OpenToDrawnList(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.window->Close1Click();
+        drawList();
+        state.ResumeTiming();
+
+        fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+        drawList();
+    }
+    if (fixture.list->model()->rowCount() != fixture.lines)
+        state.SkipWithError("list not filled");
+    state.counters["lines"] = fixture.lines;
+}
+BENCHMARK(BM_OpenToDrawnList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ScrollOnePage(benchmark::State& state) {
+    fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+    drawList();
+    QScrollBar* bar = fixture.list->verticalScrollBar();
+    int position = 0;
+    for (auto _ : state) {
+        position = (position + bar->pageStep()) % (bar->maximum() + 1);
+        bar->setValue(position);
+        fixture.list->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
+
+long peakKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // KiB on Linux
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    std::string folder = (fs::temp_directory_path() / "lexorin-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    fixture.classPath = fs::path(folder) / "Largest.class";
+    fixture.lines = writeLargestClass(fixture.classPath);
+
+    lexorin::TForm1 window;
+    window.resize(800, 600);
+    window.show();
+    fixture.window = &window;
+    fixture.list = window.findChild<QListView*>("ListBox1");
+    drawList();
+    const long startKiB = peakKiB();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("class: %d lines, %ju bytes\n", fixture.lines,
+                static_cast<uintmax_t>(fs::file_size(fixture.classPath)));
+    std::printf("peak memory (ru_maxrss): %ld KiB; %ld KiB before the first open\n", peakKiB(),
+                startKiB);
+    fixture.window->Close1Click();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}

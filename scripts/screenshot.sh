@@ -1,0 +1,32 @@
+#!/bin/sh
+# Takes docs/screenshot.png: the window under Xvfb with a class open, translated lines drawn
+# green and a translation being typed. Usage: scripts/screenshot.sh [BUILD_DIR]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target lexorin_screenshot -j2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat > "$work/Menu.java" <<'JAVA'
+public class Menu {
+    static final String[] ITEMS = {"New game", "Continue", "Options", "High scores"};
+
+    String sound(boolean on) { return on ? "Sound: on" : "Sound: off"; }
+
+    String confirm() { return "Are you sure you want to quit?"; }
+
+    String result(int level, boolean won) {
+        return won ? "Level complete! Score: " + level : "Game over";
+    }
+
+    String hint() { return "Press 5 to start"; }
+}
+JAVA
+javac -d "$work" "$work/Menu.java"
+
+mkdir -p "$root/docs"
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/app/gui/lexorin_screenshot" "$work/Menu.class" "$root/docs/screenshot.png"
+echo "wrote $root/docs/screenshot.png"
