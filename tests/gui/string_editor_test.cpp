@@ -168,7 +168,6 @@ TEST_F(StringEditorTest, SaveShowsAppliedTranslationsAsTextsInTheNormalColour) {
 }
 
 TEST(StringListDelegateTest, TextColourFollowsTranslationSelectionAndFocus) {
-    application();
     QPalette palette;
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::HighlightedText, Qt::yellow);

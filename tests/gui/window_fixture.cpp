@@ -16,18 +16,7 @@
 namespace lexorin::test {
 
 QApplication& application() {
-    // The offscreen platform warns of every window it cannot size by hints.
-    static const QtMessageHandler defaultHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (!message.contains(QLatin1String("propagateSizeHints"))) {
-                defaultHandler(type, context, message);
-            }
-        });
-    static int argc = 1;
-    static char name[] = "lexorin_gui_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 int FakeDialogs::run(QDialog& dialog) {

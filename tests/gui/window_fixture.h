@@ -17,12 +17,8 @@
 
 class QListView;
 class QPlainTextEdit;
-class QApplication;
 
 namespace lexorin::test {
-
-/// The application all GUI tests share.
-QApplication& application();
 
 /// What a dialog looked like when it was run.
 struct ShownDialog {
@@ -104,7 +100,6 @@ class WindowTest : public ::testing::Test {
     /// The pixels of line `row` as drawn now.
     QImage drawnLine(int row) const;
 
-    QApplication& app = application();
     TempDir dir;
     RecordingMessageService modelMessages;
     FakeDialogs dialogs;
