@@ -1,7 +1,6 @@
 #include "app/gui/main_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -313,12 +312,14 @@ void TForm1::ListBox1Click() {
 }
 
 void TForm1::ListBox1KeyPress(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        Memo2->setFocus(Qt::OtherFocusReason);
+    guarded([this, key] {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Memo2->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TForm1::ListBox1DblClick() {
-    Memo2->setFocus(Qt::OtherFocusReason);
+    guarded([this] { Memo2->setFocus(Qt::OtherFocusReason); });
 }
 
 void TForm1::Memo2Exit() {
