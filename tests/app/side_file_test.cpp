@@ -73,10 +73,7 @@ TEST(SideFileTest, EscapesValuesAndReadsThemBack) {
         {"three blanks", "   ", "_ _", "   "},
         {"inner blanks", "a  b", "a  b", "a  b"},
         {"two lines ending in a break", "one\r\ntwo\r\n", "one~\xB9two~\xB9", "one\r\ntwo\r\n"},
-        {"lone LF and CR", "a\nb\rc",
-         "a\xB9"
-         "b~c",
-         "a\nb\rc"},
+        {"lone LF and CR", "a\nZ\rc", "a\xB9Z~c", "a\nZ\rc"},
         {"single quotes around", "'a'", "\"'a'\"", "'a'"},
         {"double quotes around", "\"a\"", "\"\"a\"\"", "\"a\""},
         {"quote pair only", "\"\"", "\"\"\"\"", "\"\""},
@@ -94,15 +91,25 @@ TEST(SideFileTest, EscapesValuesAndReadsThemBack) {
         {"typed underscore", "_a", "_a", " a"},
     };
     StringList list;
-    std::string expectedFile = "[data]\r\n";
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        list.add("text", data{1, cases[i].translation});
-        expectedFile += std::to_string(i) + "=" + cases[i].stored + "\r\n";
+    for (const EscapeCase& c : cases) {
+        list.add("text", data{1, c.translation});
     }
     TempDir dir;
     const std::string path = dir / "Menu.rus";
     writeSideFile(path, list);
-    EXPECT_EQ(readText(path), expectedFile);
+
+    const std::string file = readText(path);
+    ASSERT_TRUE(file.starts_with("[data]\r\n"));
+    size_t lineStart = file.find('\n') + 1;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        size_t lineEnd = file.find("\r\n", lineStart);
+        ASSERT_NE(lineEnd, file.npos) << cases[i].name;
+        EXPECT_EQ(file.substr(lineStart, lineEnd - lineStart),
+                  std::to_string(i) + "=" + cases[i].stored)
+            << cases[i].name;
+        lineStart = lineEnd + 2;
+    }
+    EXPECT_EQ(lineStart, file.size());
 
     StringList readBack = untranslated(std::size(cases));
     readSideFile(path, readBack);
