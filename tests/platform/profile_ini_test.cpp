@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,6 +130,38 @@ TEST(ProfileIniTest, CreatesMissingFileWithValuesAsGiven) {
     EXPECT_FALSE(std::filesystem::exists(path)) << "nothing reaches the disk before flush";
     ini.flush();
     EXPECT_EQ(readText(path), "[data]\r\n0= a \r\n1=\r\n2=\"q\"\r\n");
+}
+
+// Enough keys to grow the index several times, both in a section read from the file and in
+// one added by writing.
+TEST(ProfileIniTest, FindsEveryKeyOfLargeSections) {
+    TempDir dir;
+    const std::filesystem::path path = dir / "t.ini";
+    std::string file = "[read]\r\n";
+    for (int i = 0; i < 3000; ++i)
+        file += "Key" + std::to_string(i) + "=r" + std::to_string(i) + "\r\n";
+    writeFile(path, file);
+    {
+        ProfileIni ini(path);
+        for (int i = 0; i < 3000; i += 2)
+            ini.writeString("READ", "kEY" + std::to_string(i), "w");
+        for (int i = 0; i < 3000; ++i) {
+            ini.writeString("new", "Key" + std::to_string(i), "n");
+        }
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_EQ(ini.readString("new", "KEY" + std::to_string(i), {}), "n");
+        }
+        ini.flush();
+    }
+    ProfileIni ini(path);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        ASSERT_EQ(ini.readString("read", key, {}), i % 2 == 0 ? "w" : "r" + std::to_string(i));
+        ASSERT_EQ(ini.readString("NEW", key, {}), "n");
+    }
+    EXPECT_EQ(ini.readString("new", "key3000", "<default>"), "<default>");
+    const std::string written = readText(path);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2 + 2 * 3000);
 }
 
 TEST(ProfileIniTest, ChangesDroppedWithoutFlush) {
