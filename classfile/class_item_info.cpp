@@ -7,7 +7,9 @@
 
 namespace lexorin {
 
-void ClassItemInfo::filterAttributes(const KeepList&) {}
+void ClassItemInfo::filterAttributes(const KeepList& keep) {
+    filterAttributeList(attributes, keep);
+}
 
 void ClassItemInfo::markRefs(ConstantPool& pool) {
     pool.markEntry(name_index);

@@ -43,6 +43,8 @@ class DataInput {
     /// The next `count` bytes as an input of their own; this input moves past them. `count` must
     /// not exceed `remaining()`.
     DataInput take(size_t count);
+    /// Every byte of this input, from its first to its last, wherever the reading stands.
+    std::span<const uint8_t> contents() const { return bytes_; }
 
     /// Attribute nesting depth of the reader that uses this input, kept here so that nested
     /// readers can bound it.
