@@ -23,7 +23,7 @@ enum class Answer { Yes, No, Cancel };
 /// The modal interactions the session needs of its window. Texts are in the ANSI code page;
 /// paths are the file system's own bytes.
 class WindowOperations {
-public:
+  public:
     virtual ~WindowOperations() = default;
     /// Question icon, buttons Yes, No and Cancel; closing the box counts as Cancel.
     virtual Answer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
@@ -42,7 +42,7 @@ public:
 };
 
 class TranslationSession {
-public:
+  public:
     /// Creates the file a class is saved into; none when the path cannot be written.
     using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
 
@@ -86,7 +86,7 @@ public:
     const ClassFile* classFile() const { return classFile_.get(); }
     const StringList& items() const { return items_; }
 
-private:
+  private:
     /// Writes the class with its translations to `path`. The positions whose translations were
     /// refused, or none when the class was not written (the user has been told why).
     std::optional<std::vector<size_t>> writeClass(const std::string& path);

@@ -21,7 +21,8 @@ void AttrInfo::markBodyRefs(ConstantPool&) {}
 
 bool AttrInfo::readBody(DataInput& input) {
     // A length the file cannot hold is a damaged file, not a reason to allocate it.
-    if (attribute_length > input.remaining()) return false;
+    if (attribute_length > input.remaining())
+        return false;
     raw_.resize(attribute_length);
     input.readBytes(raw_.data(), raw_.size());
     return true;
@@ -37,7 +38,9 @@ void AttrInfo::write(DataOutput& output) const {
     writeBody(output);
 }
 
-void AttrInfo::writeBody(DataOutput& output) const { output.writeBytes(raw_.data(), raw_.size()); }
+void AttrInfo::writeBody(DataOutput& output) const {
+    output.writeBytes(raw_.data(), raw_.size());
+}
 
 std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     if (!input.isOpen()) {
@@ -51,7 +54,8 @@ std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile)
         return nullptr;
     }
     auto attribute = std::make_unique<AttrInfo>(classFile, nameIndex, length);
-    if (!attribute->readBody(input)) return nullptr;
+    if (!attribute->readBody(input))
+        return nullptr;
     return attribute;
 }
 
@@ -60,7 +64,8 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
     list.reserve(std::min<size_t>(count, input.remaining() / 6));  // 6: an attribute's header
     for (uint16_t i = 0; i < count; ++i) {
         std::unique_ptr<AttrInfo> attribute = createAttrInfo(input, classFile);
-        if (!attribute) return false;
+        if (!attribute)
+            return false;
         list.push_back(std::move(attribute));
     }
     return true;
@@ -68,7 +73,8 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
 
 void writeAttributes(DataOutput& output, const AttrList& list) {
     output.writeU2(static_cast<uint32_t>(list.size()));
-    for (const auto& attribute : list) attribute->write(output);
+    for (const auto& attribute : list)
+        attribute->write(output);
 }
 
 }  // namespace lexorin

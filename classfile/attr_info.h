@@ -16,7 +16,7 @@ class DataOutput;
 class KeepList;
 
 class AttrInfo {
-public:
+  public:
     AttrInfo(ClassFile& owner, int32_t nameIndex, uint32_t length)
         : attribute_name_index(nameIndex), attribute_length(length), owner_(&owner) {}
     virtual ~AttrInfo() = default;
@@ -44,10 +44,10 @@ public:
     int32_t attribute_name_index;
     uint32_t attribute_length;
 
-protected:
+  protected:
     std::vector<uint8_t> raw_;
 
-private:
+  private:
     ClassFile* owner_;
 };
 

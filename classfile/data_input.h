@@ -13,7 +13,7 @@ namespace lexorin {
 inline constexpr size_t kMaxClassFileSize = 256u * 1024 * 1024;
 
 class DataInput {
-public:
+  public:
     /// Reads the whole file at `path` into memory. A file that cannot be opened (missing, no
     /// access, no regular file, larger than kMaxClassFileSize) leaves the input not open.
     explicit DataInput(const std::filesystem::path& path);
@@ -48,7 +48,7 @@ public:
     /// readers can bound it.
     int nesting = 0;
 
-private:
+  private:
     DataInput(std::span<const uint8_t> bytes, int nestingDepth);
 
     std::vector<uint8_t> storage_;
