@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "cli/apply_command.h"
 #include "cli/check_command.h"
 #include "cli/strings_command.h"
 
@@ -9,6 +10,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CheckCommand>());
     commands.push_back(std::make_unique<StringsCommand>());
+    commands.push_back(std::make_unique<ApplyCommand>());
     return commands;
 }
 
