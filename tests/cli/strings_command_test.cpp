@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "cli/command.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
@@ -11,19 +10,6 @@ namespace lexorin {
 namespace {
 
 using test::ClassBuilder;
-
-struct CliRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    int exitCode = cli::runCommandLine(args, out, err);
-    return {exitCode, out.str(), err.str()};
-}
 
 TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
     ClassBuilder builder;
@@ -41,8 +27,8 @@ TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
     test::writeFile(dir / "Menu.class", builder.build());
 
     test::RecordingMessageService messages;
-    CliRun run = runCli({"strings", dir / "Menu.class"});
-    EXPECT_EQ(run.exitCode, 0);
+    test::CliResult run = test::runCli({"strings", dir / "Menu.class"});
+    EXPECT_EQ(run.code, 0);
     auto line = [](int position, int32_t cpIndex, const std::string& text) {
         return std::to_string(position) + '\t' + std::to_string(cpIndex) + '\t' + text + '\n';
     };
@@ -50,6 +36,28 @@ TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
                            line(2, greeting, "Привет!") + line(3, substitutes, "? №"));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(messages.messages.empty());
+}
+
+// Classes compiled by javac (sources beside them).
+TEST(StringsCommandTest, ListsTheTextsOfCompiledClasses) {
+    const struct {
+        const char* name;
+        std::string out;
+    } cases[] = {
+        {"Greeting.class",
+         "0\t14\tПривет\n"
+         "1\t18\tCannot \"open\"\\r\\n\\ttab\n"
+         "2\t72\tHello, world!\n"},
+        {"Greeting$Inner.class", "0\t27\t ? world\n"},
+        {"Plain.class", ""},
+    };
+    for (const auto& c : cases) {
+        test::RecordingMessageService messages;
+        test::CliResult run =
+            test::runCli({"strings", std::string(LEXORIN_TEST_DATA) + "/classes/" + c.name});
+        EXPECT_EQ(run.code, 0) << c.name;
+        EXPECT_EQ(run.out, c.out) << c.name;
+    }
 }
 
 TEST(StringsCommandTest, ExitCodes) {
@@ -70,8 +78,8 @@ TEST(StringsCommandTest, ExitCodes) {
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;
-        CliRun run = runCli(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        test::CliResult run = test::runCli(c.args);
+        EXPECT_EQ(run.code, c.exitCode) << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
     }
 }
