@@ -13,7 +13,7 @@ namespace lexorin {
 class OutputFile;
 
 class DataOutput {
-public:
+  public:
     /// Creates the file at `path`, or empties it at once. When it cannot be created the output
     /// is not open and every write does nothing.
     explicit DataOutput(const std::filesystem::path& path);
@@ -42,11 +42,13 @@ public:
     /// is not open.
     bool finish();
 
-private:
+  private:
     void put(std::initializer_list<uint8_t> bytes) {
-        if (!file_) return;
+        if (!file_)
+            return;
         buffer_.insert(buffer_.end(), bytes);
-        if (buffer_.size() >= kFlushSize) flush();
+        if (buffer_.size() >= kFlushSize)
+            flush();
     }
     void flush();
 

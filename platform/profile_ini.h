@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,15 +47,27 @@ class ProfileIni {
 
   private:
     struct Section;
+    struct FoldedHash {
+        size_t operator()(std::string_view name) const;
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
 
     Section* findSection(std::string_view name) const;
-    void parse(std::string_view text);
+    void parse();
+    /// The parts joined, in storage that lives as long as this object.
+    std::string_view keep(std::initializer_list<std::string_view> parts);
 
     std::filesystem::path path_;
+    /// The file as read; lines that are not rewritten stay views into it.
+    std::vector<uint8_t> bytes_;
+    /// Holds the text of new and rewritten lines; released all at once with the object.
+    std::pmr::monotonic_buffer_resource arena_;
     /// Lines before the first section header.
-    std::vector<std::string> preamble_;
+    std::vector<std::string_view> preamble_;
     std::vector<std::unique_ptr<Section>> sections_;
-    std::unordered_map<std::string, Section*> sectionIndex_;
+    std::unordered_map<std::string_view, Section*, FoldedHash, FoldedEqual> sectionIndex_;
     /// The file exists but could not be read: writing it would lose what it holds.
     bool unreadable_ = false;
     bool changed_ = false;

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
@@ -647,6 +652,74 @@ TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
     EXPECT_FALSE(session.modified());
     EXPECT_TRUE(window.log.empty());
     EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
+}
+
+/// `name` in $JAVA_HOME/bin or on the PATH; empty when there is none.
+fs::path findProgram(const std::string& name) {
+    std::vector<fs::path> folders;
+    if (const char* home = std::getenv("JAVA_HOME"))
+        folders.push_back(fs::path(home) / "bin");
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        for (size_t start = 0, end; start <= list.size(); start = end + 1) {
+            end = list.find(':', start);
+            if (end == list.npos)
+                end = list.size();
+            if (end > start)
+                folders.emplace_back(list.substr(start, end - start));
+        }
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (fs::is_regular_file(folder / name, error) &&
+            ::access((folder / name).c_str(), X_OK) == 0)
+            return folder / name;
+    }
+    return {};
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+/// Runs a shell command; its standard output, or none when it fails.
+std::optional<std::string> runCommand(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        output.append(buffer, n);
+    if (::pclose(pipe.release()) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// A Java runtime judges the translated class: it must run and print the translation.
+TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
+    fs::path javac = findProgram("javac");
+    fs::path java = findProgram("java");
+    if (javac.empty() || java.empty()) {
+        GTEST_SKIP() << "no Java runtime and compiler (javac, java) on the PATH or in JAVA_HOME; "
+                        "install openjdk-17-jdk-headless to run this test";
+    }
+    fs::path source = fs::path(LEXORIN_TEST_DATA) / "java" / "Hello.java";
+    ASSERT_TRUE(runCommand(quoted(javac) + " -d " + quoted(dir.path()) + " " + quoted(source)))
+        << "javac failed on " << source;
+    std::string path = pathOf("Hello.class");
+    std::string run = quoted(java) + " -cp " + quoted(dir.path()) + " Hello";
+    ASSERT_EQ(runCommand(run), "Hello, world!\nGoodbye.\n");
+
+    openClass(path);
+    std::vector<std::string> texts = lineTexts();
+    auto hello = std::find(texts.begin(), texts.end(), "Hello, world!");
+    ASSERT_NE(hello, texts.end());
+    session.storeTranslation(static_cast<size_t>(hello - texts.begin()), ansi("Привет, мир!"));
+    session.save();
+
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(runCommand(run), "Привет, мир!\nGoodbye.\n");
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,17 +39,13 @@ class ApplyCommandTest : public ::testing::Test {
         return (dir / name).string();
     }
 
-    int run(std::vector<std::string> args) {
+    test::CliResult apply(std::vector<std::string> args) {
         args.insert(args.begin(), "apply");
-        out.str("");
-        err.str("");
-        return runCommandLine(args, out, err);
+        return test::runCli(args);
     }
 
     test::TempDir dir;
     test::RecordingMessageService messages;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
@@ -58,11 +54,12 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
     test::writeFile(dir / "Menu.rus", side);
     std::string intro = writeClass("Intro.class", {"Hello"});  // no side file
 
-    EXPECT_EQ(run({menu, intro}), 0) << err.str();
+    test::CliResult result = apply({menu, intro});
+    EXPECT_EQ(result.code, 0) << result.err;
 
-    EXPECT_EQ(out.str(),
+    EXPECT_EQ(result.out,
               menu + ": 2 translations applied\n" + intro + ": 0 translations applied\n");
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(test::readFile(menu), classWith({"Играть", "Quit", "Помощь"}));
     EXPECT_EQ(test::readFile(intro), classWith({"Hello"}));
     EXPECT_EQ(test::readText(dir / "Menu.rus"), side);
@@ -73,9 +70,10 @@ TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
     test::writeFile(dir / "Menu.rus", sideFileText({"", "Выход"}));
     std::string translated = (dir / "MenuRu.class").string();
 
-    EXPECT_EQ(run({"-o", translated, menu}), 0) << err.str();
+    test::CliResult result = apply({"-o", translated, menu});
+    EXPECT_EQ(result.code, 0) << result.err;
 
-    EXPECT_EQ(out.str(), menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Play", "Quit"}));
     EXPECT_EQ(test::readFile(translated), classWith({"Play", "Выход"}));
 }
@@ -95,9 +93,10 @@ TEST_F(ApplyCommandTest, UsageErrorsChangeNothing) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_EQ(run(args), kUsageError);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_NE(err.str().find("Usage: lexorin-cli apply "), std::string::npos) << err.str();
+        test::CliResult result = apply(args);
+        EXPECT_EQ(result.code, kUsageError);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("Usage: lexorin-cli apply "), std::string::npos) << result.err;
         EXPECT_EQ(test::readFile(menu), classWith({"Play"}));
         EXPECT_FALSE(fs::exists(target));
     }
@@ -113,11 +112,12 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
     std::string menu = writeClass("Menu.class", {"Play"});
     test::writeFile(dir / "Menu.rus", sideFileText({"Играть"}));
 
-    EXPECT_EQ(run({notClass, missing, locked, menu}), 1);
+    test::CliResult result = apply({notClass, missing, locked, menu});
+    EXPECT_EQ(result.code, 1);
 
-    EXPECT_EQ(out.str(), menu + ": 1 translations applied\n");
-    EXPECT_EQ(err.str(), notClass + ": not loaded\n" + missing + ": not loaded\n" + locked +
-                             ": not written\n");
+    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.err, notClass + ": not loaded\n" + missing + ": not loaded\n" + locked +
+                              ": not written\n");
     EXPECT_EQ(messages.messages,
               (std::vector<Message>{test::modelMessage("Not a Class File!"),
                                     test::modelMessage("No input stream was provided."),
@@ -127,9 +127,9 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
 }
 
 TEST_F(ApplyCommandTest, IsListedInTheHelp) {
-    EXPECT_EQ(runCommandLine({"--help"}, out, err), 0);
-    EXPECT_NE(out.str().find("  apply FILE.class... [-o OUT.class]"), std::string::npos)
-        << out.str();
+    test::CliResult help = test::runCli({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("  apply FILE.class... [-o OUT.class]"), std::string::npos) << help.out;
 }
 
 }  // namespace
