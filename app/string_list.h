@@ -19,7 +19,7 @@ struct data {
 /// Ordered lines, each a display text (ANSI) with its own record. A line's position is the key of
 /// its translation in the side file.
 class StringList {
-public:
+  public:
     size_t count() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     void clear() { lines_.clear(); }
@@ -32,7 +32,7 @@ public:
     data& record(size_t position) { return lines_[position].record; }
     const data& record(size_t position) const { return lines_[position].record; }
 
-private:
+  private:
     struct Line {
         std::string text;
         data record;

@@ -9,12 +9,15 @@ void collectStrings(const ClassFile& classFile, StringList& list) {
     const ConstantPool& pool = classFile.pool();
     for (int32_t index = 1; index < pool.slotCount(); ++index) {
         const CpInfo* entry = pool.entryAt(index);
-        if (!entry || entry->tag() != kTagString) continue;
+        if (!entry || entry->tag() != kTagString)
+            continue;
         int32_t utf8Index = static_cast<const StringCpInfo*>(entry)->string_index();
         Utf8CpInfo* utf8 = pool.utf8At(utf8Index);
-        if (!utf8) continue;
+        if (!utf8)
+            continue;
         const std::string& text = utf8->text();
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         list.add(text, data{utf8Index, {}});
     }
 }
@@ -39,9 +42,11 @@ std::string encodeClassUtf8(std::string_view ansi) {
 
 bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation) {
     Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
-    if (!entry) return false;
+    if (!entry)
+        return false;
     std::string bytes = encodeClassUtf8(translation);
-    if (bytes.size() > kMaxUtf8Bytes) return false;
+    if (bytes.size() > kMaxUtf8Bytes)
+        return false;
     entry->setBytes(std::move(bytes));
     return true;
 }

@@ -19,7 +19,7 @@ enum class Answer { Yes, No, Cancel };
 /// The modal interactions the session needs of its window. Texts are in the ANSI code page;
 /// paths are the file system's own bytes.
 class WindowOperations {
-public:
+  public:
     virtual ~WindowOperations() = default;
     /// Question icon, buttons Yes, No and Cancel; closing the box counts as Cancel.
     virtual Answer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class TranslationSession {
-public:
+  public:
     explicit TranslationSession(WindowOperations& window);
     ~TranslationSession();
     TranslationSession(const TranslationSession&) = delete;
@@ -72,7 +72,7 @@ public:
     const ClassFile* classFile() const { return classFile_.get(); }
     const StringList& items() const { return items_; }
 
-private:
+  private:
     WindowOperations& window_;
     std::string fileName_;
     bool opened_ = false;

@@ -1,14 +1,65 @@
 #include "classfile/attr_info.h"
 
 #include <algorithm>
+#include <string>
 
 #include "classfile/class_file.h"
+#include "classfile/code_attr_info.h"
 #include "classfile/constant_pool.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
+#include "classfile/typed_attr_info.h"
+#include "platform/keep_list.h"
 #include "platform/message_service.h"
 
 namespace lexorin {
+
+namespace {
+
+using MakeAttrInfo = std::unique_ptr<AttrInfo> (*)(ClassFile&, int32_t, uint32_t);
+
+template <class Kind>
+std::unique_ptr<AttrInfo> make(ClassFile& owner, int32_t nameIndex, uint32_t length) {
+    return std::make_unique<Kind>(owner, nameIndex, length);
+}
+
+struct TypedKind {
+    std::string_view name;
+    MakeAttrInfo make;
+    /// Whether the body is parsed from its stored attribute_length bytes. Code computes its own
+    /// length and so reads its fields straight from the stream.
+    bool framed;
+};
+
+/// The typed kinds, by the exact name that picks each; any other name gives the generic kind.
+constexpr TypedKind kTypedKinds[] = {
+    {CodeAttrInfo::kName, make<CodeAttrInfo>, false},
+    {ConstantValueAttrInfo::kName, make<ConstantValueAttrInfo>, true},
+    {ExceptionsAttrInfo::kName, make<ExceptionsAttrInfo>, true},
+    {LineNumberTableAttrInfo::kName, make<LineNumberTableAttrInfo>, true},
+    {SourceFileAttrInfo::kName, make<SourceFileAttrInfo>, true},
+    {LocalVariableTableAttrInfo::kName, make<LocalVariableTableAttrInfo>, true},
+    {InnerClassesAttrInfo::kName, make<InnerClassesAttrInfo>, true},
+    {SyntheticAttrInfo::kName, make<SyntheticAttrInfo>, true},
+};
+
+const TypedKind* typedKindNamed(std::string_view name) {
+    for (const TypedKind& kind : kTypedKinds) {
+        if (kind.name == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<AttrInfo> readAs(MakeAttrInfo makeKind, DataInput& input, ClassFile& classFile,
+                                 int32_t nameIndex, uint32_t length) {
+    std::unique_ptr<AttrInfo> attribute = makeKind(classFile, nameIndex, length);
+    if (!attribute->readBody(input))
+        return nullptr;
+    return attribute;
+}
+
+}  // namespace
 
 void AttrInfo::filterAttributes(const KeepList&) {}
 
@@ -21,7 +72,8 @@ void AttrInfo::markBodyRefs(ConstantPool&) {}
 
 bool AttrInfo::readBody(DataInput& input) {
     // A length the file cannot hold is a damaged file, not a reason to allocate it.
-    if (attribute_length > input.remaining()) return false;
+    if (attribute_length > input.remaining())
+        return false;
     raw_.resize(attribute_length);
     input.readBytes(raw_.data(), raw_.size());
     return true;
@@ -37,7 +89,9 @@ void AttrInfo::write(DataOutput& output) const {
     writeBody(output);
 }
 
-void AttrInfo::writeBody(DataOutput& output) const { output.writeBytes(raw_.data(), raw_.size()); }
+void AttrInfo::writeBody(DataOutput& output) const {
+    output.writeBytes(raw_.data(), raw_.size());
+}
 
 std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     if (!input.isOpen()) {
@@ -50,9 +104,22 @@ std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile)
         showModelMessage("Inconsistent reference to Constant Pool.");
         return nullptr;
     }
-    auto attribute = std::make_unique<AttrInfo>(classFile, nameIndex, length);
-    if (!attribute->readBody(input)) return nullptr;
-    return attribute;
+    const TypedKind* kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
+    if (!kind)
+        return readAs(make<AttrInfo>, input, classFile, nameIndex, length);
+    if (!kind->framed)
+        return readAs(kind->make, input, classFile, nameIndex, length);
+
+    // A body that takes more or fewer bytes than its stored length would make the rest of the
+    // class misread, or be written back different; such a body stays raw bytes.
+    if (length > input.remaining())
+        return nullptr;
+    DataInput body = input.take(length);
+    std::unique_ptr<AttrInfo> typed = kind->make(classFile, nameIndex, length);
+    if (typed->readBody(body) && !body.overran() && body.remaining() == 0)
+        return typed;
+    DataInput raw(body.contents());
+    return readAs(make<AttrInfo>, raw, classFile, nameIndex, length);
 }
 
 bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
@@ -60,7 +127,8 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
     list.reserve(std::min<size_t>(count, input.remaining() / 6));  // 6: an attribute's header
     for (uint16_t i = 0; i < count; ++i) {
         std::unique_ptr<AttrInfo> attribute = createAttrInfo(input, classFile);
-        if (!attribute) return false;
+        if (!attribute)
+            return false;
         list.push_back(std::move(attribute));
     }
     return true;
@@ -68,7 +136,19 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
 
 void writeAttributes(DataOutput& output, const AttrList& list) {
     output.writeU2(static_cast<uint32_t>(list.size()));
-    for (const auto& attribute : list) attribute->write(output);
+    for (const auto& attribute : list)
+        attribute->write(output);
+}
+
+void filterAttributeList(AttrList& list, const KeepList& keep) {
+    AttrList kept;
+    for (auto& attribute : list) {
+        if (keep.indexOf(std::string(attribute->kindName())) < 0)
+            continue;
+        attribute->filterAttributes(keep);
+        kept.push_back(std::move(attribute));
+    }
+    list = std::move(kept);
 }
 
 }  // namespace lexorin

@@ -16,7 +16,7 @@ class DataOutput;
 class KeepList;
 
 class AttrInfo {
-public:
+  public:
     AttrInfo(ClassFile& owner, int32_t nameIndex, uint32_t length)
         : attribute_name_index(nameIndex), attribute_length(length), owner_(&owner) {}
     virtual ~AttrInfo() = default;
@@ -32,7 +32,8 @@ public:
     void markRefs(ConstantPool& pool);
     virtual void markBodyRefs(ConstantPool& pool);
     /// Reads the body, attribute_length bytes for the generic kind. False when the body is not
-    /// complete; then the attribute is dropped and the class does not load.
+    /// complete: a typed kind read from its stored length is then kept as the generic kind
+    /// (createAttrInfo); otherwise the attribute is dropped and the class does not load.
     virtual bool readBody(DataInput& input);
     /// Writes attribute_name_index, attributeLength() and the body.
     void write(DataOutput& output) const;
@@ -44,23 +45,28 @@ public:
     int32_t attribute_name_index;
     uint32_t attribute_length;
 
-protected:
+  protected:
     std::vector<uint8_t> raw_;
 
-private:
+  private:
     ClassFile* owner_;
 };
 
 using AttrList = std::vector<std::unique_ptr<AttrInfo>>;
 
-/// Reads one attribute, header and body, and returns it with the kind its name picks; none when
-/// the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with a
-/// message), or the body is incomplete.
+/// Reads one attribute, header and body, and returns it with the kind its name picks exactly;
+/// none when the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with
+/// a message), or the body is incomplete. A typed body other than Code is parsed from exactly
+/// the stored attribute_length bytes; when it does not fill them exactly the attribute is kept
+/// as the generic kind, so that it is written back unchanged.
 std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
 
 /// Reads a u2 count and that many attributes into `list`; false at the first that fails.
 bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list);
 /// Writes the u2 count of `list` and each attribute.
 void writeAttributes(DataOutput& output, const AttrList& list);
+/// Drops, first to last, each attribute whose kindName is not on `keep`; each one kept filters
+/// its own nested attributes with the same list. The kept ones stay in their order.
+void filterAttributeList(AttrList& list, const KeepList& keep);
 
 }  // namespace lexorin

@@ -22,13 +22,15 @@ bool ClassFile::read(DataInput& input) {
         showModelMessage("Not a Class File!");
         return false;
     }
-    if (!readPool(input)) return false;
+    if (!readPool(input))
+        return false;
     access_flags = input.readU2();
     this_class = input.readU2();
     super_class = input.readU2();
     uint16_t interfaceCount = input.readU2();
     interfaces.resize(interfaceCount);
-    for (int32_t& index : interfaces) index = input.readU2();
+    for (int32_t& index : interfaces)
+        index = input.readU2();
     return readMembers(input, fields) && readMembers(input, methods) &&
            readAttributes(input, *this, attributes);
 }
@@ -38,10 +40,12 @@ bool ClassFile::readPool(DataInput& input) {
     std::vector<std::unique_ptr<CpInfo>> slots(count);
     for (size_t index = 1; index < count; ++index) {
         std::unique_ptr<CpInfo> entry = createCpInfo(input);
-        if (!entry) return false;
+        if (!entry)
+            return false;
         bool wide = entry->tag() == kTagLong || entry->tag() == kTagDouble;
         slots[index] = std::move(entry);
-        if (wide) ++index;  // the next slot stays empty
+        if (wide)
+            ++index;  // the next slot stays empty
     }
     pool_ = std::make_unique<ConstantPool>(*this, std::move(slots));
     return true;
@@ -53,7 +57,8 @@ bool ClassFile::readMembers(DataInput& input, std::vector<std::unique_ptr<Member
     members.reserve(std::min<size_t>(count, input.remaining() / 8));  // 8: a member's fixed part
     for (uint16_t i = 0; i < count; ++i) {
         auto member = std::make_unique<Member>(*this);
-        if (!member->read(input)) return false;
+        if (!member->read(input))
+            return false;
         members.push_back(std::move(member));
     }
     return true;
@@ -69,17 +74,21 @@ void ClassFile::write(DataOutput& output) const {
     output.writeU2(static_cast<uint32_t>(major_version));
     output.writeU2(static_cast<uint32_t>(pool_->slotCount()));
     for (int32_t index = 0; index < pool_->slotCount(); ++index) {
-        if (const CpInfo* entry = pool_->entryAt(index)) entry->write(output);
+        if (const CpInfo* entry = pool_->entryAt(index))
+            entry->write(output);
     }
     output.writeU2(static_cast<uint32_t>(access_flags));
     output.writeU2(static_cast<uint32_t>(this_class));
     output.writeU2(static_cast<uint32_t>(super_class));
     output.writeU2(static_cast<uint32_t>(interfaces.size()));
-    for (int32_t index : interfaces) output.writeU2(static_cast<uint32_t>(index));
+    for (int32_t index : interfaces)
+        output.writeU2(static_cast<uint32_t>(index));
     output.writeU2(static_cast<uint32_t>(fields.size()));
-    for (const auto& field : fields) field->write(output);
+    for (const auto& field : fields)
+        field->write(output);
     output.writeU2(static_cast<uint32_t>(methods.size()));
-    for (const auto& method : methods) method->write(output);
+    for (const auto& method : methods)
+        method->write(output);
     writeAttributes(output, attributes);
 }
 
@@ -89,7 +98,8 @@ std::unique_ptr<ClassFile> load(DataInput& input) {
         return nullptr;
     }
     auto classFile = std::make_unique<ClassFile>();
-    if (!classFile->read(input)) return nullptr;
+    if (!classFile->read(input))
+        return nullptr;
     return classFile;
 }
 

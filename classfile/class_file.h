@@ -14,7 +14,7 @@
 namespace lexorin {
 
 class ClassFile {
-public:
+  public:
     ClassFile() = default;
     ClassFile(const ClassFile&) = delete;
     ClassFile& operator=(const ClassFile&) = delete;
@@ -37,7 +37,7 @@ public:
     std::vector<std::unique_ptr<MethodInfo>> methods;
     AttrList attributes;
 
-private:
+  private:
     bool readPool(DataInput& input);
     template <class Member>
     bool readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members);

@@ -7,19 +7,23 @@
 
 namespace lexorin {
 
-void ClassItemInfo::filterAttributes(const KeepList&) {}
+void ClassItemInfo::filterAttributes(const KeepList& keep) {
+    filterAttributeList(attributes, keep);
+}
 
 void ClassItemInfo::markRefs(ConstantPool& pool) {
     pool.markEntry(name_index);
     pool.markEntry(descriptor_index);
-    for (auto& attribute : attributes) attribute->markRefs(pool);
+    for (auto& attribute : attributes)
+        attribute->markRefs(pool);
 }
 
 bool ClassItemInfo::read(DataInput& input) {
     access_flags = input.readU2();
     name_index = input.readU2();
     descriptor_index = input.readU2();
-    if (!readAttributes(input, *owner_, attributes)) return false;
+    if (!readAttributes(input, *owner_, attributes))
+        return false;
     for (const auto& attribute : attributes) {
         synthetic = synthetic || attribute->kindName() == "Synthetic";
     }

@@ -9,7 +9,7 @@
 namespace lexorin {
 
 class ClassItemInfo {
-public:
+  public:
     explicit ClassItemInfo(ClassFile& owner) : owner_(&owner) {}
     virtual ~ClassItemInfo() = default;
     ClassItemInfo(const ClassItemInfo&) = delete;
@@ -36,17 +36,17 @@ public:
     bool synthetic = false;
     AttrList attributes;
 
-private:
+  private:
     ClassFile* owner_;
 };
 
 class FieldInfo final : public ClassItemInfo {
-public:
+  public:
     using ClassItemInfo::ClassItemInfo;
 };
 
 class MethodInfo final : public ClassItemInfo {
-public:
+  public:
     using ClassItemInfo::ClassItemInfo;
 };
 

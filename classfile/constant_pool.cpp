@@ -9,7 +9,8 @@ ConstantPool::ConstantPool(ClassFile& owner, std::vector<std::unique_ptr<CpInfo>
     : owner_(&owner), slots_(std::move(slots)) {}
 
 CpInfo* ConstantPool::entryAt(int32_t index) const {
-    if (index < 0 || index >= slotCount()) return nullptr;
+    if (index < 0 || index >= slotCount())
+        return nullptr;
     return slots_[static_cast<size_t>(index)].get();
 }
 
@@ -22,7 +23,8 @@ void ConstantPool::markEntry(int32_t index) {
     if (index < 0 || index >= slotCount()) {
         throw std::out_of_range("constant pool index " + std::to_string(index) + " out of range");
     }
-    if (CpInfo* entry = slots_[static_cast<size_t>(index)].get()) entry->addRef();
+    if (CpInfo* entry = slots_[static_cast<size_t>(index)].get())
+        entry->addRef();
 }
 
 }  // namespace lexorin

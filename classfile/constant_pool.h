@@ -12,7 +12,7 @@ namespace lexorin {
 class ClassFile;
 
 class ConstantPool {
-public:
+  public:
     /// Takes the entries of indexes 0 to count-1, none for an empty slot.
     ConstantPool(ClassFile& owner, std::vector<std::unique_ptr<CpInfo>> slots);
 
@@ -28,7 +28,7 @@ public:
     int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
     ClassFile& owner() const { return *owner_; }
 
-private:
+  private:
     ClassFile* owner_;
     std::vector<std::unique_ptr<CpInfo>> slots_;
 };

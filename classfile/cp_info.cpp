@@ -22,17 +22,20 @@ void CpInfo::write(DataOutput& output) const {
 }
 
 void CpInfo::release() {
-    if (refCount_ > 0) --refCount_;
+    if (refCount_ > 0)
+        --refCount_;
 }
 
 template <int Tag, int FieldCount>
 void FixedCpInfo<Tag, FieldCount>::readBody(DataInput& input) {
-    for (int32_t& field : fields_) field = input.readU2();
+    for (int32_t& field : fields_)
+        field = input.readU2();
 }
 
 template <int Tag, int FieldCount>
 void FixedCpInfo<Tag, FieldCount>::writeBody(DataOutput& output) const {
-    for (int32_t field : fields_) output.writeU2(static_cast<uint32_t>(field));
+    for (int32_t field : fields_)
+        output.writeU2(static_cast<uint32_t>(field));
 }
 
 template class FixedCpInfo<kTagClass, 1>;
@@ -71,15 +74,18 @@ namespace {
 // Bytes 01 to 7F only: such content is its own text in any ANSI code page.
 bool isPlainAscii(std::string_view bytes) {
     bool plain = true;
-    for (char c : bytes) plain &= static_cast<uint8_t>(static_cast<uint8_t>(c) - 1) < 0x7F;
+    for (char c : bytes)
+        plain &= static_cast<uint8_t>(static_cast<uint8_t>(c) - 1) < 0x7F;
     return plain;
 }
 
 }  // namespace
 
 const std::string& Utf8CpInfo::text() {
-    if (textIsBytes_) return bytes_;
-    if (!textCache_.empty()) return textCache_;
+    if (textIsBytes_)
+        return bytes_;
+    if (!textCache_.empty())
+        return textCache_;
     // The common case keeps no second copy of the content.
     if (isPlainAscii(bytes_)) {
         textIsBytes_ = true;
@@ -88,7 +94,8 @@ const std::string& Utf8CpInfo::text() {
     std::string_view content(bytes_);
     content = content.substr(0, content.find('\0'));
     std::u16string units;
-    if (decodeModifiedUtf8(content, units)) textCache_ = utf16ToAnsi(units);
+    if (decodeModifiedUtf8(content, units))
+        textCache_ = utf16ToAnsi(units);
     return textCache_;
 }
 
@@ -98,9 +105,13 @@ void Utf8CpInfo::setBytes(std::string bytes) {
     textIsBytes_ = true;
 }
 
-void WordCpInfo::readBody(DataInput& input) { bytes = input.readU4(); }
+void WordCpInfo::readBody(DataInput& input) {
+    bytes = input.readU4();
+}
 
-void WordCpInfo::writeBody(DataOutput& output) const { output.writeU4(bytes); }
+void WordCpInfo::writeBody(DataOutput& output) const {
+    output.writeU4(bytes);
+}
 
 void DoubleWordCpInfo::readBody(DataInput& input) {
     high_bytes = input.readU4();
@@ -112,7 +123,9 @@ void DoubleWordCpInfo::writeBody(DataOutput& output) const {
     output.writeU4(low_bytes);
 }
 
-void StringCpInfo::markUtf8Refs(ConstantPool& pool) { pool.markEntry(string_index()); }
+void StringCpInfo::markUtf8Refs(ConstantPool& pool) {
+    pool.markEntry(string_index());
+}
 
 void RefCpInfo::readBody(DataInput& input) {
     class_index = input.readU2();
@@ -124,7 +137,9 @@ void RefCpInfo::writeBody(DataOutput& output) const {
     output.writeU2(static_cast<uint32_t>(name_and_type_index));
 }
 
-void RefCpInfo::markEntryRefs(ConstantPool& pool) { pool.markEntry(name_and_type_index); }
+void RefCpInfo::markEntryRefs(ConstantPool& pool) {
+    pool.markEntry(name_and_type_index);
+}
 
 void NameAndTypeCpInfo::markUtf8Refs(ConstantPool& pool) {
     pool.markEntry(name_index());
@@ -145,24 +160,42 @@ namespace {
 
 std::unique_ptr<CpInfo> makeEntry(int tag) {
     switch (tag) {
-        case kTagUtf8: return std::make_unique<Utf8CpInfo>();
-        case kTagInteger: return std::make_unique<IntegerCpInfo>();
-        case kTagFloat: return std::make_unique<FloatCpInfo>();
-        case kTagLong: return std::make_unique<LongCpInfo>();
-        case kTagDouble: return std::make_unique<DoubleCpInfo>();
-        case kTagClass: return std::make_unique<ClassCpInfo>();
-        case kTagString: return std::make_unique<StringCpInfo>();
-        case kTagFieldref: return std::make_unique<FieldrefCpInfo>();
-        case kTagMethodref: return std::make_unique<MethodrefCpInfo>();
-        case kTagInterfaceMethodref: return std::make_unique<InterfaceMethodrefCpInfo>();
-        case kTagNameAndType: return std::make_unique<NameAndTypeCpInfo>();
-        case kTagMethodHandle: return std::make_unique<MethodHandleCpInfo>();
-        case kTagMethodType: return std::make_unique<MethodTypeCpInfo>();
-        case kTagDynamic: return std::make_unique<DynamicCpInfo>();
-        case kTagInvokeDynamic: return std::make_unique<InvokeDynamicCpInfo>();
-        case kTagModule: return std::make_unique<ModuleCpInfo>();
-        case kTagPackage: return std::make_unique<PackageCpInfo>();
-        default: return nullptr;
+        case kTagUtf8:
+            return std::make_unique<Utf8CpInfo>();
+        case kTagInteger:
+            return std::make_unique<IntegerCpInfo>();
+        case kTagFloat:
+            return std::make_unique<FloatCpInfo>();
+        case kTagLong:
+            return std::make_unique<LongCpInfo>();
+        case kTagDouble:
+            return std::make_unique<DoubleCpInfo>();
+        case kTagClass:
+            return std::make_unique<ClassCpInfo>();
+        case kTagString:
+            return std::make_unique<StringCpInfo>();
+        case kTagFieldref:
+            return std::make_unique<FieldrefCpInfo>();
+        case kTagMethodref:
+            return std::make_unique<MethodrefCpInfo>();
+        case kTagInterfaceMethodref:
+            return std::make_unique<InterfaceMethodrefCpInfo>();
+        case kTagNameAndType:
+            return std::make_unique<NameAndTypeCpInfo>();
+        case kTagMethodHandle:
+            return std::make_unique<MethodHandleCpInfo>();
+        case kTagMethodType:
+            return std::make_unique<MethodTypeCpInfo>();
+        case kTagDynamic:
+            return std::make_unique<DynamicCpInfo>();
+        case kTagInvokeDynamic:
+            return std::make_unique<InvokeDynamicCpInfo>();
+        case kTagModule:
+            return std::make_unique<ModuleCpInfo>();
+        case kTagPackage:
+            return std::make_unique<PackageCpInfo>();
+        default:
+            return nullptr;
     }
 }
 
@@ -174,7 +207,8 @@ std::unique_ptr<CpInfo> createCpInfo(DataInput& input) {
         return nullptr;
     }
     std::unique_ptr<CpInfo> entry = makeEntry(input.readU1());
-    if (entry) entry->readBody(input);
+    if (entry)
+        entry->readBody(input);
     return entry;
 }
 
@@ -183,9 +217,11 @@ bool decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
     out.reserve(bytes.size());
     size_t i = 0;
     auto continuation = [&](size_t at, char16_t& bits) {
-        if (at >= bytes.size()) return false;
+        if (at >= bytes.size())
+            return false;
         auto b = static_cast<uint8_t>(bytes[at]);
-        if ((b & 0xC0) != 0x80) return false;
+        if ((b & 0xC0) != 0x80)
+            return false;
         bits = static_cast<char16_t>(bits << 6 | (b & 0x3F));
         return true;
     };
@@ -197,11 +233,13 @@ bool decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {
             i += 1;
         } else if ((lead & 0xE0) == 0xC0) {
             unit = lead & 0x1F;
-            if (!continuation(i + 1, unit)) return false;
+            if (!continuation(i + 1, unit))
+                return false;
             i += 2;
         } else if ((lead & 0xF0) == 0xE0) {
             unit = lead & 0x0F;
-            if (!continuation(i + 1, unit) || !continuation(i + 2, unit)) return false;
+            if (!continuation(i + 1, unit) || !continuation(i + 2, unit))
+                return false;
             i += 3;
         } else {
             return false;  // a stray continuation byte, or a lead byte the format never uses

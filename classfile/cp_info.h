@@ -35,7 +35,7 @@ enum CpTag : int {
 /// One constant-pool entry. u2 fields are held as 32-bit integers (0..65535) and written back as
 /// their low 16 bits; u4 fields are held as read, never interpreted.
 class CpInfo {
-public:
+  public:
     explicit CpInfo(int tag) : tag_(tag) {}
     virtual ~CpInfo() = default;
     CpInfo(const CpInfo&) = delete;
@@ -57,27 +57,27 @@ public:
     virtual void release();
     void resetRefs() { refCount_ = 0; }
 
-protected:
+  protected:
     int32_t refCount_ = 0;
 
-private:
+  private:
     int tag_;
 };
 
 /// Kinds whose body is a fixed list of u2 fields.
 template <int Tag, int FieldCount>
 class FixedCpInfo : public CpInfo {
-public:
+  public:
     FixedCpInfo() : CpInfo(Tag) {}
     void readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
 
-protected:
+  protected:
     int32_t fields_[FieldCount] = {};
 };
 
 class Utf8CpInfo final : public CpInfo {
-public:
+  public:
     Utf8CpInfo() : CpInfo(kTagUtf8) {}
 
     void readBody(DataInput& input) override;
@@ -94,7 +94,7 @@ public:
     int32_t length() const { return static_cast<int32_t>(bytes_.size()); }
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
     std::string textCache_;
     /// The text is `bytes_` itself: after setBytes, and for plain ASCII content.
@@ -103,7 +103,7 @@ private:
 
 /// A u4 body: CONSTANT_Integer and CONSTANT_Float.
 class WordCpInfo : public CpInfo {
-public:
+  public:
     using CpInfo::CpInfo;
     void readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
@@ -112,18 +112,18 @@ public:
 };
 
 class IntegerCpInfo final : public WordCpInfo {
-public:
+  public:
     IntegerCpInfo() : WordCpInfo(kTagInteger) {}
 };
 
 class FloatCpInfo final : public WordCpInfo {
-public:
+  public:
     FloatCpInfo() : WordCpInfo(kTagFloat) {}
 };
 
 /// Two u4 words: CONSTANT_Long and CONSTANT_Double, which take two pool indexes.
 class DoubleWordCpInfo : public CpInfo {
-public:
+  public:
     using CpInfo::CpInfo;
     void readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
@@ -133,29 +133,29 @@ public:
 };
 
 class LongCpInfo final : public DoubleWordCpInfo {
-public:
+  public:
     LongCpInfo() : DoubleWordCpInfo(kTagLong) {}
 };
 
 class DoubleCpInfo final : public DoubleWordCpInfo {
-public:
+  public:
     DoubleCpInfo() : DoubleWordCpInfo(kTagDouble) {}
 };
 
 class ClassCpInfo final : public FixedCpInfo<kTagClass, 1> {
-public:
+  public:
     int32_t name_index() const { return fields_[0]; }
 };
 
 class StringCpInfo final : public FixedCpInfo<kTagString, 1> {
-public:
+  public:
     int32_t string_index() const { return fields_[0]; }
     void markUtf8Refs(ConstantPool& pool) override;
 };
 
 /// Common base of the three member references.
 class RefCpInfo : public CpInfo {
-public:
+  public:
     using CpInfo::CpInfo;
     void readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
@@ -166,29 +166,29 @@ public:
 };
 
 class FieldrefCpInfo final : public RefCpInfo {
-public:
+  public:
     FieldrefCpInfo() : RefCpInfo(kTagFieldref) {}
 };
 
 class MethodrefCpInfo final : public RefCpInfo {
-public:
+  public:
     MethodrefCpInfo() : RefCpInfo(kTagMethodref) {}
 };
 
 class InterfaceMethodrefCpInfo final : public RefCpInfo {
-public:
+  public:
     InterfaceMethodrefCpInfo() : RefCpInfo(kTagInterfaceMethodref) {}
 };
 
 class NameAndTypeCpInfo final : public FixedCpInfo<kTagNameAndType, 2> {
-public:
+  public:
     int32_t name_index() const { return fields_[0]; }
     int32_t descriptor_index() const { return fields_[1]; }
     void markUtf8Refs(ConstantPool& pool) override;
 };
 
 class MethodHandleCpInfo final : public CpInfo {
-public:
+  public:
     MethodHandleCpInfo() : CpInfo(kTagMethodHandle) {}
     void readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
@@ -198,29 +198,29 @@ public:
 };
 
 class MethodTypeCpInfo final : public FixedCpInfo<kTagMethodType, 1> {
-public:
+  public:
     int32_t descriptor_index() const { return fields_[0]; }
 };
 
 class DynamicCpInfo final : public FixedCpInfo<kTagDynamic, 2> {
-public:
+  public:
     int32_t bootstrap_method_attr_index() const { return fields_[0]; }
     int32_t name_and_type_index() const { return fields_[1]; }
 };
 
 class InvokeDynamicCpInfo final : public FixedCpInfo<kTagInvokeDynamic, 2> {
-public:
+  public:
     int32_t bootstrap_method_attr_index() const { return fields_[0]; }
     int32_t name_and_type_index() const { return fields_[1]; }
 };
 
 class ModuleCpInfo final : public FixedCpInfo<kTagModule, 1> {
-public:
+  public:
     int32_t name_index() const { return fields_[0]; }
 };
 
 class PackageCpInfo final : public FixedCpInfo<kTagPackage, 1> {
-public:
+  public:
     int32_t name_index() const { return fields_[0]; }
 };
 

@@ -18,7 +18,8 @@ DataInput::DataInput(std::span<const uint8_t> bytes, int nestingDepth)
     : nesting(nestingDepth), bytes_(bytes), open_(true) {}
 
 uint8_t DataInput::readU1() {
-    if (position_ < bytes_.size()) return bytes_[position_++];
+    if (position_ < bytes_.size())
+        return bytes_[position_++];
     overran_ = true;
     return 0;
 }
@@ -45,7 +46,8 @@ uint32_t DataInput::readU4() {
 
 size_t DataInput::readBytes(uint8_t* buffer, size_t count) {
     size_t available = std::min(count, remaining());
-    if (available > 0) std::memcpy(buffer, bytes_.data() + position_, available);
+    if (available > 0)
+        std::memcpy(buffer, bytes_.data() + position_, available);
     if (available < count) {
         std::memset(buffer + available, 0, count - available);
         overran_ = true;

@@ -13,7 +13,7 @@ namespace lexorin {
 inline constexpr size_t kMaxClassFileSize = 256u * 1024 * 1024;
 
 class DataInput {
-public:
+  public:
     /// Reads the whole file at `path` into memory. A file that cannot be opened (missing, no
     /// access, no regular file, larger than kMaxClassFileSize) leaves the input not open.
     explicit DataInput(const std::filesystem::path& path);
@@ -43,12 +43,14 @@ public:
     /// The next `count` bytes as an input of their own; this input moves past them. `count` must
     /// not exceed `remaining()`.
     DataInput take(size_t count);
+    /// Every byte of this input, from its first to its last, wherever the reading stands.
+    std::span<const uint8_t> contents() const { return bytes_; }
 
     /// Attribute nesting depth of the reader that uses this input, kept here so that nested
     /// readers can bound it.
     int nesting = 0;
 
-private:
+  private:
     DataInput(std::span<const uint8_t> bytes, int nestingDepth);
 
     std::vector<uint8_t> storage_;

@@ -10,10 +10,13 @@ DataOutput::DataOutput(std::unique_ptr<OutputFile> file) : file_(std::move(file)
 
 DataOutput::DataOutput(std::vector<uint8_t>& sink) : file_(createMemoryFile(sink)) {}
 
-DataOutput::~DataOutput() { finish(); }
+DataOutput::~DataOutput() {
+    finish();
+}
 
 void DataOutput::writeBytes(const uint8_t* data, size_t count) {
-    if (!file_ || count == 0) return;
+    if (!file_ || count == 0)
+        return;
     if (kBufferSize - used_ < count) {
         flush();
         if (count >= kBufferSize) {
@@ -26,12 +29,14 @@ void DataOutput::writeBytes(const uint8_t* data, size_t count) {
 }
 
 void DataOutput::flush() {
-    if (used_ > 0) file_->write(buffer_.data(), used_);
+    if (used_ > 0)
+        file_->write(buffer_.data(), used_);
     used_ = 0;
 }
 
 bool DataOutput::finish() {
-    if (!file_) return false;
+    if (!file_)
+        return false;
     flush();
     bool ok = file_->commit();
     file_.reset();

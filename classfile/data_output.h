@@ -14,7 +14,7 @@ namespace lexorin {
 class OutputFile;
 
 class DataOutput {
-public:
+  public:
     /// Creates the file at `path`, or empties it at once. When it cannot be created the output
     /// is not open and every write does nothing.
     explicit DataOutput(const std::filesystem::path& path);
@@ -49,11 +49,13 @@ public:
     /// is not open.
     bool finish();
 
-private:
+  private:
     // The hot path of every write: a copy into the buffer, which is flushed only when full.
     void put(const uint8_t* bytes, size_t count) {
-        if (!file_) return;
-        if (kBufferSize - used_ < count) flush();
+        if (!file_)
+            return;
+        if (kBufferSize - used_ < count)
+            flush();
         std::memcpy(buffer_.data() + used_, bytes, count);
         used_ += count;
     }

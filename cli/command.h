@@ -13,7 +13,7 @@ namespace lexorin::cli {
 inline constexpr int kUsageError = 2;
 
 class Command {
-public:
+  public:
     virtual ~Command() = default;
     virtual std::string_view name() const = 0;
     /// One line: the arguments and what the command does.

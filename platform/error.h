@@ -8,7 +8,7 @@ namespace lexorin {
 
 /// An error with a message in the ANSI code page, for the application's error display.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

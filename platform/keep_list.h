@@ -7,7 +7,7 @@
 namespace lexorin {
 
 class KeepList {
-public:
+  public:
     KeepList() = default;
     KeepList(std::initializer_list<std::string> names, bool caseSensitive = false)
         : names_(names), caseSensitive_(caseSensitive) {}
@@ -19,7 +19,7 @@ public:
     /// Without case sensitivity, ASCII letters compare without regard to case.
     int indexOf(const std::string& name) const;
 
-private:
+  private:
     std::vector<std::string> names_;
     bool caseSensitive_ = false;
 };

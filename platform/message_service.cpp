@@ -22,13 +22,17 @@ void StderrMessageService::show(const Message& message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-MessageService& messageService() { return current ? *current : defaultService(); }
+MessageService& messageService() {
+    return current ? *current : defaultService();
+}
 
 ScopedMessageService::ScopedMessageService(MessageService& service) : previous_(current) {
     current = &service;
 }
 
-ScopedMessageService::~ScopedMessageService() { current = previous_; }
+ScopedMessageService::~ScopedMessageService() {
+    current = previous_;
+}
 
 void showModelMessage(std::string_view text) {
     messageService().show(Message{std::string(text), "Error", MessageIcon::None});

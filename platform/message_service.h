@@ -20,14 +20,14 @@ struct Message {
 /// Shows a message and returns once the user has acknowledged it. The window shows a dialog,
 /// the command line prints to stderr, tests record.
 class MessageService {
-public:
+  public:
     virtual ~MessageService() = default;
     virtual void show(const Message& message) = 0;
 };
 
 /// Prints "<caption>: <text>" to stderr, the texts converted to UTF-8.
 class StderrMessageService final : public MessageService {
-public:
+  public:
     void show(const Message& message) override;
 };
 
@@ -36,13 +36,13 @@ MessageService& messageService();
 
 /// Installs a service for the lifetime of this object and restores the previous one after.
 class ScopedMessageService {
-public:
+  public:
     explicit ScopedMessageService(MessageService& service);
     ~ScopedMessageService();
     ScopedMessageService(const ScopedMessageService&) = delete;
     ScopedMessageService& operator=(const ScopedMessageService&) = delete;
 
-private:
+  private:
     MessageService* previous_;
 };
 

@@ -18,7 +18,8 @@ bool writeAll(int fd, const uint8_t* data, size_t count) {
     while (count > 0) {
         ssize_t n = ::write(fd, data, count);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         data += n;
@@ -29,7 +30,7 @@ bool writeAll(int fd, const uint8_t* data, size_t count) {
 
 // A file descriptor with a write buffer; `ok_` turns false at the first failed write.
 class DescriptorFile : public OutputFile {
-public:
+  public:
     explicit DescriptorFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
     ~DescriptorFile() override { closeFile(); }
 
@@ -49,11 +50,12 @@ public:
         return closeFile() && ok_;
     }
 
-protected:
+  protected:
     bool syncFile() { return ::fsync(fd_) == 0; }
 
     bool closeFile() {
-        if (fd_ < 0) return true;
+        if (fd_ < 0)
+            return true;
         flush();
         bool closed = ::close(fd_) == 0;
         fd_ = -1;
@@ -61,19 +63,20 @@ protected:
     }
 
     void flush() {
-        if (fd_ >= 0 && !buffer_.empty()) ok_ = ok_ && writeAll(fd_, buffer_.data(), buffer_.size());
+        if (fd_ >= 0 && !buffer_.empty())
+            ok_ = ok_ && writeAll(fd_, buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 
     int fd_;
     bool ok_ = true;
 
-private:
+  private:
     std::vector<uint8_t> buffer_;
 };
 
 class ReplacingFile final : public DescriptorFile {
-public:
+  public:
     ReplacingFile(int fd, std::filesystem::path temp, std::filesystem::path target)
         : DescriptorFile(fd), temp_(std::move(temp)), target_(std::move(target)) {}
 
@@ -96,29 +99,36 @@ public:
         return true;
     }
 
-private:
+  private:
     std::filesystem::path temp_;
     std::filesystem::path target_;
     bool committed_ = false;
 };
 
 class MemoryFile final : public OutputFile {
-public:
+  public:
     explicit MemoryFile(std::vector<uint8_t>& sink) : sink_(sink) {}
     void write(const uint8_t* data, size_t count) override {
         sink_.insert(sink_.end(), data, data + count);
     }
     bool commit() override { return true; }
 
-private:
+  private:
     std::vector<uint8_t>& sink_;
 };
 
 }  // namespace
 
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
+    // The mode bits count even for a superuser: a file marked read-only keeps its contents.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        (existing.st_mode & 0222) == 0) {
+        return nullptr;
+    }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     return std::make_unique<DescriptorFile>(fd);
 }
 
@@ -141,10 +151,12 @@ std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& pat
     }
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0 || (folderInfo.st_mode & 0222) == 0) return nullptr;
+    if (::stat(folder.c_str(), &folderInfo) != 0 || (folderInfo.st_mode & 0222) == 0)
+        return nullptr;
     std::string pattern = path.string() + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     if (::fchmod(fd, mode) != 0) {
         ::close(fd);
         ::unlink(pattern.c_str());
@@ -160,7 +172,8 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
               static_cast<uint64_t>(info.st_size) <= limit;
@@ -169,8 +182,10 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // the file shrank under us: keep what was read
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;  // the file shrank under us: keep what was read
             done += static_cast<size_t>(n);
         }
         bytes.resize(done);

@@ -13,7 +13,7 @@ namespace lexorin {
 /// every byte reached the file. A file destroyed without `commit` is closed (kept, for a
 /// truncating file; discarded, for a replacement).
 class OutputFile {
-public:
+  public:
     virtual ~OutputFile() = default;
     virtual void write(const uint8_t* data, size_t count) = 0;
     virtual bool commit() = 0;

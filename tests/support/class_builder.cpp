@@ -5,7 +5,8 @@
 namespace lexorin::test {
 
 int32_t ClassBuilder::utf8(std::string_view bytes) {
-    if (auto found = utf8Indexes_.find(bytes); found != utf8Indexes_.end()) return found->second;
+    if (auto found = utf8Indexes_.find(bytes); found != utf8Indexes_.end())
+        return found->second;
     int32_t index = newUtf8(bytes);
     utf8Indexes_.emplace(std::string(bytes), index);
     return index;
@@ -23,8 +24,8 @@ int32_t ClassBuilder::entry(uint8_t tag, const Bytes& body) {
 }
 
 Bytes ClassBuilder::attribute(std::string_view name, const Bytes& body, int64_t storedLength) {
-    uint32_t length = storedLength < 0 ? static_cast<uint32_t>(body.size())
-                                       : static_cast<uint32_t>(storedLength);
+    uint32_t length =
+        storedLength < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(storedLength);
     return ByteWriter().u2(utf8(name)).u4(length).bytes(body).data;
 }
 
@@ -33,7 +34,8 @@ Bytes ClassBuilder::code(const Bytes& code, const std::vector<Bytes>& nested,
     ByteWriter body;
     body.u2(2).u2(1).u4(static_cast<uint32_t>(code.size())).bytes(code).u2(0);
     body.u2(static_cast<uint32_t>(nested.size()));
-    for (const Bytes& attribute : nested) body.bytes(attribute);
+    for (const Bytes& attribute : nested)
+        body.bytes(attribute);
     return attribute("Code", body.data, storedLength);
 }
 
@@ -41,7 +43,8 @@ Bytes ClassBuilder::member(uint16_t access, int32_t name, int32_t descriptor,
                            const std::vector<Bytes>& attributes) {
     ByteWriter out;
     out.u2(access).u2(name).u2(descriptor).u2(static_cast<uint32_t>(attributes.size()));
-    for (const Bytes& attribute : attributes) out.bytes(attribute);
+    for (const Bytes& attribute : attributes)
+        out.bytes(attribute);
     return out.data;
 }
 
@@ -62,10 +65,12 @@ Bytes ClassBuilder::build() const {
     out.bytes(pool_.data);
     out.u2(accessFlags).u2(thisClass).u2(superClass);
     out.u2(static_cast<uint32_t>(interfaces.size()));
-    for (uint16_t index : interfaces) out.u2(index);
+    for (uint16_t index : interfaces)
+        out.u2(index);
     for (const auto* list : {&fields_, &methods_, &classAttributes_}) {
         out.u2(static_cast<uint32_t>(list->size()));
-        for (const Bytes& item : *list) out.bytes(item);
+        for (const Bytes& item : *list)
+            out.bytes(item);
     }
     return out.data;
 }
@@ -78,7 +83,8 @@ Bytes hex(std::string_view digits) {
                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                            : -1;
-        if (value < 0) continue;
+        if (value < 0)
+            continue;
         if (pending < 0) {
             pending = value;
         } else {
@@ -86,7 +92,8 @@ Bytes hex(std::string_view digits) {
             pending = -1;
         }
     }
-    if (pending >= 0) throw std::invalid_argument("odd number of hex digits");
+    if (pending >= 0)
+        throw std::invalid_argument("odd number of hex digits");
     return out;
 }
 

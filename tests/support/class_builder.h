@@ -13,7 +13,7 @@ using Bytes = std::vector<uint8_t>;
 
 /// Appends big-endian items to a byte vector.
 class ByteWriter {
-public:
+  public:
     ByteWriter& u1(uint32_t v) {
         data.push_back(static_cast<uint8_t>(v));
         return *this;
@@ -34,7 +34,7 @@ public:
 
 /// A class file under construction. Pool entries get their indexes in the order they are added.
 class ClassBuilder {
-public:
+  public:
     /// A CONSTANT_Utf8 entry holding exactly `bytes`; equal texts share one entry.
     int32_t utf8(std::string_view bytes);
     /// A CONSTANT_Utf8 entry that is never shared.
@@ -70,7 +70,7 @@ public:
     /// When set, written in place of the real constant_pool_count.
     int32_t poolCountOverride = -1;
 
-private:
+  private:
     static Bytes member(uint16_t access, int32_t name, int32_t descriptor,
                         const std::vector<Bytes>& attributes);
 
