@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/string_list.h"
 #include "platform/message_service.h"
+#include "platform/output_file.h"
 
 namespace lexorin {
 
@@ -39,13 +43,21 @@ class WindowOperations {
 
 class TranslationSession {
   public:
-    explicit TranslationSession(WindowOperations& window);
+    /// Creates the file a class is saved into; none when the path cannot be written.
+    using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
+
+    /// `createOutput` replaces the saved class only once it is written whole; tests pass another.
+    explicit TranslationSession(WindowOperations& window,
+                                OutputFactory createOutput = createReplacingFile);
     ~TranslationSession();
     TranslationSession(const TranslationSession&) = delete;
     TranslationSession& operator=(const TranslationSession&) = delete;
 
     // The commands of the File menu.
     void open();
+    /// Save and Save As apply the translations only once the target is known to be writable,
+    /// and replace the target only with a whole class; on any failure the user is told and the
+    /// translations, `fileName`, the title and `modified` stay as they were.
     void save();
     void saveAs();
     void saveRussianText();
@@ -56,14 +68,16 @@ class TranslationSession {
     /// Closes the open class, asking first when translations changed. False when the user
     /// cancelled. Throws lexorin::Error when the side file cannot be written.
     bool closeClass();
-    /// Moves every non-empty translation into the model and into its line's text.
-    void applyTranslations();
+    /// After a class was written: the translations at `applied`, which the class now holds,
+    /// become their lines' texts and the lines count as untranslated again.
+    void applyTranslations(const std::vector<size_t>& applied);
     /// Writes the side file of the open class; nothing when none is open.
     void saveTranslations();
     void loadTranslations();
 
     /// Stores the text typed for `position` as leaving the translation box does: sets `modified`
-    /// when it differs from the line's translation.
+    /// when it differs from the line's translation. Nothing while no class is open or for a
+    /// position outside the list.
     void storeTranslation(size_t position, std::string text);
 
     const std::string& fileName() const { return fileName_; }
@@ -73,7 +87,14 @@ class TranslationSession {
     const StringList& items() const { return items_; }
 
   private:
+    /// Writes the class with its translations to `path`. The positions whose translations were
+    /// refused, or none when the class was not written (the user has been told why).
+    std::optional<std::vector<size_t>> writeClass(const std::string& path);
+    void reportRefused(const std::vector<size_t>& refused);
+    std::string title() const;
+
     WindowOperations& window_;
+    OutputFactory createOutput_;
     std::string fileName_;
     bool opened_ = false;
     bool modified_ = false;

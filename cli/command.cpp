@@ -1,12 +1,16 @@
 #include "cli/command.h"
 
+#include "cli/apply_command.h"
 #include "cli/check_command.h"
+#include "cli/strings_command.h"
 
 namespace lexorin::cli {
 
 std::vector<std::unique_ptr<Command>> allCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(std::make_unique<CheckCommand>());
+    commands.push_back(std::make_unique<StringsCommand>());
+    commands.push_back(std::make_unique<ApplyCommand>());
     return commands;
 }
 

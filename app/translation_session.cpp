@@ -1,0 +1,181 @@
+#include "app/translation_session.h"
+
+#include <utility>
+
+#include "app/side_file.h"
+#include "app/translatable_strings.h"
+#include "app/translated_class.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+
+namespace lexorin {
+
+namespace {
+
+constexpr const char* kProgramTitle = "Lexorin";
+// More line numbers than this make a message box taller than the screen.
+constexpr size_t kMaxListedLines = 20;
+
+}  // namespace
+
+TranslationSession::TranslationSession(WindowOperations& window, OutputFactory createOutput)
+    : window_(window), createOutput_(std::move(createOutput)) {}
+
+TranslationSession::~TranslationSession() = default;
+
+void TranslationSession::open() {
+    if (!closeClass())
+        return;
+    std::optional<std::string> path = window_.chooseOpenFile();
+    if (!path)
+        return;
+    fileName_ = std::move(*path);
+    try {
+        classFile_ = load(fileName_);
+        if (classFile_) {
+            items_.clear();
+            collectStrings(*classFile_, items_);
+            if (items_.empty()) {
+                window_.showMessageBox("Where is no strings in file", "Attention",
+                                       MessageIcon::Information);
+                classFile_.reset();
+                return;
+            }
+            loadTranslations();
+            window_.setEditingEnabled(true);
+            window_.setWindowTitle(title());
+            opened_ = true;
+            modified_ = false;
+            window_.repaintList();
+            return;
+        }
+    } catch (...) {
+        // Whatever went wrong, the open ends with the one message below.
+    }
+    classFile_.reset();
+    items_.clear();
+    opened_ = false;
+    window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+}
+
+void TranslationSession::save() {
+    if (!opened_)
+        return;
+    std::optional<std::vector<size_t>> refused = writeClass(fileName_);
+    if (!refused)
+        return;
+    modified_ = !refused->empty();
+    window_.repaintList();
+    reportRefused(*refused);
+}
+
+void TranslationSession::saveAs() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path = window_.chooseSaveFile();
+    if (!path)
+        return;
+    std::optional<std::vector<size_t>> refused = writeClass(*path);
+    if (!refused)
+        return;
+    fileName_ = std::move(*path);
+    window_.setWindowTitle(title());
+    window_.repaintList();
+    modified_ = !refused->empty();
+    reportRefused(*refused);
+}
+
+void TranslationSession::saveRussianText() {
+    saveTranslations();
+    modified_ = false;
+}
+
+bool TranslationSession::closeClass() {
+    if (!opened_)
+        return true;
+    if (modified_) {
+        switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
+            case Answer::Cancel:
+                return false;
+            case Answer::Yes:
+                saveTranslations();  // a failure leaves the class open
+                break;
+            case Answer::No:
+                break;
+        }
+    }
+    window_.setWindowTitle(kProgramTitle);
+    opened_ = false;
+    classFile_.reset();
+    window_.setEditingEnabled(false);
+    items_.clear();
+    return true;
+}
+
+void TranslationSession::applyTranslations(const std::vector<size_t>& applied) {
+    for (size_t position : applied) {
+        data& record = items_.record(position);
+        items_.setText(position, std::move(record.translation));
+        record.translation.clear();
+    }
+}
+
+void TranslationSession::saveTranslations() {
+    if (!opened_)
+        return;
+    writeSideFile(sideFilePath(fileName_), items_);
+}
+
+void TranslationSession::loadTranslations() {
+    readSideFile(sideFilePath(fileName_), items_);
+}
+
+void TranslationSession::storeTranslation(size_t position, std::string text) {
+    if (!opened_ || position >= items_.count())
+        return;
+    data& record = items_.record(position);
+    if (text != record.translation)
+        modified_ = true;
+    record.translation = std::move(text);
+}
+
+std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::string& path) {
+    TranslatedClassWrite result = writeTranslatedClass(*classFile_, items_, createOutput_(path));
+    switch (result.status) {
+        case TranslatedClassWrite::Status::NotWritable:
+            return std::nullopt;  // the model has shown "No output stream was provided."
+        case TranslatedClassWrite::Status::Failed:
+            // The model may hold some translations already; the lines keep them all, so the
+            // next save stores them again.
+            window_.showMessageBox("Unable to write to " + utf8ToAnsi(path), "Error",
+                                   MessageIcon::Error);
+            return std::nullopt;
+        case TranslatedClassWrite::Status::Written:
+            break;
+    }
+    applyTranslations(result.applied);
+    return std::move(result.refused);
+}
+
+void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
+    if (refused.empty())
+        return;
+    std::string text =
+        "These translations are too long for a class file and were not saved, lines: ";
+    for (size_t i = 0; i < refused.size() && i < kMaxListedLines; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(refused[i] + 1);
+    }
+    if (refused.size() > kMaxListedLines) {
+        text += " and " + std::to_string(refused.size() - kMaxListedLines) + " more";
+    }
+    text += ". Shorten them and save again.";
+    window_.showMessageBox(text, "Error", MessageIcon::Error);
+}
+
+std::string TranslationSession::title() const {
+    return "[" + utf8ToAnsi(fileName_) + "] - " + kProgramTitle;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,63 @@
+#include "cli/strings_command.h"
+
+#include "app/string_list.h"
+#include "app/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+
+namespace lexorin::cli {
+
+namespace {
+
+// One line for the terminal: the text in UTF-8, its control characters spelled out. They are
+// ASCII, so they stay single bytes through the conversion.
+std::string printable(std::string_view ansi) {
+    std::string out;
+    for (char c : ansiToUtf8(ansi)) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
+                        std::ostream& err) {
+    if (args.size() != 1) {
+        err << "Usage: lexorin-cli strings " << usage() << '\n';
+        return kUsageError;
+    }
+    std::unique_ptr<ClassFile> classFile = load(args[0]);  // reports why it did not load
+    if (!classFile) {
+        err << args[0] << ": not loaded\n";
+        return 1;
+    }
+    StringList list;
+    collectStrings(*classFile, list);
+    for (size_t position = 0; position < list.count(); ++position) {
+        out << position << '\t' << list.record(position).cpIndex << '\t'
+            << printable(list.text(position)) << '\n';
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace lexorin::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace lexorin::cli {
+
+/// `strings FILE`: lists the texts offered for translation, one line each:
+/// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with backslash, CR, LF, TAB and U+0000
+/// written as `\\`, `\r`, `\n`, `\t` and `\0`.
+class StringsCommand final : public Command {
+  public:
+    std::string_view name() const override { return "strings"; }
+    std::string_view usage() const override {
+        return "FILE    list the texts to translate: position, constant-pool index, text";
+    }
+    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+};
+
+}  // namespace lexorin::cli

@@ -1,0 +1,335 @@
+#include "platform/profile_ini.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "platform/ansi_code_page.h"
+#include "platform/error.h"
+#include "platform/output_file.h"
+
+namespace lexorin {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trim(std::string_view text) {
+    size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool isBlank(std::string_view line) {
+    return line.find_first_not_of(kBlanks) == line.npos;
+}
+
+// Latin letters, and the Russian letters of Windows-1251 (0xC0 to 0xDF, and 0xA8 for Yo).
+char foldCase(char c) {
+    auto b = static_cast<uint8_t>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
+        return static_cast<char>(b + 0x20);
+    if (b == 0xA8)
+        return static_cast<char>(0xB8);
+    return c;
+}
+
+// The name of a section header line ("[name]"), or none when the line is no header.
+bool sectionName(std::string_view line, std::string_view& name) {
+    std::string_view text = trim(line);
+    if (text.empty() || text.front() != '[')
+        return false;
+    size_t close = text.find(']');
+    if (close == text.npos)
+        return false;
+    name = trim(text.substr(1, close - 1));
+    return true;
+}
+
+// The key of a "key=value" line; empty when the line holds none.
+std::string_view keyOf(std::string_view line) {
+    size_t equals = line.find('=');
+    return equals == line.npos ? std::string_view() : trim(line.substr(0, equals));
+}
+
+// The stored text after the first "=", trimmed.
+std::string_view rawValueOf(std::string_view line) {
+    return trim(line.substr(line.find('=') + 1));
+}
+
+uint64_t foldedHash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : name)
+        hash = (hash ^ static_cast<uint8_t>(foldCase(c))) * 1099511628211ull;
+    hash ^= hash >> 32;  // spread the high bits into the low ones, which pick the slot
+    hash *= 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+bool foldedEqual(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The key lines of one section by key name, without regard to case. Open addressing over a
+// flat table kept at most half full: a side file holds up to 65535 keys, and a table of nodes
+// spends most of a load chasing pointers.
+class KeyIndex {
+  public:
+    static constexpr size_t kNone = SIZE_MAX;
+
+    void reserve(size_t count) {
+        if (count * 2 > slots_.size())
+            rehash(std::bit_ceil(std::max<size_t>(count * 2, 16)));
+    }
+
+    /// The position in `lines` of the first line holding `key`, or kNone.
+    size_t find(std::string_view key, std::span<const std::string_view> lines) const {
+        if (slots_.empty())
+            return kNone;
+        auto hash = static_cast<uint32_t>(foldedHash(key));
+        for (size_t i = hash & mask(); slots_[i].line != 0; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && foldedEqual(keyOf(lines[slot.line - 1]), key)) {
+                return slot.line - 1;
+            }
+        }
+        return kNone;
+    }
+
+    /// Indexes the line at `position` under `key`, unless an earlier line holds the key.
+    void add(std::string_view key, size_t position, std::span<const std::string_view> lines) {
+        if (find(key, lines) != kNone)
+            return;
+        reserve(count_ + 1);
+        place({static_cast<uint32_t>(foldedHash(key)), static_cast<uint32_t>(position + 1)});
+        ++count_;
+    }
+
+  private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t line = 0;  // position + 1; 0 marks an empty slot
+    };
+
+    size_t mask() const { return slots_.size() - 1; }
+
+    void place(Slot slot) {
+        size_t i = slot.hash & mask();
+        while (slots_[i].line != 0)
+            i = (i + 1) & mask();
+        slots_[i] = slot;
+    }
+
+    void rehash(size_t size) {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        for (const Slot& slot : old) {
+            if (slot.line != 0)
+                place(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+}  // namespace
+
+struct ProfileIni::Section {
+    Section(std::string_view header, std::pmr::memory_resource* arena)
+        : header(header), lines(arena) {}
+
+    /// The header line as it stands in the file.
+    std::string_view header;
+    /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
+    std::pmr::vector<std::string_view> lines;
+    size_t trailingBlanks = 0;
+    KeyIndex keys;
+
+    size_t find(std::string_view key) const { return keys.find(key, lines); }
+
+    /// A line read from the file.
+    void append(std::string_view line) {
+        if (isBlank(line)) {
+            ++trailingBlanks;
+        } else {
+            trailingBlanks = 0;
+            index(line, lines.size());
+        }
+        lines.push_back(line);
+    }
+
+    /// A new key's line, after the last non-blank line.
+    void insertKeyLine(std::string_view line) {
+        size_t at = lines.size() - trailingBlanks;
+        lines.insert(lines.begin() + static_cast<ptrdiff_t>(at), line);
+        index(line, at);
+    }
+
+    void index(std::string_view line, size_t at) {
+        std::string_view key = keyOf(line);
+        if (!key.empty())
+            keys.add(key, at, lines);  // the first of equal keys counts
+    }
+};
+
+size_t ProfileIni::FoldedHash::operator()(std::string_view name) const {
+    return static_cast<size_t>(foldedHash(name));
+}
+
+bool ProfileIni::FoldedEqual::operator()(std::string_view a, std::string_view b) const {
+    return foldedEqual(a, b);
+}
+
+ProfileIni::ProfileIni(std::filesystem::path path) : path_(std::move(path)) {
+    if (readWholeFile(path_, bytes_, kMaxProfileSize)) {
+        parse();
+    } else {
+        bytes_.clear();
+        std::error_code error;
+        unreadable_ = std::filesystem::symlink_status(path_, error).type() !=
+                      std::filesystem::file_type::not_found;
+    }
+}
+
+ProfileIni::~ProfileIni() = default;
+
+// Calls `visit` with each line of `text`, without its line end (LF or CR LF).
+template <class Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == text.npos ? std::string_view() : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        visit(line);
+    }
+}
+
+void ProfileIni::parse() {
+    std::string_view text(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    // Count each section's lines first, so that its line list and key index are sized once.
+    std::vector<size_t> sectionSizes;
+    forEachLine(text, [&sectionSizes](std::string_view line) {
+        std::string_view name;
+        if (sectionName(line, name)) {
+            sectionSizes.push_back(0);
+        } else if (!sectionSizes.empty()) {
+            ++sectionSizes.back();
+        }
+    });
+
+    Section* current = nullptr;
+    forEachLine(text, [&](std::string_view line) {
+        std::string_view name;
+        if (sectionName(line, name)) {
+            size_t size = sectionSizes[sections_.size()];
+            sections_.push_back(std::make_unique<Section>(line, &arena_));
+            current = sections_.back().get();
+            current->lines.reserve(size);
+            current->keys.reserve(size);
+            sectionIndex_.emplace(name, current);  // the first of equal names counts
+        } else if (current) {
+            current->append(line);
+        } else {
+            preamble_.push_back(line);
+        }
+    });
+}
+
+std::string_view ProfileIni::keep(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view part : parts)
+        size += part.size();
+    char* out = static_cast<char*>(arena_.allocate(std::max<size_t>(size, 1), 1));
+    size_t at = 0;
+    for (std::string_view part : parts) {
+        if (!part.empty())
+            std::memcpy(out + at, part.data(), part.size());
+        at += part.size();
+    }
+    return {out, size};
+}
+
+ProfileIni::Section* ProfileIni::findSection(std::string_view name) const {
+    auto found = sectionIndex_.find(trim(name));
+    return found == sectionIndex_.end() ? nullptr : found->second;
+}
+
+std::string ProfileIni::readString(std::string_view section, std::string_view key,
+                                   std::string_view defaultValue) const {
+    const Section* found = findSection(section);
+    if (!found)
+        return std::string(defaultValue);
+    size_t line = found->find(trim(key));
+    if (line == KeyIndex::kNone)
+        return std::string(defaultValue);
+    std::string_view value = rawValueOf(found->lines[line]);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
+void ProfileIni::writeString(std::string_view section, std::string_view key,
+                             std::string_view value) {
+    Section* target = findSection(section);
+    if (!target) {
+        std::string_view header = keep({"[", section, "]"});
+        sections_.push_back(std::make_unique<Section>(header, &arena_));
+        target = sections_.back().get();
+        sectionIndex_.emplace(trim(header.substr(1, header.size() - 2)), target);
+    }
+    size_t line = target->find(trim(key));
+    if (line == KeyIndex::kNone) {
+        target->insertKeyLine(keep({key, "=", value}));
+        changed_ = true;
+        return;
+    }
+    std::string_view& text = target->lines[line];
+    // A line that already holds the value keeps its own spelling.
+    if (rawValueOf(text) == trim(value))
+        return;
+    text = keep({keyOf(text), "=", value});
+    changed_ = true;
+}
+
+void ProfileIni::flush() {
+    if (!changed_)
+        return;
+    auto fail = [this] { return Error("Unable to write to " + utf8ToAnsi(path_.string())); };
+    if (unreadable_)
+        throw fail();
+    std::unique_ptr<OutputFile> file = createReplacingFile(path_);
+    if (!file)
+        throw fail();
+    auto writeLine = [&file](std::string_view line) {
+        file->write(reinterpret_cast<const uint8_t*>(line.data()), line.size());
+        file->write(reinterpret_cast<const uint8_t*>("\r\n"), 2);
+    };
+    for (std::string_view line : preamble_)
+        writeLine(line);
+    for (const auto& section : sections_) {
+        writeLine(section->header);
+        for (std::string_view line : section->lines)
+            writeLine(line);
+    }
+    if (!file->commit())
+        throw fail();
+    changed_ = false;
+}
+
+}  // namespace lexorin

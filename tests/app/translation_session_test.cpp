@@ -1,0 +1,726 @@
+// The session driven through a recording window, with real class and side files.
+#include "app/translation_session.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "app/side_file.h"
+#include "app/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+#include "platform/error.h"
+#include "tests/support/class_builder.h"
+#include "tests/support/recording_message_service.h"
+#include "tests/support/temp_dir.h"
+
+namespace lexorin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+/// Answers the session from queues and records every call in order.
+class FakeWindow final : public WindowOperations {
+  public:
+    Answer askYesNoCancel(const std::string& text, const std::string& caption) override {
+        log.push_back("ask " + caption + ": " + text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text;
+            return Answer::Cancel;
+        }
+        Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void showMessageBox(const std::string& text, const std::string& caption,
+                        MessageIcon icon) override {
+        log.push_back("box " + caption + ": " + text);
+        boxes.push_back(Message{text, caption, icon});
+    }
+    std::optional<std::string> chooseOpenFile() override {
+        log.push_back("open dialog");
+        return next(openPaths);
+    }
+    std::optional<std::string> chooseSaveFile() override {
+        log.push_back("save dialog");
+        return next(savePaths);
+    }
+    void setWindowTitle(const std::string& text) override {
+        log.push_back("title " + text);
+        title = text;
+    }
+    void setEditingEnabled(bool enabled) override {
+        log.push_back(enabled ? "editing on" : "editing off");
+        editing = enabled;
+    }
+    void repaintList() override { log.push_back("repaint"); }
+
+    std::deque<Answer> answers;
+    std::deque<std::optional<std::string>> openPaths;
+    std::deque<std::optional<std::string>> savePaths;
+    std::vector<std::string> log;
+    std::vector<Message> boxes;
+    std::string title = "Lexorin";
+    bool editing = false;
+
+  private:
+    std::optional<std::string> next(std::deque<std::optional<std::string>>& paths) {
+        if (paths.empty())
+            return std::nullopt;
+        std::optional<std::string> path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+};
+
+std::string ansi(std::string_view utf8) {
+    return utf8ToAnsi(utf8);
+}
+
+/// A class whose string constants hold `texts`, as UTF-8 bytes in pool order.
+Bytes classWith(const std::vector<std::string>& texts) {
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    for (const std::string& text : texts)
+        builder.stringAt(builder.newUtf8(text));
+    builder.addMethod("run", "()V");
+    return builder.build();
+}
+
+/// A side file as the program writes one: translations in Windows-1251, escaped.
+std::string sideFileText(const std::vector<std::string>& utf8Values) {
+    std::string text = "[data]\r\n";
+    for (size_t i = 0; i < utf8Values.size(); ++i) {
+        text += std::to_string(i) + "=" + ansi(utf8Values[i]) + "\r\n";
+    }
+    return text;
+}
+
+/// The translations a side file gives to a list of `count` lines, back in UTF-8.
+std::vector<std::string> sideTranslations(const fs::path& path, size_t count) {
+    StringList list;
+    for (size_t i = 0; i < count; ++i)
+        list.add("line", data{});
+    readSideFile(path.string(), list);
+    std::vector<std::string> values;
+    for (size_t i = 0; i < count; ++i)
+        values.push_back(ansiToUtf8(list.record(i).translation));
+    return values;
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mode & 07777;
+}
+
+class TranslationSessionTest : public ::testing::Test {
+  protected:
+    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
+
+    std::string writeClass(const std::string& name, const std::vector<std::string>& texts) {
+        test::writeFile(dir / name, classWith(texts));
+        return pathOf(name);
+    }
+
+    /// Opens a class that has texts, with no question expected, and forgets the calls it made.
+    void openClass(const std::string& path) {
+        window.openPaths.push_back(path);
+        session.open();
+        ASSERT_TRUE(session.opened()) << path;
+        window.log.clear();
+    }
+
+    /// The display texts of the lines, in UTF-8.
+    std::vector<std::string> lineTexts() const {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < session.items().count(); ++i) {
+            texts.push_back(ansiToUtf8(session.items().text(i)));
+        }
+        return texts;
+    }
+    std::vector<std::string> translations() const {
+        std::vector<std::string> values;
+        for (size_t i = 0; i < session.items().count(); ++i) {
+            values.push_back(ansiToUtf8(session.items().record(i).translation));
+        }
+        return values;
+    }
+    std::string title(const std::string& path) const { return "[" + path + "] - Lexorin"; }
+
+    test::TempDir dir;
+    test::RecordingMessageService messages;
+    FakeWindow window;
+    TranslationSession session{window};
+};
+
+TEST_F(TranslationSessionTest, ClosedSessionDoesNothingButOpen) {
+    EXPECT_EQ(session.fileName(), "");
+    EXPECT_FALSE(session.opened());
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(session.classFile(), nullptr);
+
+    session.save();
+    session.saveAs();
+    session.close();
+    session.saveRussianText();
+    session.storeTranslation(0, "text");
+    EXPECT_TRUE(session.canClose());
+
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_FALSE(session.modified());
+}
+
+TEST_F(TranslationSessionTest, OpenListsTextsReadsSideFileAndEnablesEditing) {
+    std::string path = writeClass("Menu.class", {"Play", "", "Quit", "Play"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"", "Выход", "Играть", "beyond the list"}));
+    window.openPaths.push_back(path);
+
+    session.open();
+
+    EXPECT_EQ(window.log, (std::vector<std::string>{"open dialog", "editing on",
+                                                    "title " + title(path), "repaint"}));
+    EXPECT_TRUE(session.opened());
+    EXPECT_FALSE(session.modified());
+    EXPECT_NE(session.classFile(), nullptr);
+    EXPECT_EQ(session.fileName(), path);
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Play"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "Выход", "Играть"}));
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(TranslationSessionTest, TitleShowsThePathInTheAnsiCodePage) {
+    fs::create_directory(dir / "Игры");
+    std::string path = writeClass("Игры/Menu.class", {"Play"});
+    window.openPaths.push_back(path);
+
+    session.open();
+
+    EXPECT_EQ(window.title, "[" + ansi(path) + "] - Lexorin");
+}
+
+TEST_F(TranslationSessionTest, OpenWithCancelledDialogChangesNothing) {
+    window.openPaths.push_back(std::nullopt);
+
+    session.open();
+
+    EXPECT_EQ(window.log, std::vector<std::string>{"open dialog"});
+    EXPECT_FALSE(session.opened());
+    EXPECT_EQ(session.fileName(), "");
+}
+
+TEST_F(TranslationSessionTest, ClassWithoutTextsIsNotOpened) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {{"no string constants", {}}, {"only empty texts", {"", ""}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow window;
+        TranslationSession session(window);
+        std::string path = writeClass("Empty.class", c.texts);
+        window.openPaths.push_back(path);
+
+        session.open();
+
+        EXPECT_EQ(window.log, (std::vector<std::string>{
+                                  "open dialog", "box Attention: Where is no strings in file"}));
+        EXPECT_EQ(window.boxes.at(0).icon, MessageIcon::Information);
+        EXPECT_FALSE(session.opened());
+        EXPECT_EQ(session.classFile(), nullptr);
+        EXPECT_EQ(session.fileName(), path);
+    }
+}
+
+TEST_F(TranslationSessionTest, FailedOpenReportsAndLeavesNothingOpen) {
+    Bytes badTag = test::ByteWriter().u4(0xCAFEBABE).u2(0).u2(49).u2(2).u1(99).u4(0).data;
+    struct Case {
+        const char* name;
+        std::optional<Bytes> bytes;  // none: no file at all
+        bool directory;
+        std::optional<std::string> modelMessage;  // none: the loader says nothing
+    };
+    const Case cases[] = {
+        {"not a class", test::hex("50 4B 03 04 14 00 00 00"), false, "Not a Class File!"},
+        {"empty file", Bytes{}, false, "Not a Class File!"},
+        {"missing file", std::nullopt, false, "No input stream was provided."},
+        {"a folder", std::nullopt, true, "No input stream was provided."},
+        {"unknown pool tag", badTag, false, std::nullopt},
+    };
+    std::string good = writeClass("Good.class", {"Play"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.messages.clear();
+        openClass(good);  // a class open before must be closed and released
+        std::string bad = pathOf(std::string(c.name) + ".class");
+        if (c.bytes)
+            test::writeFile(bad, *c.bytes);
+        if (c.directory)
+            fs::create_directory(bad);
+        window.openPaths.push_back(bad);
+
+        session.open();
+
+        EXPECT_EQ(window.log,
+                  (std::vector<std::string>{"title Lexorin", "editing off", "open dialog",
+                                            "box Error: Error while open file"}));
+        EXPECT_EQ(window.boxes.back().icon, MessageIcon::Error);
+        std::vector<Message> expected;
+        if (c.modelMessage)
+            expected.push_back(test::modelMessage(*c.modelMessage));
+        EXPECT_EQ(messages.messages, expected);
+        EXPECT_FALSE(session.opened());
+        EXPECT_EQ(session.classFile(), nullptr);
+        EXPECT_TRUE(session.items().empty());
+        EXPECT_EQ(session.fileName(), bad);
+    }
+}
+
+TEST_F(TranslationSessionTest, StoringATranslationMarksModifiedOnlyWhenItChanges) {
+    openClass(writeClass("Menu.class", {"Play", "Quit"}));
+
+    session.storeTranslation(0, "");
+    EXPECT_FALSE(session.modified()) << "an unchanged empty text";
+    session.storeTranslation(7, "beyond the list");
+    EXPECT_FALSE(session.modified());
+
+    session.storeTranslation(0, ansi("Играть\r\nсейчас"));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть\r\nсейчас", ""}));
+
+    session.saveRussianText();
+    EXPECT_FALSE(session.modified());
+    session.storeTranslation(0, ansi("Играть\r\nсейчас"));
+    EXPECT_FALSE(session.modified()) << "the same text again";
+    session.storeTranslation(0, "");
+    EXPECT_TRUE(session.modified()) << "an emptied translation is a change";
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", ""}));
+    EXPECT_TRUE(window.log.empty());
+}
+
+// Open, Close and the window's close all close the class through the same prompt.
+enum class Closing { Open, Close, Window };
+
+struct CloseCase {
+    Closing command;
+    std::optional<Answer> answer;  // none: nothing modified, so no question
+};
+
+std::string closeCaseName(const ::testing::TestParamInfo<CloseCase>& info) {
+    const char* commands[] = {"Open", "Close", "Window"};
+    const char* answers[] = {"Yes", "No", "Cancel"};
+    std::string answer =
+        info.param.answer ? answers[static_cast<int>(*info.param.answer)] : "Unmodified";
+    return std::string(commands[static_cast<int>(info.param.command)]) + answer;
+}
+
+class ClosePromptTest : public TranslationSessionTest,
+                        public ::testing::WithParamInterface<CloseCase> {
+  protected:
+    /// Runs the closing command; the Open is given a cancelled file dialog.
+    bool runCommand() {
+        switch (GetParam().command) {
+            case Closing::Open:
+                window.openPaths.push_back(std::nullopt);
+                session.open();
+                return !session.opened();
+            case Closing::Close:
+                session.close();
+                return !session.opened();
+            case Closing::Window:
+                return session.canClose();
+        }
+        return false;
+    }
+};
+
+TEST_P(ClosePromptTest, ClosesAfterTheAnswer) {
+    const CloseCase& c = GetParam();
+    std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    openClass(path);
+    if (c.answer) {
+        session.storeTranslation(1, ansi("Выход"));
+        window.answers.push_back(*c.answer);
+    }
+
+    bool closed = runCommand();
+
+    std::vector<std::string> expected;
+    if (c.answer)
+        expected.push_back("ask Save: Save Russian Text?");
+    if (c.answer == Answer::Cancel) {
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(window.log, expected) << "no file dialog after Cancel";
+        EXPECT_TRUE(session.opened());
+        EXPECT_TRUE(session.modified());
+        EXPECT_NE(session.classFile(), nullptr);
+        EXPECT_EQ(translations(), (std::vector<std::string>{"", "Выход"}));
+        EXPECT_EQ(window.title, title(path));
+        EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
+        return;
+    }
+    expected.insert(expected.end(), {"title Lexorin", "editing off"});
+    if (c.command == Closing::Open)
+        expected.push_back("open dialog");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window.log, expected);
+    EXPECT_FALSE(session.opened());
+    EXPECT_EQ(session.classFile(), nullptr);
+    EXPECT_TRUE(session.items().empty());
+    EXPECT_EQ(window.title, "Lexorin");
+    EXPECT_FALSE(window.editing);
+    if (c.answer == Answer::Yes) {
+        EXPECT_EQ(sideTranslations(dir / "Menu.rus", 2), (std::vector<std::string>{"", "Выход"}));
+    } else {
+        EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
+    }
+}
+
+std::vector<CloseCase> allCloseCases() {
+    std::vector<CloseCase> cases;
+    for (Closing command : {Closing::Open, Closing::Close, Closing::Window}) {
+        cases.push_back({command, std::nullopt});
+        for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
+            cases.push_back({command, answer});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCommands, ClosePromptTest, ::testing::ValuesIn(allCloseCases()),
+                         closeCaseName);
+
+TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
+    enum class Command { Open, Close, Window, SaveRussianText };
+    const Command commands[] = {Command::Open, Command::Close, Command::Window,
+                                Command::SaveRussianText};
+    std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    std::string stored = sideFileText({"Играть", "Выйти"});
+    test::writeFile(dir / "Menu.rus", stored);
+    fs::permissions(dir / "Menu.rus", fs::perms::owner_read | fs::perms::group_read);
+    std::string expectedError = "Unable to write to " + (dir / "Menu.rus").string();
+    for (Command command : commands) {
+        SCOPED_TRACE(static_cast<int>(command));
+        openClass(path);
+        session.storeTranslation(1, ansi("Выход"));
+        window.answers.push_back(Answer::Yes);
+        window.openPaths.push_back(path);
+
+        try {
+            switch (command) {
+                case Command::Open:
+                    session.open();
+                    break;
+                case Command::Close:
+                    session.close();
+                    break;
+                case Command::Window:
+                    session.canClose();
+                    break;
+                case Command::SaveRussianText:
+                    session.saveRussianText();
+                    break;
+            }
+            ADD_FAILURE() << "no error raised";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), expectedError);
+        }
+
+        EXPECT_TRUE(session.opened());
+        EXPECT_TRUE(session.modified());
+        EXPECT_NE(session.classFile(), nullptr);
+        EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход"}));
+        EXPECT_EQ(window.title, title(path));
+        for (const std::string& call : window.log) {
+            EXPECT_NE(call, "open dialog");
+            EXPECT_NE(call, "title Lexorin");
+        }
+        EXPECT_EQ(test::readText(dir / "Menu.rus"), stored);
+        window.openPaths.clear();
+        window.answers.assign({Answer::No});
+        session.close();
+    }
+}
+
+TEST_F(TranslationSessionTest, SaveAppliesTranslationsAndWritesTheClass) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit", "Help"});
+    fs::permissions(dir / "Menu.class",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    openClass(path);
+    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(2, ansi("Помощь\r\n"));
+
+    session.save();
+
+    EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Quit", "Помощь\r\n"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\r\n"}));
+    EXPECT_EQ(modeOf(path), 0640u);
+    EXPECT_EQ(window.title, title(path));
+
+    // Nothing left to apply: the same class again.
+    window.log.clear();
+    session.save();
+    EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
+    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\r\n"}));
+
+    // The applied translations are gone from the side file too.
+    session.storeTranslation(1, ansi("Выход"));
+    session.saveRussianText();
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), sideFileText({"", "Выход", ""}));
+}
+
+TEST_F(TranslationSessionTest, SaveAsMovesTheSessionToTheNewPath) {
+    std::string oldPath = writeClass("Menu.class", {"Play", "Quit"});
+    std::string oldSide = sideFileText({"Играть", ""});
+    test::writeFile(dir / "Menu.rus", oldSide);
+    Bytes original = test::readFile(oldPath);
+    openClass(oldPath);
+    std::string newPath = pathOf("MenuRu.class");
+
+    window.savePaths.push_back(std::nullopt);
+    session.saveAs();
+    EXPECT_EQ(window.log, std::vector<std::string>{"save dialog"});
+    EXPECT_EQ(session.fileName(), oldPath);
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", ""}));
+
+    window.log.clear();
+    window.savePaths.push_back(newPath);
+    session.saveAs();
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"save dialog", "title " + title(newPath), "repaint"}));
+    EXPECT_EQ(session.fileName(), newPath);
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(test::readFile(newPath), classWith({"Играть", "Quit"}));
+    EXPECT_EQ(test::readFile(oldPath), original);
+
+    session.storeTranslation(1, ansi("Выход"));
+    session.save();
+    EXPECT_EQ(test::readFile(newPath), classWith({"Играть", "Выход"}));
+    EXPECT_EQ(test::readFile(oldPath), original);
+
+    session.storeTranslation(1, ansi("Выйти"));
+    session.saveRussianText();
+    EXPECT_EQ(test::readText(dir / "MenuRu.rus"), sideFileText({"", "Выйти"}));
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), oldSide);
+}
+
+TEST_F(TranslationSessionTest, UnwritableTargetAppliesNothing) {
+    enum class Command { Save, SaveAs };
+    struct Case {
+        const char* name;
+        Command command;
+        std::string target;  // "" for the opened class itself
+    };
+    const Case cases[] = {
+        {"Save over a read-only class", Command::Save, ""},
+        {"Save As into a read-only folder", Command::SaveAs, "locked/Menu.class"},
+        {"Save As over a read-only class", Command::SaveAs, "Menu.class"},
+    };
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = writeClass("Menu.class", {"Play", "Quit"});
+        fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        Bytes original = test::readFile(path);
+        messages.messages.clear();
+        openClass(path);
+        session.storeTranslation(0, ansi("Играть"));
+        if (c.command == Command::Save) {
+            session.save();
+        } else {
+            window.savePaths.push_back(pathOf(c.target));
+            session.saveAs();
+        }
+
+        EXPECT_EQ(messages.messages,
+                  std::vector<Message>{test::modelMessage("No output stream was provided.")});
+        EXPECT_TRUE(window.boxes.empty());
+        for (const std::string& call : window.log)
+            EXPECT_EQ(call.rfind("title", 0), call.npos);
+        EXPECT_EQ(session.fileName(), path);
+        EXPECT_TRUE(session.modified());
+        EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit"}));
+        EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", ""}));
+        StringList model;
+        collectStrings(*session.classFile(), model);
+        EXPECT_EQ(model.text(0), "Play") << "the model got a translation";
+        EXPECT_EQ(test::readFile(path), original);
+        EXPECT_TRUE(fs::is_empty(dir / "locked"));
+
+        window.answers.assign({Answer::No});
+        session.close();
+        fs::remove(path);
+    }
+}
+
+TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit", "Help"});
+    openClass(path);
+    std::string tooLong(kMaxUtf8Bytes / 2 + 1, '\xC0');  // two UTF-8 bytes per letter
+    session.storeTranslation(0, tooLong);
+    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(2, tooLong);
+
+    session.save();
+
+    EXPECT_EQ(window.boxes, (std::vector<Message>{{"These translations are too long for a class "
+                                                   "file and were not saved, lines: 1, 3. "
+                                                   "Shorten them and save again.",
+                                                   "Error", MessageIcon::Error}}));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Выход", "Help"}));
+    EXPECT_EQ(session.items().record(0).translation, tooLong);
+    EXPECT_EQ(session.items().record(2).translation, tooLong);
+    EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Help"}));
+}
+
+TEST_F(TranslationSessionTest, RefusedLinesAreListedUpToALimit) {
+    std::vector<std::string> texts(25, "Play");
+    openClass(writeClass("Menu.class", texts));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        session.storeTranslation(i, std::string(kMaxUtf8Bytes + 1, 'a'));
+    }
+
+    session.save();
+
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_NE(window.boxes[0].text.find("lines: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+                                        "15, 16, 17, 18, 19, 20 and 5 more."),
+              std::string::npos)
+        << window.boxes[0].text;
+}
+
+// Takes every byte and then fails, as a full disk does.
+class FailingFile final : public OutputFile {
+  public:
+    void write(const uint8_t*, size_t) override {}
+    bool commit() override { return false; }
+};
+
+TEST_F(TranslationSessionTest, FailedWriteKeepsTheTranslations) {
+    TranslationSession failing(window, [](const fs::path&) {
+        return std::unique_ptr<OutputFile>(std::make_unique<FailingFile>());
+    });
+    std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    Bytes original = test::readFile(path);
+    window.openPaths.push_back(path);
+    failing.open();
+    failing.storeTranslation(0, ansi("Играть"));
+    std::string newPath = pathOf("MenuRu.class");
+    window.savePaths.push_back(newPath);
+    window.log.clear();
+
+    failing.save();
+    failing.saveAs();
+
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"box Error: Unable to write to " + path, "save dialog",
+                                        "box Error: Unable to write to " + newPath}));
+    EXPECT_EQ(failing.fileName(), path);
+    EXPECT_TRUE(failing.modified());
+    EXPECT_EQ(failing.items().text(0), "Play");
+    EXPECT_EQ(failing.items().record(0).translation, ansi("Играть"));
+    EXPECT_EQ(test::readFile(path), original);
+    EXPECT_FALSE(fs::exists(newPath));
+}
+
+TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
+    openClass(writeClass("Menu.class", {"Play"}));
+    session.storeTranslation(0, ansi("Играть"));
+    window.answers.push_back(Answer::No);
+    session.close();
+    ASSERT_TRUE(session.modified()) << "a close leaves the flag";
+
+    window.log.clear();
+    session.saveRussianText();
+
+    EXPECT_FALSE(session.modified());
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
+}
+
+/// `name` in $JAVA_HOME/bin or on the PATH; empty when there is none.
+fs::path findProgram(const std::string& name) {
+    std::vector<fs::path> folders;
+    if (const char* home = std::getenv("JAVA_HOME"))
+        folders.push_back(fs::path(home) / "bin");
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        for (size_t start = 0, end; start <= list.size(); start = end + 1) {
+            end = list.find(':', start);
+            if (end == list.npos)
+                end = list.size();
+            if (end > start)
+                folders.emplace_back(list.substr(start, end - start));
+        }
+    }
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        if (fs::is_regular_file(folder / name, error) &&
+            ::access((folder / name).c_str(), X_OK) == 0)
+            return folder / name;
+    }
+    return {};
+}
+
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+/// Runs a shell command; its standard output, or none when it fails.
+std::optional<std::string> runCommand(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe)
+        return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        output.append(buffer, n);
+    if (::pclose(pipe.release()) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// A Java runtime judges the translated class: it must run and print the translation.
+TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
+    fs::path javac = findProgram("javac");
+    fs::path java = findProgram("java");
+    if (javac.empty() || java.empty()) {
+        GTEST_SKIP() << "no Java runtime and compiler (javac, java) on the PATH or in JAVA_HOME; "
+                        "install openjdk-17-jdk-headless to run this test";
+    }
+    fs::path source = fs::path(LEXORIN_TEST_DATA) / "java" / "Hello.java";
+    ASSERT_TRUE(runCommand(quoted(javac) + " -d " + quoted(dir.path()) + " " + quoted(source)))
+        << "javac failed on " << source;
+    std::string path = pathOf("Hello.class");
+    std::string run = quoted(java) + " -cp " + quoted(dir.path()) + " Hello";
+    ASSERT_EQ(runCommand(run), "Hello, world!\nGoodbye.\n");
+
+    openClass(path);
+    std::vector<std::string> texts = lineTexts();
+    auto hello = std::find(texts.begin(), texts.end(), "Hello, world!");
+    ASSERT_NE(hello, texts.end());
+    session.storeTranslation(static_cast<size_t>(hello - texts.begin()), ansi("Привет, мир!"));
+    session.save();
+
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(runCommand(run), "Привет, мир!\nGoodbye.\n");
+}
+
+}  // namespace
+}  // namespace lexorin

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/command.h"
+#include "tests/support/class_builder.h"
+#include "tests/support/recording_message_service.h"
+#include "tests/support/temp_dir.h"
+
+namespace lexorin {
+namespace {
+
+using test::ClassBuilder;
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int exitCode = cli::runCommandLine(args, out, err);
+    return {exitCode, out.str(), err.str()};
+}
+
+TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
+    int32_t greeting = builder.newUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82!");
+    builder.stringAt(greeting);
+    int32_t controls = builder.newUtf8("a\\b\tc\r\nd\xC0\x80z");
+    builder.stringAt(controls);
+    builder.string("");
+    builder.stringAt(greeting);
+    builder.string("\xF0\x9F\x98\x80");  // the four-byte form is malformed in a class: no text
+    int32_t substitutes = builder.newUtf8("\xED\xA0\xBD\xED\xB8\x80 \xE2\x84\x96");
+    builder.stringAt(substitutes);
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", builder.build());
+
+    test::RecordingMessageService messages;
+    CliRun run = runCli({"strings", dir / "Menu.class"});
+    EXPECT_EQ(run.exitCode, 0);
+    auto line = [](int position, int32_t cpIndex, const std::string& text) {
+        return std::to_string(position) + '\t' + std::to_string(cpIndex) + '\t' + text + '\n';
+    };
+    EXPECT_EQ(run.out, line(0, greeting, "Привет!") + line(1, controls, R"(a\\b\tc\r\nd\0z)") +
+                           line(2, greeting, "Привет!") + line(3, substitutes, "? №"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(StringsCommandTest, ExitCodes) {
+    test::TempDir dir;
+    ClassBuilder empty;
+    empty.string("");
+    test::writeFile(dir / "Empty.class", empty.build());
+    test::writeFile(dir / "Text.class", std::string("not a class"));
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{"strings", dir / "Empty.class"}, 0},
+        {{"strings", dir / "Text.class"}, 1},
+        {{"strings", dir / "Missing.class"}, 1},
+        {{"strings"}, cli::kUsageError},
+        {{"strings", dir / "Empty.class", dir / "Empty.class"}, cli::kUsageError},
+    };
+    for (const auto& c : cases) {
+        test::RecordingMessageService messages;
+        CliRun run = runCli(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+        EXPECT_EQ(run.out, "") << c.args.back();
+    }
+}
+
+}  // namespace
+}  // namespace lexorin
