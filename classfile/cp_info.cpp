@@ -48,8 +48,10 @@ template class FixedCpInfo<kTagModule, 1>;
 template class FixedCpInfo<kTagPackage, 1>;
 
 void Utf8CpInfo::readBody(DataInput& input) {
-    bytes_.resize(input.readU2());
-    input.readBytes(reinterpret_cast<uint8_t*>(bytes_.data()), bytes_.size());
+    uint16_t length = input.readU2();
+    std::span<const uint8_t> content = input.readSpan(length);
+    bytes_.assign(reinterpret_cast<const char*>(content.data()), content.size());
+    bytes_.resize(length);  // what the file did not hold reads as zeros
     // The text is decoded when first asked for: most entries are names nobody reads as text.
     textCache_.clear();
     textIsBytes_ = false;
