@@ -3,8 +3,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan run test test-asan bench clean
+.PHONY: all deps build build-asan build-fuzz run test test-asan bench fuzz clean
 
 all: build
 
@@ -30,5 +32,15 @@ test: build build-asan
 bench: build
 	scripts/run-benchmarks.sh $(BUILD)
 
+# The libFuzzer targets, built with clang under AddressSanitizer and UndefinedBehaviorSanitizer.
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLEXORIN_FUZZ=ON -DLEXORIN_TESTS=OFF -DLEXORIN_BENCH=OFF -DLEXORIN_GUI=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_class_round_trip fuzz_strings fuzz_side_file
+
+# Runs every fuzz target for FUZZ_SECONDS seconds.
+fuzz: build-fuzz
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -74,8 +74,8 @@ bool AttrInfo::readBody(DataInput& input) {
     // A length the file cannot hold is a damaged file, not a reason to allocate it.
     if (attribute_length > input.remaining())
         return false;
-    raw_.resize(attribute_length);
-    input.readBytes(raw_.data(), raw_.size());
+    std::span<const uint8_t> body = input.readSpan(attribute_length);
+    raw_.assign(body.begin(), body.end());
     return true;
 }
 

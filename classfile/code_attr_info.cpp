@@ -60,8 +60,8 @@ bool CodeAttrInfo::readBody(DataInput& input) {
     uint32_t codeLength = input.readU4();
     if (codeLength > input.remaining())
         return false;
-    code.resize(codeLength);
-    input.readBytes(code.data(), code.size());
+    std::span<const uint8_t> bytes = input.readSpan(codeLength);
+    code.assign(bytes.begin(), bytes.end());
     uint16_t rows = input.readU2();
     if (size_t{rows} * ExceptionInfo::kSize > input.remaining())
         return false;

@@ -48,9 +48,13 @@ template class FixedCpInfo<kTagModule, 1>;
 template class FixedCpInfo<kTagPackage, 1>;
 
 void Utf8CpInfo::readBody(DataInput& input) {
-    bytes_.resize(input.readU2());
-    input.readBytes(reinterpret_cast<uint8_t*>(bytes_.data()), bytes_.size());
-    text();
+    uint16_t length = input.readU2();
+    std::span<const uint8_t> content = input.readSpan(length);
+    bytes_.assign(reinterpret_cast<const char*>(content.data()), content.size());
+    bytes_.resize(length);  // what the file did not hold reads as zeros
+    // The text is decoded when first asked for: most entries are names nobody reads as text.
+    textCache_.clear();
+    textIsBytes_ = false;
 }
 
 void Utf8CpInfo::writeBody(DataOutput& output) const {
@@ -63,22 +67,34 @@ void Utf8CpInfo::release() {
     if (refCount_ == 0) {
         std::string().swap(bytes_);
         textCache_.clear();
+        textIsBytes_ = false;
     }
 }
 
+namespace {
+
+// Bytes 01 to 7F only: such content is its own text in any ANSI code page.
+bool isPlainAscii(std::string_view bytes) {
+    bool plain = true;
+    for (char c : bytes)
+        plain &= static_cast<uint8_t>(static_cast<uint8_t>(c) - 1) < 0x7F;
+    return plain;
+}
+
+}  // namespace
+
 const std::string& Utf8CpInfo::text() {
+    if (textIsBytes_)
+        return bytes_;
     if (!textCache_.empty())
         return textCache_;
+    // The common case keeps no second copy of the content.
+    if (isPlainAscii(bytes_)) {
+        textIsBytes_ = true;
+        return bytes_;
+    }
     std::string_view content(bytes_);
     content = content.substr(0, content.find('\0'));
-    // Plain ASCII, the common case, is its own text in any ANSI code page.
-    bool ascii = true;
-    for (char c : content)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
-        textCache_.assign(content);
-        return textCache_;
-    }
     std::u16string units;
     if (decodeModifiedUtf8(content, units))
         textCache_ = utf16ToAnsi(units);
@@ -87,7 +103,8 @@ const std::string& Utf8CpInfo::text() {
 
 void Utf8CpInfo::setBytes(std::string bytes) {
     bytes_ = std::move(bytes);
-    textCache_ = bytes_;
+    textCache_.clear();
+    textIsBytes_ = true;
 }
 
 void WordCpInfo::readBody(DataInput& input) {

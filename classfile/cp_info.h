@@ -85,7 +85,7 @@ class Utf8CpInfo final : public CpInfo {
     void release() override;
 
     /// The content in the ANSI code page, decoded from the class file's UTF-8 form up to the
-    /// first zero byte; empty when the bytes are malformed.
+    /// first zero byte when first asked for; empty when the bytes are malformed.
     const std::string& text();
     /// Replaces the content with `bytes`, already in the class file's UTF-8 form, at most 65535
     /// bytes. The text becomes the bytes themselves.
@@ -97,6 +97,8 @@ class Utf8CpInfo final : public CpInfo {
   private:
     std::string bytes_;
     std::string textCache_;
+    /// The text is `bytes_` itself: after setBytes, and for plain ASCII content.
+    bool textIsBytes_ = false;
 };
 
 /// A u4 body: CONSTANT_Integer and CONSTANT_Float.

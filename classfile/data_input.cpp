@@ -17,29 +17,18 @@ DataInput::DataInput(std::span<const uint8_t> bytes) : bytes_(bytes), open_(true
 DataInput::DataInput(std::span<const uint8_t> bytes, int nestingDepth)
     : nesting(nestingDepth), bytes_(bytes), open_(true) {}
 
-uint8_t DataInput::readU1() {
-    if (position_ < bytes_.size())
-        return bytes_[position_++];
+uint8_t DataInput::readU1PastEnd() {
     overran_ = true;
     return 0;
 }
 
-uint16_t DataInput::readU2() {
-    if (remaining() >= 2) {
-        uint16_t value = static_cast<uint16_t>(bytes_[position_] << 8 | bytes_[position_ + 1]);
-        position_ += 2;
-        return value;
-    }
+// Some bytes of the item are missing: those there are count, the others read as zero.
+uint16_t DataInput::readU2PastEnd() {
     uint16_t high = readU1();
     return static_cast<uint16_t>(high << 8 | readU1());
 }
 
-uint32_t DataInput::readU4() {
-    if (remaining() >= 4) {
-        const uint8_t* p = bytes_.data() + position_;
-        position_ += 4;
-        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-    }
+uint32_t DataInput::readU4PastEnd() {
     uint32_t high = readU2();
     return high << 16 | readU2();
 }
@@ -54,6 +43,15 @@ size_t DataInput::readBytes(uint8_t* buffer, size_t count) {
     }
     position_ += available;
     return available;
+}
+
+std::span<const uint8_t> DataInput::readSpan(size_t count) {
+    size_t available = std::min(count, remaining());
+    if (available < count)
+        overran_ = true;
+    std::span<const uint8_t> part = bytes_.subspan(position_, available);
+    position_ += available;
+    return part;
 }
 
 DataInput DataInput::take(size_t count) {

@@ -27,12 +27,28 @@ class DataInput {
 
     bool isOpen() const { return open_; }
 
-    uint8_t readU1();
-    uint16_t readU2();
-    uint32_t readU4();
+    // Whole items inside the input, the common case, are read inline: these run for every item.
+    uint8_t readU1() { return position_ < bytes_.size() ? bytes_[position_++] : readU1PastEnd(); }
+    uint16_t readU2() {
+        if (remaining() < 2)
+            return readU2PastEnd();
+        const uint8_t* p = bytes_.data() + position_;
+        position_ += 2;
+        return static_cast<uint16_t>(p[0] << 8 | p[1]);
+    }
+    uint32_t readU4() {
+        if (remaining() < 4)
+            return readU4PastEnd();
+        const uint8_t* p = bytes_.data() + position_;
+        position_ += 4;
+        return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    }
     /// Copies the next `count` bytes; the part the input cannot deliver is zeroed. Returns how
     /// many bytes were really read.
     size_t readBytes(uint8_t* buffer, size_t count);
+    /// The next `count` bytes without a copy, as many as the input still holds; the caller treats
+    /// any missing ones as zeros, as readBytes does. Valid as long as the input's bytes are.
+    std::span<const uint8_t> readSpan(size_t count);
 
     /// Bytes left before the end: the bound for any length read from the input.
     size_t remaining() const { return bytes_.size() - position_; }
@@ -52,6 +68,9 @@ class DataInput {
 
   private:
     DataInput(std::span<const uint8_t> bytes, int nestingDepth);
+    uint8_t readU1PastEnd();
+    uint16_t readU2PastEnd();
+    uint32_t readU4PastEnd();
 
     std::vector<uint8_t> storage_;
     std::span<const uint8_t> bytes_;

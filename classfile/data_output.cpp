@@ -17,18 +17,21 @@ DataOutput::~DataOutput() {
 void DataOutput::writeBytes(const uint8_t* data, size_t count) {
     if (!file_ || count == 0)
         return;
-    if (buffer_.size() + count > kFlushSize) {
+    if (kBufferSize - used_ < count) {
         flush();
-        file_->write(data, count);
-        return;
+        if (count >= kBufferSize) {
+            file_->write(data, count);
+            return;
+        }
     }
-    buffer_.insert(buffer_.end(), data, data + count);
+    std::memcpy(buffer_.data() + used_, data, count);
+    used_ += count;
 }
 
 void DataOutput::flush() {
-    if (!buffer_.empty())
-        file_->write(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    if (used_ > 0)
+        file_->write(buffer_.data(), used_);
+    used_ = 0;
 }
 
 bool DataOutput::finish() {

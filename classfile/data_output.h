@@ -1,10 +1,11 @@
 // Big-endian writer of a class file.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -28,13 +29,19 @@ class DataOutput {
 
     bool isOpen() const { return file_ != nullptr; }
 
-    void writeU1(uint32_t value) { put({static_cast<uint8_t>(value)}); }
+    void writeU1(uint32_t value) {
+        const uint8_t bytes[] = {static_cast<uint8_t>(value)};
+        put(bytes, sizeof bytes);
+    }
     void writeU2(uint32_t value) {
-        put({static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+        const uint8_t bytes[] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+        put(bytes, sizeof bytes);
     }
     void writeU4(uint32_t value) {
-        put({static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+        const uint8_t bytes[] = {static_cast<uint8_t>(value >> 24),
+                                 static_cast<uint8_t>(value >> 16),
+                                 static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+        put(bytes, sizeof bytes);
     }
     void writeBytes(const uint8_t* data, size_t count);
 
@@ -43,18 +50,22 @@ class DataOutput {
     bool finish();
 
   private:
-    void put(std::initializer_list<uint8_t> bytes) {
+    // The hot path of every write: a copy into the buffer, which is flushed only when full.
+    void put(const uint8_t* bytes, size_t count) {
         if (!file_)
             return;
-        buffer_.insert(buffer_.end(), bytes);
-        if (buffer_.size() >= kFlushSize)
+        if (kBufferSize - used_ < count)
             flush();
+        std::memcpy(buffer_.data() + used_, bytes, count);
+        used_ += count;
     }
     void flush();
 
-    static constexpr size_t kFlushSize = 64 * 1024;
+    // Held in the object: a class is written in moments, and most classes fit whole.
+    static constexpr size_t kBufferSize = 8 * 1024;
     std::unique_ptr<OutputFile> file_;
-    std::vector<uint8_t> buffer_;
+    size_t used_ = 0;
+    std::array<uint8_t, kBufferSize> buffer_;
 };
 
 }  // namespace lexorin

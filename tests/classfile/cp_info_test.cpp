@@ -82,7 +82,10 @@ std::string textOf(const Bytes& content) {
     Bytes bytes = test::ByteWriter().u1(1).u2(content.size()).bytes(content).data;
     DataInput in(bytes);
     auto entry = createCpInfo(in);
-    return static_cast<Utf8CpInfo&>(*entry).text();
+    auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
+    std::string first = utf8.text();
+    EXPECT_EQ(utf8.text(), first) << "a second call answers from what the first kept";
+    return first;
 }
 
 TEST(Utf8CpInfo, TextIsTheContentInWindows1251) {
@@ -135,8 +138,12 @@ TEST(Utf8CpInfo, SetBytesReplacesTheContent) {
     auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
     utf8.setBytes("\xD0\x9C\xD0\xB8\xD1\x80");
     EXPECT_EQ(writeEntry(utf8), hex("01 00 06 D0 9C D0 B8 D1 80"));
+    EXPECT_EQ(utf8.text(), "\xD0\x9C\xD0\xB8\xD1\x80") << "the text is the bytes, undecoded";
+    utf8.setBytes(std::string("a\0b", 3));
+    EXPECT_EQ(utf8.text(), std::string("a\0b", 3));
     utf8.setBytes("");
     EXPECT_EQ(writeEntry(utf8), hex("01 00 00"));
+    EXPECT_EQ(utf8.text(), "");
 }
 
 TEST(CpInfo, ClosedOutputWritesNothingWithAMessage) {

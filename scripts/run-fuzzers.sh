@@ -1,0 +1,38 @@
+#!/bin/sh
+# Runs each libFuzzer target of a fuzz build for a bounded time, from the seeds kept in the repo.
+# Usage: run-fuzzers.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET [TARGET...]   (TARGET: class_round_trip,
+# strings, side_file; all when none is given). Exits non-zero at the first finding; the input
+# that shows it is left in FUZZ_BUILD_DIR/fuzz-artifacts.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+seconds=$2
+shift 2
+targets=${*:-"class_round_trip strings side_file"}
+
+# The side-file target replaces a file through a synced temporary file on every run: keep it in
+# memory where the machine allows.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$shm/lexorin-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT INT TERM
+
+mkdir -p "$build/fuzz-artifacts"
+for target in $targets; do
+    program="$build/fuzz/fuzz_$target"
+    seeds="$root/fuzz/corpus/$target"
+    [ -x "$program" ] || { echo "missing $program: build with LEXORIN_FUZZ=ON"; exit 2; }
+    corpus="$build/fuzz-corpus/$target"  # grows from run to run; the seeds stay as they are
+    mkdir -p "$corpus"
+    dict="$root/fuzz/class.dict"
+    [ "$target" = side_file ] && dict="$root/fuzz/side_file.dict"
+    echo "== fuzz_$target for ${seconds}s"
+    TMPDIR=$scratch "$program" -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=256 \
+        -timeout=10 -dict="$dict" -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seeds" 2>"$scratch/log" || {
+        tail -n 60 "$scratch/log"
+        echo "fuzz_$target found a fault; the input is in $build/fuzz-artifacts"
+        exit 1
+    }
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$scratch/log" || true
+done
