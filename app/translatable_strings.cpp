@@ -26,15 +26,10 @@ std::string encodeClassUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() * 2);
     for (char16_t unit : ansiToUtf16(ansi)) {
-        if (unit >= 0x01 && unit < 0x80) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x800) {  // U+0000 too, as the class file's C0 80
-            out += static_cast<char>(0xC0 | (unit >> 6));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
+        if (unit == 0) {
+            out += "\xC0\x80";  // the class file's form of U+0000
         } else {
-            out += static_cast<char>(0xE0 | (unit >> 12));
-            out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (unit & 0x3F));
+            appendUtf8(out, unit);
         }
     }
     return out;

@@ -9,15 +9,16 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <limits>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <span>
@@ -27,6 +28,7 @@
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
+#include "platform/output_file.h"
 
 namespace fs = std::filesystem;
 using lexorin::ClassFile;
@@ -81,23 +83,9 @@ std::vector<fs::path> listClasses(const fs::path& source) {
 
 // --- plain file I/O, the floor every whole-file round trip stands on -------------------------
 
+// The plain read is the one the program itself uses for a whole file.
 bool plainRead(const fs::path& path, std::vector<uint8_t>& bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.resize(static_cast<size_t>(fs::file_size(path)));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return true;
+    return lexorin::readWholeFile(path, bytes, std::numeric_limits<size_t>::max());
 }
 
 // Every write goes to a file made afresh: overwriting one file again and again would make some

@@ -13,6 +13,9 @@ std::u16string ansiToUtf16(std::string_view ansi);
 /// surrogate pair as a whole included; U+0000 stays a zero byte inside the text.
 std::string utf16ToAnsi(std::u16string_view text);
 
+/// Appends one UTF-16 code unit in UTF-8, a surrogate on its own as three bytes.
+void appendUtf8(std::string& out, char16_t unit);
+
 /// For terminals, file names and the window: Windows-1251 to standard UTF-8.
 std::string ansiToUtf8(std::string_view ansi);
 

@@ -20,13 +20,6 @@ std::unique_ptr<ClassFile> loadClass(const Bytes& bytes) {
     return load(std::span<const uint8_t>(bytes));
 }
 
-Bytes written(const ClassFile& classFile) {
-    Bytes out;
-    DataOutput output(out);
-    classFile.write(output);
-    return out;
-}
-
 std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -123,7 +116,7 @@ TEST(CollectStringsTest, ListsTextsInTheAnsiCodePage) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(list.text(i), cases[i].listed) << cases[i].name;
     }
-    EXPECT_EQ(written(*classFile), original);
+    EXPECT_EQ(test::writeClass(*classFile), original);
 }
 
 // A class holding `target` at a fixed place among other entries.
@@ -157,7 +150,7 @@ TEST(ReplaceUtf8Test, StoresTheClassFileUtf8FormOfTheTranslation) {
         auto classFile = loadClass(classHolding("old text"));
         ASSERT_TRUE(classFile);
         EXPECT_TRUE(replaceUtf8(*classFile, kTargetIndex, c.ansi));
-        EXPECT_EQ(written(*classFile), classHolding(text(c.stored)));
+        EXPECT_EQ(test::writeClass(*classFile), classHolding(text(c.stored)));
     }
 }
 
@@ -180,7 +173,7 @@ TEST(ReplaceUtf8Test, RefusesWhatNoEntryCanHoldAndChangesNothing) {
         auto classFile = loadClass(original);
         ASSERT_TRUE(classFile);
         EXPECT_FALSE(replaceUtf8(*classFile, c.cpIndex, c.ansi));
-        EXPECT_EQ(written(*classFile), original);
+        EXPECT_EQ(test::writeClass(*classFile), original);
     }
 }
 
@@ -191,7 +184,7 @@ TEST(ReplaceUtf8Test, AcceptsTheLargestEntry) {
         ASSERT_TRUE(replaceUtf8(*classFile, kTargetIndex, ansi));
         const std::string stored = encodeClassUtf8(ansi);
         ASSERT_EQ(stored.size(), 65535u);
-        EXPECT_EQ(written(*classFile), classHolding(stored));
+        EXPECT_EQ(test::writeClass(*classFile), classHolding(stored));
     }
 }
 

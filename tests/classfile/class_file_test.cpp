@@ -18,14 +18,6 @@ using test::ByteWriter;
 using test::ClassBuilder;
 using test::hex;
 
-Bytes written(const ClassFile& classFile) {
-    Bytes out;
-    DataOutput output(out);
-    classFile.write(output);
-    output.finish();
-    return out;
-}
-
 // A class with something of every part: wide entries, interfaces, members, attributes of kinds
 // the model keeps as raw bytes, and u2 values of 0x8000 and above.
 ClassBuilder richClass() {
@@ -48,7 +40,7 @@ TEST(ClassFile, WellFormedClassRoundTrips) {
     Bytes bytes = richClass().build();
     auto classFile = load(bytes);
     ASSERT_TRUE(classFile);
-    EXPECT_EQ(written(*classFile), bytes);
+    EXPECT_EQ(test::writeClass(*classFile), bytes);
     EXPECT_EQ(classFile->interfaces, (std::vector<int32_t>{0x8000, 0xFFFF}));
     EXPECT_EQ(classFile->fields[0]->access_flags, 0xFFFF);
     EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), "Unknown");
@@ -60,7 +52,7 @@ TEST(ClassFile, RealClassesRoundTrip) {
         ASSERT_FALSE(bytes.empty()) << name;
         auto classFile = load(bytes);
         ASSERT_TRUE(classFile) << name;
-        EXPECT_EQ(written(*classFile), bytes) << name;
+        EXPECT_EQ(test::writeClass(*classFile), bytes) << name;
     }
 }
 
@@ -82,14 +74,14 @@ TEST(ClassFile, WideEntriesLeaveTheNextSlotEmpty) {
     EXPECT_EQ(pool.entryAt(last)->tag(), kTagDouble);
     for (int32_t index : {0, -1, pool.slotCount()})
         EXPECT_FALSE(pool.entryAt(index)) << index;
-    EXPECT_EQ(written(*classFile), b.build());
+    EXPECT_EQ(test::writeClass(*classFile), b.build());
 }
 
 TEST(ClassFile, PoolOfOneSlotIsEmpty) {
     auto classFile = load(ClassBuilder().build());
     ASSERT_TRUE(classFile);
     EXPECT_EQ(classFile->pool().slotCount(), 1);
-    EXPECT_EQ(written(*classFile), ClassBuilder().build());
+    EXPECT_EQ(test::writeClass(*classFile), ClassBuilder().build());
 }
 
 TEST(ClassFile, AttributeKindDependsOnTheExactName) {
@@ -100,7 +92,7 @@ TEST(ClassFile, AttributeKindDependsOnTheExactName) {
     for (const auto& attribute : classFile->methods[0]->attributes) {
         EXPECT_EQ(attribute->kindName(), "Unknown");
     }
-    EXPECT_EQ(written(*classFile), b.build());
+    EXPECT_EQ(test::writeClass(*classFile), b.build());
 }
 
 TEST(ClassFile, BytesAfterTheLastAttributeAreNeitherReadNorWritten) {
@@ -111,7 +103,7 @@ TEST(ClassFile, BytesAfterTheLastAttributeAreNeitherReadNorWritten) {
     auto classFile = load(in);
     ASSERT_TRUE(classFile);
     EXPECT_EQ(in.remaining(), 2u);
-    EXPECT_EQ(written(*classFile), bytes);
+    EXPECT_EQ(test::writeClass(*classFile), bytes);
 }
 
 struct LoadFailure {

@@ -15,14 +15,6 @@ using test::Bytes;
 using test::ClassBuilder;
 using test::hex;
 
-Bytes writeEntry(const CpInfo& entry) {
-    Bytes out;
-    DataOutput output(out);
-    entry.write(output);
-    output.finish();
-    return out;
-}
-
 // Every kind, read from its bytes and written back, gives exactly those bytes.
 TEST(CpInfo, EveryKindRoundTrips) {
     const char* entries[] = {
@@ -52,7 +44,7 @@ TEST(CpInfo, EveryKindRoundTrips) {
         ASSERT_TRUE(entry) << text;
         EXPECT_EQ(entry->tag(), bytes[0]);
         EXPECT_EQ(in.remaining(), 0u) << text;
-        EXPECT_EQ(writeEntry(*entry), bytes) << text;
+        EXPECT_EQ(test::writeEntry(*entry), bytes) << text;
     }
 }
 
@@ -118,7 +110,7 @@ TEST(Utf8CpInfo, LongContentIsReadAndWrittenWhole) {
         DataInput in(bytes);
         auto entry = createCpInfo(in);
         EXPECT_EQ(static_cast<Utf8CpInfo&>(*entry).length(), static_cast<int32_t>(length));
-        EXPECT_EQ(writeEntry(*entry), bytes);
+        EXPECT_EQ(test::writeEntry(*entry), bytes);
     }
 }
 
@@ -128,7 +120,7 @@ TEST(Utf8CpInfo, CutShortEntryKeepsItsLengthWithZeros) {
     auto entry = createCpInfo(in);
     auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
     EXPECT_EQ(utf8.text(), "ab");
-    EXPECT_EQ(writeEntry(utf8), hex("01 00 05 61 62 00 00 00"));
+    EXPECT_EQ(test::writeEntry(utf8), hex("01 00 05 61 62 00 00 00"));
 }
 
 TEST(Utf8CpInfo, SetBytesReplacesTheContent) {
@@ -137,12 +129,12 @@ TEST(Utf8CpInfo, SetBytesReplacesTheContent) {
     auto entry = createCpInfo(in);
     auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
     utf8.setBytes("\xD0\x9C\xD0\xB8\xD1\x80");
-    EXPECT_EQ(writeEntry(utf8), hex("01 00 06 D0 9C D0 B8 D1 80"));
+    EXPECT_EQ(test::writeEntry(utf8), hex("01 00 06 D0 9C D0 B8 D1 80"));
     EXPECT_EQ(utf8.text(), "\xD0\x9C\xD0\xB8\xD1\x80") << "the text is the bytes, undecoded";
     utf8.setBytes(std::string("a\0b", 3));
     EXPECT_EQ(utf8.text(), std::string("a\0b", 3));
     utf8.setBytes("");
-    EXPECT_EQ(writeEntry(utf8), hex("01 00 00"));
+    EXPECT_EQ(test::writeEntry(utf8), hex("01 00 00"));
     EXPECT_EQ(utf8.text(), "");
 }
 

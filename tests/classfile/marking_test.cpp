@@ -21,22 +21,6 @@ using test::Bytes;
 using test::ByteWriter;
 using test::ClassBuilder;
 
-Bytes writeClass(const ClassFile& classFile) {
-    Bytes written;
-    DataOutput output(written);
-    classFile.write(output);
-    output.finish();
-    return written;
-}
-
-Bytes writeEntry(const CpInfo& entry) {
-    Bytes written;
-    DataOutput output(written);
-    entry.write(output);
-    output.finish();
-    return written;
-}
-
 /// The reference count of every slot that holds an entry, by index.
 std::map<int32_t, int32_t> refCounts(const ConstantPool& pool) {
     std::map<int32_t, int32_t> counts;
@@ -92,7 +76,7 @@ TEST(RefCount, OperationsOnOneEntry) {
                 entry->resetRefs();
         }
         EXPECT_EQ(entry->refCount(), c.count);
-        EXPECT_EQ(writeEntry(*entry), test::hex(c.written));
+        EXPECT_EQ(test::writeEntry(*entry), test::hex(c.written));
         if (c.text) {
             EXPECT_EQ(static_cast<Utf8CpInfo&>(*entry).text(), c.text);
         }
@@ -341,13 +325,13 @@ TEST(FilterAttributes, KeepsTheKindsOnTheList) {
 
         method.filterAttributes(c.keep);
         Bytes expected = FilterFixture(c.kept, false).b.build();
-        EXPECT_EQ(writeClass(*classFile), expected);
+        EXPECT_EQ(test::writeClass(*classFile), expected);
         // Filtering moves no reference count and leaves the flag as read.
         EXPECT_EQ(refCounts(classFile->pool()), counts);
         EXPECT_TRUE(method.synthetic);
         // Filtering again with the same list changes nothing.
         method.filterAttributes(c.keep);
-        EXPECT_EQ(writeClass(*classFile), expected);
+        EXPECT_EQ(test::writeClass(*classFile), expected);
     }
 }
 

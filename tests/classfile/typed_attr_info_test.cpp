@@ -19,14 +19,6 @@ using test::Bytes;
 using test::ByteWriter;
 using test::ClassBuilder;
 
-Bytes writeClass(const ClassFile& classFile) {
-    Bytes written;
-    DataOutput output(written);
-    classFile.write(output);
-    output.finish();
-    return written;
-}
-
 struct Handler {
     int32_t start_pc, end_pc, handler_pc, catch_type;
 };
@@ -156,7 +148,7 @@ TEST(TypedAttrInfo, EachKindRoundTripsWhereverItStands) {
         EXPECT_EQ(classFile->fields[0]->attributes[0]->kindName(), c.kind);
         EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), c.kind);
         EXPECT_EQ(classFile->attributes[0]->kindName(), c.kind);
-        EXPECT_EQ(writeClass(*classFile), input);
+        EXPECT_EQ(test::writeClass(*classFile), input);
         EXPECT_TRUE(messages.messages.empty());
     }
 }
@@ -257,7 +249,7 @@ TEST(CodeAttrInfo, WritesTheComputedLength) {
         ASSERT_EQ(attributes.size(), 2u);
         EXPECT_EQ(attributes[0]->attributeLength(), c.written);
         EXPECT_EQ(attributes[1]->kindName(), "Synthetic");
-        EXPECT_EQ(writeClass(*classFile), build(false));
+        EXPECT_EQ(test::writeClass(*classFile), build(false));
     }
 }
 
@@ -302,7 +294,7 @@ TEST(TypedAttrInfo, BodyThatDoesNotFitItsLengthStaysRaw) {
             EXPECT_EQ((*list)[1]->kindName(), "SourceFile");
         }
         EXPECT_FALSE(classFile->methods[0]->synthetic);
-        EXPECT_EQ(writeClass(*classFile), input);
+        EXPECT_EQ(test::writeClass(*classFile), input);
     }
 }
 
@@ -392,7 +384,7 @@ TEST(CodeAttrInfo, NestingIsBounded) {
         auto classFile = load(input);
         ASSERT_EQ(classFile != nullptr, c.loads);
         if (classFile) {
-            EXPECT_EQ(writeClass(*classFile), input);
+            EXPECT_EQ(test::writeClass(*classFile), input);
         }
         EXPECT_TRUE(messages.messages.empty());
     }

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "classfile/class_file.h"
+#include "classfile/data_output.h"
+
 namespace lexorin::test {
 
 int32_t ClassBuilder::utf8(std::string_view bytes) {
@@ -73,6 +76,27 @@ Bytes ClassBuilder::build() const {
             out.bytes(item);
     }
     return out.data;
+}
+
+namespace {
+
+template <class Part>
+Bytes writePart(const Part& part) {
+    Bytes written;
+    DataOutput output(written);
+    part.write(output);
+    output.finish();
+    return written;
+}
+
+}  // namespace
+
+Bytes writeClass(const ClassFile& classFile) {
+    return writePart(classFile);
+}
+
+Bytes writeEntry(const CpInfo& entry) {
+    return writePart(entry);
 }
 
 Bytes hex(std::string_view digits) {

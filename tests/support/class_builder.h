@@ -7,6 +7,11 @@
 #include <string_view>
 #include <vector>
 
+namespace lexorin {
+class ClassFile;
+class CpInfo;
+}  // namespace lexorin
+
 namespace lexorin::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -81,6 +86,10 @@ class ClassBuilder {
     std::vector<Bytes> methods_;
     std::vector<Bytes> classAttributes_;
 };
+
+/// What the model writes for a whole class, or for one constant-pool entry.
+Bytes writeClass(const ClassFile& classFile);
+Bytes writeEntry(const CpInfo& entry);
 
 /// Bytes from a string of hex digits, blanks ignored: "CA FE" -> {0xCA, 0xFE}.
 Bytes hex(std::string_view digits);
