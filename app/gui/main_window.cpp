@@ -435,17 +435,25 @@ void TForm1::guarded(const std::function<void()>& handler) {
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
+    bool stored = false;
     guarded([&] {
         CommandScope scope(commandDepth_);
-        storePendingTranslation();
+        stored = storePendingTranslation();
         command();
     });
+    // The box was emptied while it kept the focus (or gets it back when a dialog closes): show
+    // the line again, or leaving the box later would take the empty box for a new translation.
+    // Also after a command that failed.
+    if (stored && session_.opened())
+        ListBox1Click();
     model_->refresh();
 }
 
-void TForm1::storePendingTranslation() {
-    if (focusWidget() == Memo2 && Memo2->isEnabled())
-        Memo2Exit();
+bool TForm1::storePendingTranslation() {
+    if (focusWidget() != Memo2 || !Memo2->isEnabled())
+        return false;
+    Memo2Exit();
+    return true;
 }
 
 int TForm1::selectedLine() const {

@@ -85,7 +85,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// brings the list up to date with the session.
     void runCommand(const std::function<void()>& command);
     /// What leaving Memo2 would store, stored now when the focus is still in Memo2.
-    void storePendingTranslation();
+    /// Stores the text typed into the translation box as leaving it would; true when it did.
+    bool storePendingTranslation();
 
     int selectedLine() const;
     void setBoxes(const std::string& source, const std::string& translation);

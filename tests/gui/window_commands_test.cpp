@@ -169,9 +169,18 @@ TEST_P(PendingTranslationTest, IsStoredBeforeTheCommandRuns) {
             EXPECT_EQ(translation(1), "Выход");
             break;
     }
-    // Stored as leaving the box stores: both boxes are empty.
-    EXPECT_EQ(sourceBox()->toPlainText(), "");
-    EXPECT_EQ(translationBox()->toPlainText(), "");
+    // The box keeps the focus and shows the line again, so leaving it afterwards stores what
+    // the line already holds and changes nothing.
+    EXPECT_EQ(translationBox()->toPlainText().toStdString(), translation(1));
+    const std::string stored = translation(1);
+    const bool modified = window.session().modified();
+    window.activateWindow();  // as when a dialog closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    translationBox()->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), translationBox());
+    QTest::keyClick(translationBox(), Qt::Key_Tab);
+    EXPECT_EQ(translation(1), stored);
+    EXPECT_EQ(window.session().modified(), modified);
 }
 
 const Reply kCancel = Reply::click(QMessageBox::Cancel);
