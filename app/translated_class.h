@@ -18,7 +18,8 @@ struct TranslatedClassWrite {
     enum class Status {
         /// No target to write to: the model reported it, nothing was stored or written.
         NotWritable,
-        /// The target was prepared, but the class did not reach it whole; it stays as it was.
+        /// The target was prepared, but the class did not reach it whole; it stays as it was,
+        /// and so does the model.
         Failed,
         Written,
     };

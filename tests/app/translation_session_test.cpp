@@ -637,6 +637,8 @@ TEST_F(TranslationSessionTest, FailedWriteKeepsTheTranslations) {
     EXPECT_EQ(failing.items().record(0).translation, ansi("Играть"));
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_FALSE(fs::exists(newPath));
+    EXPECT_EQ(test::writeClass(*failing.classFile()), original)
+        << "the model holds the translation";
 }
 
 TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
