@@ -13,9 +13,11 @@ if [ ! -f "$work/.extracted" ]; then
         dir="$work/jars/$(basename "$jar" .jar)"
         mkdir -p "$dir" && unzip -qo "$jar" '*.class' -d "$dir" 2>/dev/null || true
     done
+    # The modules of the JDK that `javac` belongs to, extracted by that JDK's own jmod.
     jdk=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
-    for jmod in "$jdk"/jmods/*.jmod; do
-        jmod extract --dir "$work/jmods/$(basename "$jmod" .jmod)" "$jmod"
+    for module in "$jdk"/jmods/*.jmod; do
+        [ -f "$module" ] || continue
+        "$jdk/bin/jmod" extract --dir "$work/jmods/$(basename "$module" .jmod)" "$module"
     done
     touch "$work/.extracted"
 fi
