@@ -117,13 +117,27 @@ class MemoryFile final : public OutputFile {
     std::vector<uint8_t>& sink_;
 };
 
+// The mode bits count even for a superuser, whom access() lets write anything: a file or folder
+// marked read-only stays as it is.
+bool markedReadOnly(const struct stat& info) {
+    return (info.st_mode & 0222) == 0;
+}
+
+// A link is kept when its file is replaced: the file it points to is the one replaced.
+std::filesystem::path followLink(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error || target.empty() ? path : target;
+}
+
 }  // namespace
 
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
-    // The mode bits count even for a superuser: a file marked read-only keeps its contents.
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        (existing.st_mode & 0222) == 0) {
+        markedReadOnly(existing)) {
         return nullptr;
     }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -132,12 +146,12 @@ std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& pa
     return std::make_unique<DescriptorFile>(fd);
 }
 
-std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& path) {
+std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& link) {
+    const std::filesystem::path path = followLink(link);
     struct stat existing {};
     mode_t mode = 0;
     if (::stat(path.c_str(), &existing) == 0) {
-        // The mode bits count even for a superuser: a file marked read-only stays as it is.
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 ||
+        if (!S_ISREG(existing.st_mode) || markedReadOnly(existing) ||
             ::access(path.c_str(), W_OK) != 0) {
             return nullptr;
         }
@@ -151,7 +165,7 @@ std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& pat
     }
     std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0 || (folderInfo.st_mode & 0222) == 0)
+    if (::stat(folder.c_str(), &folderInfo) != 0 || markedReadOnly(folderInfo))
         return nullptr;
     std::string pattern = path.string() + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
