@@ -74,8 +74,7 @@ bool AttrInfo::readBody(DataInput& input) {
     // A length the file cannot hold is a damaged file, not a reason to allocate it.
     if (attribute_length > input.remaining())
         return false;
-    std::span<const uint8_t> body = input.readSpan(attribute_length);
-    raw_.assign(body.begin(), body.end());
+    raw_ = input.readSpan(attribute_length);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -40,13 +41,15 @@ class AttrInfo {
     virtual void writeBody(DataOutput& output) const;
 
     ClassFile& owner() const { return *owner_; }
-    const std::vector<uint8_t>& rawBytes() const { return raw_; }
+    /// The generic kind's body: a view into the bytes it was read from, which outlive the
+    /// attribute (a ClassFile keeps them).
+    std::span<const uint8_t> rawBytes() const { return raw_; }
 
     int32_t attribute_name_index;
     uint32_t attribute_length;
 
   protected:
-    std::vector<uint8_t> raw_;
+    std::span<const uint8_t> raw_;
 
   private:
     ClassFile* owner_;

@@ -15,6 +15,7 @@ constexpr uint32_t kMagic = 0xCAFEBABE;
 }  // namespace
 
 bool ClassFile::read(DataInput& input) {
+    images_.push_back(input.detachBytes());
     magic = input.readU4();
     minor_version = input.readU2();
     major_version = input.readU2();

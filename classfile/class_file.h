@@ -20,6 +20,8 @@ class ClassFile {
     ClassFile& operator=(const ClassFile&) = delete;
 
     /// Reads the class from its first byte; false, after any message, when it is incomplete.
+    /// The class keeps the input's bytes as its own image (see DataInput::detachBytes), and the
+    /// input reads from that image from then on: it must not be read after the class is gone.
     bool read(DataInput& input);
     /// Writes the whole class; a message and nothing written when the output is not open.
     void write(DataOutput& output) const;
@@ -43,6 +45,9 @@ class ClassFile {
     bool readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members);
 
     std::unique_ptr<ConstantPool> pool_;
+    /// The bytes each read came from. Utf8 content, generic attribute bodies and bytecode are
+    /// views into them until given contents of their own.
+    std::vector<std::vector<uint8_t>> images_;
 };
 
 /// Loads the class at `path`; none when it cannot be opened (with a message) or read.

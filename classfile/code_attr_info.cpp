@@ -60,8 +60,7 @@ bool CodeAttrInfo::readBody(DataInput& input) {
     uint32_t codeLength = input.readU4();
     if (codeLength > input.remaining())
         return false;
-    std::span<const uint8_t> bytes = input.readSpan(codeLength);
-    code.assign(bytes.begin(), bytes.end());
+    code = input.readSpan(codeLength);
     uint16_t rows = input.readU2();
     if (size_t{rows} * ExceptionInfo::kSize > input.remaining())
         return false;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -47,7 +48,9 @@ class CodeAttrInfo final : public AttrInfo {
 
     int32_t max_stack = 0;
     int32_t max_locals = 0;
-    std::vector<uint8_t> code;
+    /// A view into the bytes the attribute was read from, which outlive it (a ClassFile keeps
+    /// them).
+    std::span<const uint8_t> code;
     std::vector<ExceptionInfo> exception_table;
     AttrList attributes;
 };

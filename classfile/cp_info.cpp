@@ -50,11 +50,16 @@ template class FixedCpInfo<kTagPackage, 1>;
 void Utf8CpInfo::readBody(DataInput& input) {
     uint16_t length = input.readU2();
     std::span<const uint8_t> content = input.readSpan(length);
-    bytes_.assign(reinterpret_cast<const char*>(content.data()), content.size());
-    bytes_.resize(length);  // what the file did not hold reads as zeros
+    bytes_ = std::string_view(reinterpret_cast<const char*>(content.data()), content.size());
+    ownBytes_.clear();
+    if (content.size() < length) {
+        ownBytes_.assign(bytes_);
+        ownBytes_.resize(length);  // what the file did not hold reads as zeros
+        bytes_ = ownBytes_;
+    }
     // The text is decoded when first asked for: most entries are names nobody reads as text.
     textCache_.clear();
-    textIsBytes_ = false;
+    textIsOwnBytes_ = false;
 }
 
 void Utf8CpInfo::writeBody(DataOutput& output) const {
@@ -65,9 +70,10 @@ void Utf8CpInfo::writeBody(DataOutput& output) const {
 void Utf8CpInfo::release() {
     CpInfo::release();
     if (refCount_ == 0) {
-        std::string().swap(bytes_);
+        bytes_ = {};
+        std::string().swap(ownBytes_);
         textCache_.clear();
-        textIsBytes_ = false;
+        textIsOwnBytes_ = false;
     }
 }
 
@@ -84,17 +90,15 @@ bool isPlainAscii(std::string_view bytes) {
 }  // namespace
 
 const std::string& Utf8CpInfo::text() {
-    if (textIsBytes_)
-        return bytes_;
+    if (textIsOwnBytes_)
+        return ownBytes_;
     if (!textCache_.empty())
         return textCache_;
-    // The common case keeps no second copy of the content.
     if (isPlainAscii(bytes_)) {
-        textIsBytes_ = true;
-        return bytes_;
+        textCache_.assign(bytes_);
+        return textCache_;
     }
-    std::string_view content(bytes_);
-    content = content.substr(0, content.find('\0'));
+    std::string_view content = bytes_.substr(0, bytes_.find('\0'));
     std::u16string units;
     if (decodeModifiedUtf8(content, units))
         textCache_ = utf16ToAnsi(units);
@@ -102,9 +106,10 @@ const std::string& Utf8CpInfo::text() {
 }
 
 void Utf8CpInfo::setBytes(std::string bytes) {
-    bytes_ = std::move(bytes);
+    ownBytes_ = std::move(bytes);
+    bytes_ = ownBytes_;
     textCache_.clear();
-    textIsBytes_ = true;
+    textIsOwnBytes_ = true;
 }
 
 void WordCpInfo::readBody(DataInput& input) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexorin {
@@ -76,6 +77,8 @@ class FixedCpInfo : public CpInfo {
     int32_t fields_[FieldCount] = {};
 };
 
+/// The content is a view into the bytes it was read from, which outlive the entry (a ClassFile
+/// keeps them); content given by setBytes, or cut short by the end of the input, is held here.
 class Utf8CpInfo final : public CpInfo {
   public:
     Utf8CpInfo() : CpInfo(kTagUtf8) {}
@@ -92,13 +95,15 @@ class Utf8CpInfo final : public CpInfo {
     void setBytes(std::string bytes);
 
     int32_t length() const { return static_cast<int32_t>(bytes_.size()); }
-    const std::string& bytes() const { return bytes_; }
+    std::string_view bytes() const { return bytes_; }
 
   private:
-    std::string bytes_;
+    std::string_view bytes_;
+    /// The content when the entry holds its own; `bytes_` then views it.
+    std::string ownBytes_;
     std::string textCache_;
-    /// The text is `bytes_` itself: after setBytes, and for plain ASCII content.
-    bool textIsBytes_ = false;
+    /// The text is `ownBytes_` itself: after setBytes.
+    bool textIsOwnBytes_ = false;
 };
 
 /// A u4 body: CONSTANT_Integer and CONSTANT_Float.

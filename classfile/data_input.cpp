@@ -54,6 +54,15 @@ std::span<const uint8_t> DataInput::readSpan(size_t count) {
     return part;
 }
 
+std::vector<uint8_t> DataInput::detachBytes() {
+    if (storage_.data() != bytes_.data() || storage_.size() != bytes_.size())
+        storage_.assign(bytes_.begin(), bytes_.end());
+    // A moved vector keeps its buffer, so the view of it stays valid in the caller's hands.
+    std::vector<uint8_t> bytes = std::move(storage_);
+    bytes_ = bytes;
+    return bytes;
+}
+
 DataInput DataInput::take(size_t count) {
     count = std::min(count, remaining());
     DataInput part(bytes_.subspan(position_, count), nesting);

@@ -61,6 +61,10 @@ class DataInput {
     DataInput take(size_t count);
     /// Every byte of this input, from its first to its last, wherever the reading stands.
     std::span<const uint8_t> contents() const { return bytes_; }
+    /// Hands every byte of this input to the caller: the bytes read from a file are moved out,
+    /// bytes the caller lent are copied. The input goes on reading, where it stands, from the
+    /// returned buffer, which must therefore outlive any further reading.
+    std::vector<uint8_t> detachBytes();
 
     /// Attribute nesting depth of the reader that uses this input, kept here so that nested
     /// readers can bound it.

@@ -173,7 +173,7 @@ TEST(TypedAttrInfo, FieldsAreHeldInFileOrder) {
     ASSERT_TRUE(code);
     EXPECT_EQ(code->max_stack, 3);
     EXPECT_EQ(code->max_locals, 4);
-    EXPECT_EQ(code->code, Bytes{0xB1});
+    EXPECT_EQ(Bytes(code->code.begin(), code->code.end()), Bytes{0xB1});
     ASSERT_EQ(code->exception_table.size(), 1u);
     const ExceptionInfo& handler = code->exception_table[0];
     EXPECT_EQ(
@@ -290,7 +290,8 @@ TEST(TypedAttrInfo, BodyThatDoesNotFitItsLengthStaysRaw) {
         for (const AttrList* list : {&direct, &nested}) {
             ASSERT_EQ(list->size(), 2u);
             EXPECT_EQ((*list)[0]->kindName(), "Unknown");
-            EXPECT_EQ((*list)[0]->rawBytes(), test::hex(c.body));
+            std::span<const uint8_t> raw = (*list)[0]->rawBytes();
+            EXPECT_EQ(Bytes(raw.begin(), raw.end()), test::hex(c.body));
             EXPECT_EQ((*list)[1]->kindName(), "SourceFile");
         }
         EXPECT_FALSE(classFile->methods[0]->synthetic);
