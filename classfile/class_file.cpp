@@ -38,9 +38,9 @@ bool ClassFile::read(DataInput& input) {
 
 bool ClassFile::readPool(DataInput& input) {
     uint16_t count = input.readU2();
-    std::vector<std::unique_ptr<CpInfo>> slots(count);
+    std::vector<PlacedCpInfo> slots(count);
     for (size_t index = 1; index < count; ++index) {
-        std::unique_ptr<CpInfo> entry = createCpInfo(input);
+        PlacedCpInfo entry = createCpInfo(input, entryMemory_);
         if (!entry)
             return false;
         bool wide = entry->tag() == kTagLong || entry->tag() == kTagDouble;

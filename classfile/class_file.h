@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <vector>
 
@@ -44,10 +45,13 @@ class ClassFile {
     template <class Member>
     bool readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members);
 
-    std::unique_ptr<ConstantPool> pool_;
     /// The bytes each read came from. Utf8 content, generic attribute bodies and bytecode are
     /// views into them until given contents of their own.
     std::vector<std::vector<uint8_t>> images_;
+    /// Where the constant-pool entries live: a class has hundreds of small ones, made and
+    /// dropped together. Declared before the pool, so that it outlives the entries.
+    std::pmr::monotonic_buffer_resource entryMemory_;
+    std::unique_ptr<ConstantPool> pool_;
 };
 
 /// Loads the class at `path`; none when it cannot be opened (with a message) or read.

@@ -5,7 +5,7 @@
 
 namespace lexorin {
 
-ConstantPool::ConstantPool(ClassFile& owner, std::vector<std::unique_ptr<CpInfo>> slots)
+ConstantPool::ConstantPool(ClassFile& owner, std::vector<PlacedCpInfo> slots)
     : owner_(&owner), slots_(std::move(slots)) {}
 
 CpInfo* ConstantPool::entryAt(int32_t index) const {

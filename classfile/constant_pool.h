@@ -13,8 +13,9 @@ class ClassFile;
 
 class ConstantPool {
   public:
-    /// Takes the entries of indexes 0 to count-1, none for an empty slot.
-    ConstantPool(ClassFile& owner, std::vector<std::unique_ptr<CpInfo>> slots);
+    /// Takes the entries of indexes 0 to count-1, none for an empty slot. Their memory outlives
+    /// the pool (ClassFile keeps it).
+    ConstantPool(ClassFile& owner, std::vector<PlacedCpInfo> slots);
 
     /// The entry in slot `index`; none for an empty slot or an index outside the pool.
     CpInfo* entryAt(int32_t index) const;
@@ -30,7 +31,7 @@ class ConstantPool {
 
   private:
     ClassFile* owner_;
-    std::vector<std::unique_ptr<CpInfo>> slots_;
+    std::vector<PlacedCpInfo> slots_;
 };
 
 }  // namespace lexorin

@@ -1,5 +1,7 @@
 #include "classfile/cp_info.h"
 
+#include <type_traits>
+
 #include "classfile/constant_pool.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
@@ -165,58 +167,73 @@ void MethodHandleCpInfo::writeBody(DataOutput& output) const {
 
 namespace {
 
-std::unique_ptr<CpInfo> makeEntry(int tag) {
+/// The entry of the kind `tag` names, made by `make` from the kind's std::type_identity.
+template <class Owner, class Make>
+Owner makeEntry(int tag, Make make) {
     switch (tag) {
         case kTagUtf8:
-            return std::make_unique<Utf8CpInfo>();
+            return make(std::type_identity<Utf8CpInfo>{});
         case kTagInteger:
-            return std::make_unique<IntegerCpInfo>();
+            return make(std::type_identity<IntegerCpInfo>{});
         case kTagFloat:
-            return std::make_unique<FloatCpInfo>();
+            return make(std::type_identity<FloatCpInfo>{});
         case kTagLong:
-            return std::make_unique<LongCpInfo>();
+            return make(std::type_identity<LongCpInfo>{});
         case kTagDouble:
-            return std::make_unique<DoubleCpInfo>();
+            return make(std::type_identity<DoubleCpInfo>{});
         case kTagClass:
-            return std::make_unique<ClassCpInfo>();
+            return make(std::type_identity<ClassCpInfo>{});
         case kTagString:
-            return std::make_unique<StringCpInfo>();
+            return make(std::type_identity<StringCpInfo>{});
         case kTagFieldref:
-            return std::make_unique<FieldrefCpInfo>();
+            return make(std::type_identity<FieldrefCpInfo>{});
         case kTagMethodref:
-            return std::make_unique<MethodrefCpInfo>();
+            return make(std::type_identity<MethodrefCpInfo>{});
         case kTagInterfaceMethodref:
-            return std::make_unique<InterfaceMethodrefCpInfo>();
+            return make(std::type_identity<InterfaceMethodrefCpInfo>{});
         case kTagNameAndType:
-            return std::make_unique<NameAndTypeCpInfo>();
+            return make(std::type_identity<NameAndTypeCpInfo>{});
         case kTagMethodHandle:
-            return std::make_unique<MethodHandleCpInfo>();
+            return make(std::type_identity<MethodHandleCpInfo>{});
         case kTagMethodType:
-            return std::make_unique<MethodTypeCpInfo>();
+            return make(std::type_identity<MethodTypeCpInfo>{});
         case kTagDynamic:
-            return std::make_unique<DynamicCpInfo>();
+            return make(std::type_identity<DynamicCpInfo>{});
         case kTagInvokeDynamic:
-            return std::make_unique<InvokeDynamicCpInfo>();
+            return make(std::type_identity<InvokeDynamicCpInfo>{});
         case kTagModule:
-            return std::make_unique<ModuleCpInfo>();
+            return make(std::type_identity<ModuleCpInfo>{});
         case kTagPackage:
-            return std::make_unique<PackageCpInfo>();
+            return make(std::type_identity<PackageCpInfo>{});
         default:
             return nullptr;
     }
 }
 
-}  // namespace
-
-std::unique_ptr<CpInfo> createCpInfo(DataInput& input) {
+template <class Owner, class Make>
+Owner readEntry(DataInput& input, Make make) {
     if (!input.isOpen()) {
         showModelMessage("No input stream was provided.");
         return nullptr;
     }
-    std::unique_ptr<CpInfo> entry = makeEntry(input.readU1());
+    Owner entry = makeEntry<Owner>(input.readU1(), make);
     if (entry)
         entry->readBody(input);
     return entry;
+}
+
+}  // namespace
+
+std::unique_ptr<CpInfo> createCpInfo(DataInput& input) {
+    return readEntry<std::unique_ptr<CpInfo>>(
+        input, []<class Kind>(std::type_identity<Kind>) { return std::make_unique<Kind>(); });
+}
+
+PlacedCpInfo createCpInfo(DataInput& input, std::pmr::memory_resource& memory) {
+    std::pmr::polymorphic_allocator<> allocator(&memory);
+    return readEntry<PlacedCpInfo>(input, [&]<class Kind>(std::type_identity<Kind>) {
+        return PlacedCpInfo(allocator.new_object<Kind>());
+    });
 }
 
 bool decodeModifiedUtf8(std::string_view bytes, std::u16string& out) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -232,6 +233,16 @@ class PackageCpInfo final : public FixedCpInfo<kTagPackage, 1> {
 /// Reads one entry: its tag, then its body. None, and a message, when the input is not open;
 /// none, silently, for a tag that names no kind.
 std::unique_ptr<CpInfo> createCpInfo(DataInput& input);
+
+/// Ends the life of an entry placed in a memory resource, which frees the memory itself.
+struct DestroyCpInfo {
+    void operator()(CpInfo* entry) const { std::destroy_at(entry); }
+};
+using PlacedCpInfo = std::unique_ptr<CpInfo, DestroyCpInfo>;
+
+/// As createCpInfo, with the entry placed in `memory`, which must outlive it: a class's pool
+/// holds its many small entries this way rather than one heap block each.
+PlacedCpInfo createCpInfo(DataInput& input, std::pmr::memory_resource& memory);
 
 /// Decodes the class file's UTF-8 form (overlong forms and surrogates accepted, each sequence
 /// one UTF-16 code unit). False for a malformed sequence.
