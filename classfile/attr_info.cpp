@@ -1,6 +1,7 @@
 #include "classfile/attr_info.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <string>
 
 #include "classfile/class_file.h"
@@ -16,11 +17,12 @@ namespace lexorin {
 
 namespace {
 
-using MakeAttrInfo = std::unique_ptr<AttrInfo> (*)(ClassFile&, int32_t, uint32_t);
+using MakeAttrInfo = Placed<AttrInfo> (*)(ClassFile&, int32_t, uint32_t);
 
 template <class Kind>
-std::unique_ptr<AttrInfo> make(ClassFile& owner, int32_t nameIndex, uint32_t length) {
-    return std::make_unique<Kind>(owner, nameIndex, length);
+Placed<AttrInfo> make(ClassFile& owner, int32_t nameIndex, uint32_t length) {
+    std::pmr::polymorphic_allocator<> allocator(&owner.memory());
+    return Placed<AttrInfo>(allocator.new_object<Kind>(owner, nameIndex, length));
 }
 
 struct TypedKind {
@@ -51,9 +53,9 @@ const TypedKind* typedKindNamed(std::string_view name) {
     return nullptr;
 }
 
-std::unique_ptr<AttrInfo> readAs(MakeAttrInfo makeKind, DataInput& input, ClassFile& classFile,
-                                 int32_t nameIndex, uint32_t length) {
-    std::unique_ptr<AttrInfo> attribute = makeKind(classFile, nameIndex, length);
+Placed<AttrInfo> readAs(MakeAttrInfo makeKind, DataInput& input, ClassFile& classFile,
+                        int32_t nameIndex, uint32_t length) {
+    Placed<AttrInfo> attribute = makeKind(classFile, nameIndex, length);
     if (!attribute->readBody(input))
         return nullptr;
     return attribute;
@@ -92,7 +94,7 @@ void AttrInfo::writeBody(DataOutput& output) const {
     output.writeBytes(raw_.data(), raw_.size());
 }
 
-std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
+Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     if (!input.isOpen()) {
         showModelMessage("No input stream was provided.");
         return nullptr;
@@ -114,7 +116,7 @@ std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile)
     if (length > input.remaining())
         return nullptr;
     DataInput body = input.take(length);
-    std::unique_ptr<AttrInfo> typed = kind->make(classFile, nameIndex, length);
+    Placed<AttrInfo> typed = kind->make(classFile, nameIndex, length);
     if (typed->readBody(body) && !body.overran() && body.remaining() == 0)
         return typed;
     DataInput raw(body.contents());
@@ -125,7 +127,7 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
     uint16_t count = input.readU2();
     list.reserve(std::min<size_t>(count, input.remaining() / 6));  // 6: an attribute's header
     for (uint16_t i = 0; i < count; ++i) {
-        std::unique_ptr<AttrInfo> attribute = createAttrInfo(input, classFile);
+        Placed<AttrInfo> attribute = createAttrInfo(input, classFile);
         if (!attribute)
             return false;
         list.push_back(std::move(attribute));

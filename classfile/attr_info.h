@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "classfile/placed.h"
+
 namespace lexorin {
 
 class ClassFile;
@@ -55,14 +57,15 @@ class AttrInfo {
     ClassFile* owner_;
 };
 
-using AttrList = std::vector<std::unique_ptr<AttrInfo>>;
+using AttrList = std::vector<Placed<AttrInfo>>;
 
-/// Reads one attribute, header and body, and returns it with the kind its name picks exactly;
+/// Reads one attribute, header and body, placed in the class's memory, and returns it with the
+/// kind its name picks exactly;
 /// none when the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with
 /// a message), or the body is incomplete. A typed body other than Code is parsed from exactly
 /// the stored attribute_length bytes; when it does not fill them exactly the attribute is kept
 /// as the generic kind, so that it is written back unchanged.
-std::unique_ptr<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
+Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
 
 /// Reads a u2 count and that many attributes into `list`; false at the first that fails.
 bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list);

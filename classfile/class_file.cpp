@@ -40,7 +40,7 @@ bool ClassFile::readPool(DataInput& input) {
     uint16_t count = input.readU2();
     std::vector<PlacedCpInfo> slots(count);
     for (size_t index = 1; index < count; ++index) {
-        PlacedCpInfo entry = createCpInfo(input, entryMemory_);
+        PlacedCpInfo entry = createCpInfo(input, memory_);
         if (!entry)
             return false;
         bool wide = entry->tag() == kTagLong || entry->tag() == kTagDouble;
@@ -53,11 +53,12 @@ bool ClassFile::readPool(DataInput& input) {
 }
 
 template <class Member>
-bool ClassFile::readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members) {
+bool ClassFile::readMembers(DataInput& input, std::vector<Placed<Member>>& members) {
     uint16_t count = input.readU2();
     members.reserve(std::min<size_t>(count, input.remaining() / 8));  // 8: a member's fixed part
     for (uint16_t i = 0; i < count; ++i) {
-        auto member = std::make_unique<Member>(*this);
+        Placed<Member> member(
+            std::pmr::polymorphic_allocator<>(&memory_).new_object<Member>(*this));
         if (!member->read(input))
             return false;
         members.push_back(std::move(member));

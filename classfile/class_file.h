@@ -15,6 +15,10 @@
 namespace lexorin {
 
 class ClassFile {
+    /// Where the class's many small parts live (constant-pool entries, members, attributes):
+    /// they are made and dropped together. Declared first, so that it outlives them all.
+    std::pmr::monotonic_buffer_resource memory_;
+
   public:
     ClassFile() = default;
     ClassFile(const ClassFile&) = delete;
@@ -28,6 +32,8 @@ class ClassFile {
     void write(DataOutput& output) const;
 
     ConstantPool& pool() const { return *pool_; }
+    /// The memory the class's parts are placed in; it lives as long as the class.
+    std::pmr::memory_resource& memory() { return memory_; }
 
     uint32_t magic = 0;
     int32_t minor_version = 0;
@@ -36,21 +42,18 @@ class ClassFile {
     int32_t this_class = 0;
     int32_t super_class = 0;
     std::vector<int32_t> interfaces;
-    std::vector<std::unique_ptr<FieldInfo>> fields;
-    std::vector<std::unique_ptr<MethodInfo>> methods;
+    std::vector<Placed<FieldInfo>> fields;
+    std::vector<Placed<MethodInfo>> methods;
     AttrList attributes;
 
   private:
     bool readPool(DataInput& input);
     template <class Member>
-    bool readMembers(DataInput& input, std::vector<std::unique_ptr<Member>>& members);
+    bool readMembers(DataInput& input, std::vector<Placed<Member>>& members);
 
     /// The bytes each read came from. Utf8 content, generic attribute bodies and bytecode are
     /// views into them until given contents of their own.
     std::vector<std::vector<uint8_t>> images_;
-    /// Where the constant-pool entries live: a class has hundreds of small ones, made and
-    /// dropped together. Declared before the pool, so that it outlives the entries.
-    std::pmr::monotonic_buffer_resource entryMemory_;
     std::unique_ptr<ConstantPool> pool_;
 };
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "classfile/placed.h"
+
 namespace lexorin {
 
 class ConstantPool;
@@ -234,11 +236,7 @@ class PackageCpInfo final : public FixedCpInfo<kTagPackage, 1> {
 /// none, silently, for a tag that names no kind.
 std::unique_ptr<CpInfo> createCpInfo(DataInput& input);
 
-/// Ends the life of an entry placed in a memory resource, which frees the memory itself.
-struct DestroyCpInfo {
-    void operator()(CpInfo* entry) const { std::destroy_at(entry); }
-};
-using PlacedCpInfo = std::unique_ptr<CpInfo, DestroyCpInfo>;
+using PlacedCpInfo = Placed<CpInfo>;
 
 /// As createCpInfo, with the entry placed in `memory`, which must outlive it: a class's pool
 /// holds its many small entries this way rather than one heap block each.
