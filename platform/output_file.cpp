@@ -13,6 +13,7 @@ namespace lexorin {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kDirectWriteSize = 1024;
 
 bool writeAll(int fd, const uint8_t* data, size_t count) {
     while (count > 0) {
@@ -31,17 +32,21 @@ bool writeAll(int fd, const uint8_t* data, size_t count) {
 // A file descriptor with a write buffer; `ok_` turns false at the first failed write.
 class DescriptorFile : public OutputFile {
   public:
-    explicit DescriptorFile(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
+    explicit DescriptorFile(int fd) : fd_(fd) {}
     ~DescriptorFile() override { closeFile(); }
 
+    // Small pieces (the lines of a side file) are gathered; a large one (a writer's own full
+    // buffer) goes straight to the file, without another copy.
     void write(const uint8_t* data, size_t count) override {
-        if (buffer_.size() + count > kBufferSize) {
+        if (count >= kDirectWriteSize || buffer_.size() + count > kBufferSize) {
             flush();
-            if (count >= kBufferSize) {
+            if (count >= kDirectWriteSize) {
                 ok_ = ok_ && writeAll(fd_, data, count);
                 return;
             }
         }
+        if (buffer_.capacity() == 0)
+            buffer_.reserve(kBufferSize);
         buffer_.insert(buffer_.end(), data, data + count);
     }
 
