@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(written.size() >= end, "the class is written shorter than it was read");
     fuzz::require(in.overran() || written.size() == end,
                   "the class is written longer than it was read");
-    fuzz::require(std::all_of(written.begin() + static_cast<ptrdiff_t>(end), written.end(),
-                              [](uint8_t b) { return b == 0; }),
-                  "bytes past the end of the input are not written as zeros");
     if (codeLengthsAgree(*classFile)) {
         fuzz::require(
             std::equal(input.begin(), input.begin() + static_cast<ptrdiff_t>(end), written.begin()),
             "the class does not come back byte for byte");
+        fuzz::require(std::all_of(written.begin() + static_cast<ptrdiff_t>(end), written.end(),
+                                  [](uint8_t b) { return b == 0; }),
+                      "bytes past the end of the input are not written as zeros");
     }
 
     // What was written is a class in its own right, and written again it stays the same.

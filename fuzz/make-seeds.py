@@ -140,6 +140,12 @@ def hand_made():
     pool = Pool()
     pool.string(b"last words")
     seeds["ends_early"] = class_file(pool, 0)[:-2]
+
+    # A class cut off inside the length of a Code attribute: the rest reads as zeros.
+    pool = Pool()
+    method = member(pool, b"cut", b"()V", [code(pool, b"\xb1")])
+    whole = class_file(pool, 0, methods=[method])
+    seeds["ends_inside_code"] = whole[:whole.index(u2(pool.utf8(b"Code")) + u4(13)) + 5]
     return seeds
 
 

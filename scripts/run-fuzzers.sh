@@ -17,6 +17,11 @@ shm=/dev/shm
 scratch=$(mktemp -d "$shm/lexorin-fuzz.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT INT TERM
 
+# AddressSanitizer keeps up to 256 MB of freed memory in quarantine by default, which alone would
+# reach the RSS limit that stands for "memory bounded by the input".
+ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+export ASAN_OPTIONS
+
 mkdir -p "$build/fuzz-artifacts"
 for target in $targets; do
     program="$build/fuzz/fuzz_$target"
