@@ -32,8 +32,7 @@ for target in $targets; do
     dict="$root/fuzz/class.dict"
     [ "$target" = side_file ] && dict="$root/fuzz/side_file.dict"
     echo "== fuzz_$target for ${seconds}s"
-    # A small quarantine keeps freed memory from counting against the RSS limit.
-    ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16} TMPDIR=$scratch "$program" \
+    TMPDIR=$scratch "$program" \
         -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=256 \
         -timeout=10 -dict="$dict" -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seeds" 2>"$scratch/log" || {
