@@ -85,7 +85,8 @@ bool plainRead(const fs::path& path, std::vector<uint8_t>& bytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    bytes.resize(static_cast<size_t>(fs::file_size(path)));
+    std::error_code error;
+    bytes.resize(static_cast<size_t>(fs::file_size(path, error)));
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -311,12 +312,12 @@ int main(int argc, char** argv) {
                      "argument or in LEXORIN_BENCH_CORPUS); skipped\n";
         return 0;
     }
-    corpus.paths = listClasses(source);
-    for (const fs::path& path : corpus.paths) {
+    for (fs::path& path : listClasses(source)) {
         std::error_code error;
-        size_t size = static_cast<size_t>(fs::file_size(path, error));
+        auto size = static_cast<size_t>(fs::file_size(path, error));
         if (error)
-            continue;
+            continue;  // a listed file that is gone
+        corpus.paths.push_back(std::move(path));
         corpus.totalBytes += size;
         corpus.largestBytes = std::max(corpus.largestBytes, size);
     }
