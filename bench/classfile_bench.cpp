@@ -299,12 +299,12 @@ int main(int argc, char** argv) {
                      "argument or in LEXORIN_BENCH_CORPUS); skipped\n";
         return 0;
     }
-    corpus.paths = listClasses(source);
-    for (const fs::path& path : corpus.paths) {
+    for (fs::path& path : listClasses(source)) {
         std::error_code error;
-        size_t size = static_cast<size_t>(fs::file_size(path, error));
+        auto size = static_cast<size_t>(fs::file_size(path, error));
         if (error)
-            continue;
+            continue;  // a listed file that is gone
+        corpus.paths.push_back(std::move(path));
         corpus.totalBytes += size;
         corpus.largestBytes = std::max(corpus.largestBytes, size);
     }
