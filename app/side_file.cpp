@@ -60,22 +60,30 @@ std::string sideFilePath(std::string_view classPath) {
     return std::string(classPath) + ".rus";
 }
 
-void writeSideFile(const std::string& path, const StringList& list) {
-    ProfileIni ini(path);
+void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list) {
     for (size_t position = 0; position < list.count(); ++position) {
-        ini.writeString(kSection, std::to_string(position),
+        ini.writeString(section, std::to_string(position),
                         escape(list.record(position).translation));
     }
+}
+
+void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list) {
+    for (size_t position = 0; position < list.count(); ++position) {
+        std::string value = unescape(ini.readString(section, std::to_string(position), {}));
+        if (!value.empty())
+            list.record(position).translation = std::move(value);
+    }
+}
+
+void writeSideFile(const std::string& path, const StringList& list) {
+    ProfileIni ini(path);
+    writeSideFileSection(ini, kSection, list);
     ini.flush();
 }
 
 void readSideFile(const std::string& path, StringList& list) {
     ProfileIni ini(path);
-    for (size_t position = 0; position < list.count(); ++position) {
-        std::string value = unescape(ini.readString(kSection, std::to_string(position), {}));
-        if (!value.empty())
-            list.record(position).translation = std::move(value);
-    }
+    readSideFileSection(ini, kSection, list);
 }
 
 }  // namespace lexorin

@@ -8,9 +8,18 @@
 
 namespace lexorin {
 
+class ProfileIni;
+
 /// The class path with its extension (from the last "." after the last "/", "\" and ":")
 /// replaced by ".rus", or ".rus" appended when it has none.
 std::string sideFilePath(std::string_view classPath);
+
+/// Sets the translation of every position in `section`, key = position, in the INI held in memory;
+/// the caller flushes it.
+void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list);
+
+/// Fills the translation of each position for which `section` holds a non-empty value.
+void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list);
 
 /// Writes the translation of every position, section "data", key = position. Throws
 /// lexorin::Error("Unable to write to <path>") when the file cannot be written; the file then
