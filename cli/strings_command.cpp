@@ -1,5 +1,6 @@
 #include "cli/strings_command.h"
 
+#include "app/game_archive.h"
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
@@ -37,6 +38,50 @@ std::string printable(std::string_view ansi) {
     return out;
 }
 
+// An entry path on one line: its bytes as stored, control characters and backslash spelled out.
+std::string printablePath(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void printList(std::ostream& out, std::string_view prefix, const StringList& list) {
+    for (size_t position = 0; position < list.count(); ++position) {
+        out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
+            << printable(list.text(position)) << '\n';
+    }
+}
+
+int listArchive(const std::string& path, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
+    if (!archive) {
+        err << path << ": " << error << '\n' << path << ": not loaded\n";
+        return 1;
+    }
+    for (const ArchiveClass& entry : archive->classes()) {
+        if (entry.classFile) {
+            printList(out, printablePath(entry.entryName) + '\t', entry.strings);
+        } else {
+            err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
+                << ansiToUtf8(entry.problem) << ")\n";
+        }
+    }
+    out.flush();
+    return archive->notLoadedCount() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
@@ -45,6 +90,8 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
         err << "Usage: lexorin-cli strings " << usage() << '\n';
         return kUsageError;
     }
+    if (looksLikeArchive(args[0]))
+        return listArchive(args[0], out, err);
     std::unique_ptr<ClassFile> classFile = load(args[0]);  // reports why it did not load
     if (!classFile) {
         err << args[0] << ": not loaded\n";
@@ -52,10 +99,7 @@ int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
     }
     StringList list;
     collectStrings(*classFile, list);
-    for (size_t position = 0; position < list.count(); ++position) {
-        out << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position)) << '\n';
-    }
+    printList(out, {}, list);
     out.flush();
     return 0;
 }

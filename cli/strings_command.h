@@ -6,7 +6,8 @@ namespace lexorin::cli {
 
 /// `strings FILE`: lists the texts offered for translation, one line each:
 /// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with backslash, CR, LF, TAB and U+0000
-/// written as `\\`, `\r`, `\n`, `\t` and `\0`.
+/// written as `\\`, `\r`, `\n`, `\t` and `\0`. For an archive each line starts with the class
+/// entry's path and a tab.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }

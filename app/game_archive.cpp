@@ -1,0 +1,395 @@
+#include "app/game_archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <list>
+
+#include "app/jad_file.h"
+#include "app/translatable_strings.h"
+#include "app/translated_class.h"
+#include "classfile/class_file.h"
+#include "classfile/data_input.h"
+#include "platform/message_service.h"
+#include "platform/output_file.h"
+
+namespace lexorin {
+
+namespace {
+
+// Deflate cannot make more than about 1032 bytes of one; an entry claiming more is damaged, and
+// its claim must not size an allocation.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
+// Holds the model's messages while class entries load: one summary names them all instead.
+class HeldMessages final : public MessageService {
+  public:
+    HeldMessages() : scope_(*this) {}
+    void show(const Message& message) override {
+        if (text.empty())
+            text = message.text;
+    }
+    std::string text;
+
+  private:
+    ScopedMessageService scope_;
+};
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+struct SourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+std::string zipErrorText(zip_error_t* error) {
+    std::string text = zip_error_strerror(error);
+    zip_error_fini(error);
+    return text;
+}
+
+// Opens the zip directory of `bytes`, which must outlive the result. `source` keeps a reference
+// of its own to the buffer source, so that a written archive can be read back from it.
+ZipPtr openZip(const std::vector<uint8_t>& bytes, SourcePtr* source, std::string& error) {
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* buffer = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
+    if (!buffer) {
+        error = zipErrorText(&zipError);
+        return nullptr;
+    }
+    if (source) {
+        zip_source_keep(buffer);
+        source->reset(buffer);
+    }
+    zip_t* archive = zip_open_from_source(buffer, 0, &zipError);
+    if (!archive) {
+        zip_source_free(buffer);  // the reference zip_open_from_source did not take
+        error = zipErrorText(&zipError);
+        return nullptr;
+    }
+    zip_error_fini(&zipError);
+    return ZipPtr(archive);
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    return out;
+}
+
+bool isSignatureEntry(std::string_view name) {
+    std::string folded = upper(name);
+    if (!folded.starts_with("META-INF/") || folded.find('/', 9) != folded.npos)
+        return false;
+    return endsWith(folded, ".SF") || endsWith(folded, ".RSA") || endsWith(folded, ".DSA") ||
+           endsWith(folded, ".EC");
+}
+
+// Inflates one entry into `bytes`; the problem when it cannot be.
+std::string inflateEntry(zip_t* archive, uint64_t index, const zip_stat_t& stat,
+                         std::vector<uint8_t>& bytes) {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        return zip_strerror(archive);
+    bytes.resize(stat.size);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        zip_int64_t n = zip_fread(file.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return zip_file_strerror(file.get());
+        if (n == 0)
+            return "the entry is shorter than its stated size";
+        done += static_cast<size_t>(n);
+    }
+    // Reading to the end makes the zip reader check the CRC.
+    uint8_t extra;
+    zip_int64_t n = zip_fread(file.get(), &extra, 1);
+    if (n < 0)
+        return zip_file_strerror(file.get());
+    if (n > 0)
+        return "the entry is longer than its stated size";
+    return {};
+}
+
+}  // namespace
+
+struct ZipReader {
+    ZipPtr zip;
+};
+
+ArchiveLimits::ArchiveLimits() : classBytes(kMaxClassFileSize) {}
+
+ArchiveClass::ArchiveClass() = default;
+ArchiveClass::ArchiveClass(ArchiveClass&&) noexcept = default;
+ArchiveClass& ArchiveClass::operator=(ArchiveClass&&) noexcept = default;
+ArchiveClass::~ArchiveClass() = default;
+
+GameArchive::GameArchive() = default;
+GameArchive::~GameArchive() = default;
+
+std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path,
+                                               std::string& error, const ArchiveLimits& limits) {
+    std::vector<uint8_t> bytes;
+    std::error_code ec;
+    if (!readWholeFile(path, bytes, limits.archiveBytes)) {
+        if (std::filesystem::is_regular_file(path, ec) &&
+            std::filesystem::file_size(path, ec) > limits.archiveBytes) {
+            error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+        } else {
+            error = "cannot be opened";
+        }
+        return nullptr;
+    }
+    return open(std::move(bytes), error, limits);
+}
+
+std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::string& error,
+                                               const ArchiveLimits& limits) {
+    if (bytes.size() > limits.archiveBytes) {
+        error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+        return nullptr;
+    }
+    std::unique_ptr<GameArchive> archive(new GameArchive);
+    archive->bytes_ = std::move(bytes);
+    if (!archive->read(limits, error))
+        return nullptr;
+    return archive;
+}
+
+bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
+    std::string zipError;
+    reader_ = std::make_unique<ZipReader>();
+    reader_->zip = openZip(bytes_, nullptr, zipError);
+    if (!reader_->zip) {
+        error = "not a readable archive (" + zipError + ")";
+        return false;
+    }
+    zip_t* zip = reader_->zip.get();
+    zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count < 0) {
+        error = "not a readable archive";
+        return false;
+    }
+    size_t inflated = 0;
+    std::vector<uint8_t> classBytes;
+    for (uint64_t index = 0; index < static_cast<uint64_t>(count); ++index) {
+        const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+        if (!rawName) {
+            error = "not a readable archive (" + std::string(zip_strerror(zip)) + ")";
+            return false;
+        }
+        std::string name = rawName;
+        entryNames_.push_back(name);
+        if (isSignatureEntry(name))
+            signatureEntries_.push_back(name);
+        if (!endsWith(name, ".class"))
+            continue;
+        ArchiveClass entry;
+        entry.entryName = name;
+        entry.entryIndex = index;
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+        if (zip_stat_index(zip, index, 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) {
+            entry.problem = "its size is unknown";
+        } else if (stat.size > limits.classBytes) {
+            entry.problem = "it is larger than " + std::to_string(limits.classBytes) + " bytes";
+        } else if (stat.size >
+                   limits.totalClassBytes - std::min(inflated, limits.totalClassBytes)) {
+            entry.problem = "the archive's classes together are larger than " +
+                            std::to_string(limits.totalClassBytes) + " bytes";
+        } else if ((stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) ||
+                   stat.size / kMaxDeflateRatio > stat.comp_size) {
+            entry.problem = "its stated size does not fit its compressed size";
+        } else {
+            entry.problem = inflateEntry(zip, index, stat, classBytes);
+            if (entry.problem.empty()) {
+                inflated += classBytes.size();
+                HeldMessages held;
+                entry.classFile = load(std::span<const uint8_t>(classBytes));
+                if (entry.classFile) {
+                    collectStrings(*entry.classFile, entry.strings);
+                } else {
+                    entry.problem =
+                        held.text.empty() ? "it is no class file the model reads" : held.text;
+                }
+            }
+        }
+        classes_.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes,
+                             std::string& error) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(reader_->zip.get(), entry.entryIndex, 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxClassFileSize) {
+        error = "its size is unknown";
+        return false;
+    }
+    error = inflateEntry(reader_->zip.get(), entry.entryIndex, stat, bytes);
+    return error.empty();
+}
+
+size_t GameArchive::notLoadedCount() const {
+    return static_cast<size_t>(std::ranges::count_if(
+        classes_, [](const ArchiveClass& entry) { return entry.classFile == nullptr; }));
+}
+
+std::string GameArchive::notLoadedSummary() const {
+    size_t count = notLoadedCount();
+    if (count == 0)
+        return {};
+    std::string text = std::to_string(count) + " of " + std::to_string(classes_.size()) +
+                       " classes did not load and are kept unchanged:";
+    for (const ArchiveClass& entry : classes_) {
+        if (!entry.classFile)
+            text += "\n" + entry.entryName + " (" + entry.problem + ")";
+    }
+    return text;
+}
+
+bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
+    built = Built{};
+    SourcePtr source;
+    std::string zipError;
+    ZipPtr zip = openZip(bytes_, &source, zipError);
+    if (!zip) {
+        error = "the archive cannot be read again (" + zipError + ")";
+        return false;
+    }
+    // The new classes' bytes must live until the archive is closed.
+    std::list<std::vector<uint8_t>> classBytes;
+    for (ArchiveClass& entry : classes_) {
+        if (!entry.classFile)
+            continue;
+        bool translated = false;
+        for (size_t position = 0; position < entry.strings.count() && !translated; ++position)
+            translated = !entry.strings.record(position).translation.empty();
+        if (!translated)
+            continue;
+        std::vector<uint8_t>& bytes = classBytes.emplace_back();
+        TranslatedClassWrite result =
+            writeTranslatedClass(*entry.classFile, entry.strings, createMemoryFile(bytes));
+        for (size_t position : result.refused)
+            built.refused.push_back(entry.entryName + ": translation " + std::to_string(position));
+        if (result.status != TranslatedClassWrite::Status::Written) {
+            error = entry.entryName + " could not be written";
+            return false;
+        }
+        built.applied += result.applied.size();
+        if (!result.applied.empty())
+            ++built.translatedClasses;
+        zip_source_t* classSource = zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
+        if (classSource && zip_file_replace(zip.get(), entry.entryIndex, classSource, 0) != 0) {
+            zip_source_free(classSource);  // still ours when the replace failed
+            classSource = nullptr;
+        }
+        if (!classSource ||
+            zip_set_file_compression(zip.get(), entry.entryIndex, ZIP_CM_DEFLATE, 0) != 0) {
+            error = entry.entryName + ": " + zip_strerror(zip.get());
+            return false;
+        }
+    }
+    if (dropSignature) {
+        for (uint64_t index = 0; index < entryNames_.size(); ++index) {
+            if (isSignatureEntry(entryNames_[index]) && zip_delete(zip.get(), index) != 0) {
+                error = zip_strerror(zip.get());
+                return false;
+            }
+        }
+    }
+    if (zip_close(zip.get()) != 0) {
+        error = zip_strerror(zip.get());
+        return false;
+    }
+    zip.release();  // closed
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(source.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(source.get()) != 0) {
+        error = "the written archive cannot be read back";
+        return false;
+    }
+    built.bytes.resize(stat.size);
+    size_t done = 0;
+    while (done < built.bytes.size()) {
+        zip_int64_t n =
+            zip_source_read(source.get(), built.bytes.data() + done, built.bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    zip_source_close(source.get());
+    if (done != built.bytes.size()) {
+        error = "the written archive cannot be read back";
+        return false;
+    }
+    return true;
+}
+
+ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
+                              SignatureHandling signature) {
+    ArchiveWrite result;
+    bool dropSignature = signature == SignatureHandling::Drop;
+    GameArchive::Built built;
+    std::string error;
+    if (!archive.build(dropSignature, built, error)) {
+        result.message = "Unable to write to " + target.string() + ": " + error;
+        return result;
+    }
+    result.applied = built.applied;
+    result.translatedClasses = built.translatedClasses;
+    result.refused = std::move(built.refused);
+    std::unique_ptr<OutputFile> file = createReplacingFile(target);
+    if (!file) {
+        result.message = "Unable to write to " + target.string();
+        return result;
+    }
+    file->write(built.bytes.data(), built.bytes.size());
+    if (!file->commit()) {
+        result.message = "Unable to write to " + target.string();
+        return result;
+    }
+    result.status = ArchiveWrite::Status::Written;
+    result.size = built.bytes.size();
+    result.jad = findJad(target);
+    if (!result.jad.empty()) {
+        result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
+        if (!result.jadWritten) {
+            result.message = "The archive is saved, but " + result.jad.string() +
+                             " could not be written; its MIDlet-Jar-Size should be " +
+                             std::to_string(result.size);
+        }
+    }
+    return result;
+}
+
+bool looksLikeArchive(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    if (file && file.read(magic, sizeof magic)) {
+        return std::memcmp(magic, "PK\x03\x04", 4) == 0 || std::memcmp(magic, "PK\x05\x06", 4) == 0;
+    }
+    std::string extension = upper(path.extension().string());
+    return extension == ".JAR" || extension == ".ZIP";
+}
+
+}  // namespace lexorin
