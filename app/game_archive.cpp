@@ -42,11 +42,6 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-struct SourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
-
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -57,9 +52,8 @@ std::string zipErrorText(zip_error_t* error) {
     return text;
 }
 
-// Opens the zip directory of `bytes`, which must outlive the result. `source` keeps a reference
-// of its own to the buffer source, so that a written archive can be read back from it.
-ZipPtr openZip(const std::vector<uint8_t>& bytes, SourcePtr* source, std::string& error) {
+// Opens the zip directory of `bytes`, which must outlive the result.
+ZipPtr openZip(const std::vector<uint8_t>& bytes, std::string& error) {
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* buffer = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
@@ -67,13 +61,9 @@ ZipPtr openZip(const std::vector<uint8_t>& bytes, SourcePtr* source, std::string
         error = zipErrorText(&zipError);
         return nullptr;
     }
-    if (source) {
-        zip_source_keep(buffer);
-        source->reset(buffer);
-    }
-    zip_t* archive = zip_open_from_source(buffer, 0, &zipError);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_RDONLY, &zipError);
     if (!archive) {
-        zip_source_free(buffer);  // the reference zip_open_from_source did not take
+        zip_source_free(buffer);  // still ours when the open failed
         error = zipErrorText(&zipError);
         return nullptr;
     }
@@ -126,6 +116,105 @@ std::string inflateEntry(zip_t* archive, uint64_t index, const zip_stat_t& stat,
     return {};
 }
 
+// The archive's bytes as the zip writer's source: it reads the old archive from them and writes
+// the new one into `written`. Made here rather than with the library's buffer source, whose
+// writing shares the unchanged start of the old buffer with the new one and then frees memory
+// it does not own (libzip 1.7).
+struct MemorySource {
+    const std::vector<uint8_t>* input = nullptr;
+    uint64_t readOffset = 0;
+    std::vector<uint8_t> written;
+    uint64_t writeOffset = 0;
+    bool committed = false;
+    bool removed = false;
+    zip_error_t error;
+
+    MemorySource() { zip_error_init(&error); }
+    ~MemorySource() { zip_error_fini(&error); }
+    MemorySource(const MemorySource&) = delete;
+    MemorySource& operator=(const MemorySource&) = delete;
+};
+
+zip_int64_t memorySourceCall(void* state, void* data, zip_uint64_t length,
+                             zip_source_cmd_t command) {
+    auto& source = *static_cast<MemorySource*>(state);
+    const std::vector<uint8_t>& input = *source.input;
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source.readOffset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            uint64_t count = std::min<uint64_t>(length, input.size() - source.readOffset);
+            std::memcpy(data, input.data() + source.readOffset, count);
+            source.readOffset += count;
+            return static_cast<zip_int64_t>(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = input.size();
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_SEEK: {
+            zip_int64_t offset = zip_source_seek_compute_offset(source.readOffset, input.size(),
+                                                                data, length, &source.error);
+            if (offset < 0)
+                return -1;
+            source.readOffset = static_cast<uint64_t>(offset);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(source.readOffset);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            source.written.clear();
+            source.writeOffset = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            uint64_t end = source.writeOffset + length;
+            if (end > source.written.size())
+                source.written.resize(end);
+            std::memcpy(source.written.data() + source.writeOffset, data, length);
+            source.writeOffset = end;
+            return static_cast<zip_int64_t>(length);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            zip_int64_t offset = zip_source_seek_compute_offset(
+                source.writeOffset, source.written.size(), data, length, &source.error);
+            if (offset < 0)
+                return -1;
+            source.writeOffset = static_cast<uint64_t>(offset);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return static_cast<zip_int64_t>(source.writeOffset);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            source.committed = true;
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            source.written.clear();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            source.removed = true;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(
+                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
+        default:
+            zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
 }  // namespace
 
 struct ZipReader {
@@ -172,9 +261,16 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::
 }
 
 bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
+    // The smallest archive is its end-of-directory record; the zip reader would take less as a
+    // new, empty archive.
+    constexpr size_t kEndRecordSize = 22;
+    if (bytes_.size() < kEndRecordSize) {
+        error = "not a readable archive (Not a zip archive)";
+        return false;
+    }
     std::string zipError;
     reader_ = std::make_unique<ZipReader>();
-    reader_->zip = openZip(bytes_, nullptr, zipError);
+    reader_->zip = openZip(bytes_, zipError);
     if (!reader_->zip) {
         error = "not a readable archive (" + zipError + ")";
         return false;
@@ -268,13 +364,22 @@ std::string GameArchive::notLoadedSummary() const {
 
 bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     built = Built{};
-    SourcePtr source;
-    std::string zipError;
-    ZipPtr zip = openZip(bytes_, &source, zipError);
-    if (!zip) {
-        error = "the archive cannot be read again (" + zipError + ")";
+    MemorySource memory;
+    memory.input = &bytes_;
+    zip_source_t* source = zip_source_function_create(memorySourceCall, &memory, nullptr);
+    if (!source) {
+        error = "out of memory";
         return false;
     }
+    zip_error_t openError;
+    zip_error_init(&openError);
+    ZipPtr zip(zip_open_from_source(source, 0, &openError));
+    if (!zip) {
+        zip_source_free(source);
+        error = "the archive cannot be read again (" + zipErrorText(&openError) + ")";
+        return false;
+    }
+    zip_error_fini(&openError);
     // The new classes' bytes must live until the archive is closed.
     std::list<std::vector<uint8_t>> classBytes;
     for (ArchiveClass& entry : classes_) {
@@ -320,27 +425,14 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         error = zip_strerror(zip.get());
         return false;
     }
-    zip.release();  // closed
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(source.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-        zip_source_open(source.get()) != 0) {
-        error = "the written archive cannot be read back";
-        return false;
-    }
-    built.bytes.resize(stat.size);
-    size_t done = 0;
-    while (done < built.bytes.size()) {
-        zip_int64_t n =
-            zip_source_read(source.get(), built.bytes.data() + done, built.bytes.size() - done);
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    zip_source_close(source.get());
-    if (done != built.bytes.size()) {
-        error = "the written archive cannot be read back";
-        return false;
+    zip.release();  // closed, and its source with it
+    if (memory.removed) {
+        // Every entry was left out: an archive of its end-of-directory record alone.
+        built.bytes = {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    } else if (memory.committed) {
+        built.bytes = std::move(memory.written);
+    } else {
+        built.bytes = bytes_;  // nothing changed, so nothing was written
     }
     return true;
 }
