@@ -63,7 +63,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void showMessageBox(const std::string& text, const std::string& caption,
                         MessageIcon icon) override;
     std::optional<std::string> chooseOpenFile() override;
-    std::optional<std::string> chooseSaveFile() override;
+    std::optional<std::string> chooseSaveFile(FileKind kind) override;
     void setWindowTitle(const std::string& title) override;
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
@@ -91,7 +91,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     int selectedLine() const;
     void setBoxes(const std::string& source, const std::string& translation);
     std::string translationBoxText() const;
-    std::optional<std::string> chooseFile(bool save);
+    /// The open dialog, or the save dialog for a file of `kind` when `save`.
+    std::optional<std::string> chooseFile(bool save, FileKind kind);
 
     TranslationSession session_{*this};
     StringListModel* model_ = nullptr;
