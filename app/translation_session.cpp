@@ -53,11 +53,12 @@ std::string notLoadedText(const GameArchive& archive) {
     for (const ArchiveClass& entry : archive.classes()) {
         if (entry.classFile)
             continue;
-        if (listed++ == kMaxListedLines) {
-            text += "\n...";
+        if (listed == kMaxListedLines) {
+            text += "\nand " + std::to_string(archive.notLoadedCount() - listed) + " more";
             break;
         }
         text += "\n" + utf8ToAnsi(entry.entryName) + " (" + entry.problem + ")";
+        ++listed;
     }
     return text;
 }
@@ -241,7 +242,7 @@ void TranslationSession::copyTranslationsToArchive() {
         StringList& list = archive_->classes()[unit.archiveIndex].strings;
         for (size_t position = 0; position < unit.count; ++position) {
             list.setText(position, items_.text(unit.first + position));
-            list.record(position).translation = items_.record(unit.first + position).translation;
+            list.record(position) = items_.record(unit.first + position);
         }
     }
 }

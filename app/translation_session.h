@@ -126,8 +126,8 @@ class TranslationSession {
     /// Read fileName_ as a lone class or as an archive. NoTexts has told the user.
     OpenResult openClass();
     OpenResult openArchive();
-    /// Makes each archive class's list hold the translations of its unit's lines, for the
-    /// archive road to read.
+    /// Makes each archive class's list hold its unit's lines as they are now (texts, records),
+    /// for the archive road and its side file to read.
     void copyTranslationsToArchive();
     void reportRefused(const std::vector<size_t>& refused);
     std::string title() const;

@@ -810,6 +810,20 @@ TEST_F(ArchiveSessionTest, ClassesThatDidNotLoadAreNamedInOneMessageAfterTheOpen
     EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
 }
 
+TEST_F(ArchiveSessionTest, ClassesThatDidNotLoadAreListedUpToALimit) {
+    std::vector<std::pair<std::string, Bytes>> junk;
+    for (int i = 0; i < 25; ++i)
+        junk.emplace_back("junk/C" + std::to_string(i) + ".class", bytesOf("junk"));
+    openClass(writeGame(junk));
+
+    ASSERT_EQ(window.boxes.size(), 1u);
+    const std::string& text = window.boxes[0].text;
+    EXPECT_EQ(text.rfind("25 of 28 classes did not load", 0), 0u) << text;
+    EXPECT_NE(text.find("\njunk/C19.class (Not a Class File!)\nand 5 more"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("junk/C20.class"), std::string::npos) << text;
+}
+
 TEST_F(ArchiveSessionTest, ArchiveWithoutTextsIsToldAsAClassWithoutTexts) {
     struct Case {
         const char* name;
