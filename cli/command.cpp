@@ -45,13 +45,13 @@ bool isHelp(std::string_view word) {
 
 void printUsage(std::ostream& stream) {
     stream << "Usage: lexorin-cli COMMAND [OPTION...] [--] ARGS...\n"
+              "       lexorin-cli COMMAND --help\n"
               "       lexorin-cli --help | --version\n\nCommands:\n";
     for (const auto& command : allCommands()) {
         stream << "  " << command->name() << ' ' << command->usage() << '\n';
     }
     stream << "\n\"--\" ends the options: a file whose name begins with \"-\" goes after it,\n"
-              "as in \"lexorin-cli check -- -x.class\".\n"
-              "\"lexorin-cli COMMAND --help\" shows the usage of one command.\n";
+              "as in \"lexorin-cli check -- -x.class\".\n";
 }
 
 // What a command's words say: its arguments, or that its help was asked for, or a problem.
