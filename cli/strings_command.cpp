@@ -39,15 +39,14 @@ std::string printable(std::string_view ansi) {
 
 }  // namespace
 
-int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err) {
-    if (args.size() != 1) {
-        err << "Usage: lexorin-cli strings " << usage() << '\n';
-        return kUsageError;
-    }
-    std::unique_ptr<ClassFile> classFile = load(args[0]);  // reports why it did not load
+int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.size() != 1)
+        return usageError(err,
+                          args.operands.empty() ? "no class file given" : "one class file only");
+    const std::string& path = args.operands.front();
+    std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
-        err << args[0] << ": not loaded\n";
+        err << path << ": not loaded\n";
         return 1;
     }
     StringList list;

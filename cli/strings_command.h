@@ -13,7 +13,7 @@ class StringsCommand final : public Command {
     std::string_view usage() const override {
         return "FILE    list the texts to translate: position, constant-pool index, text";
     }
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace lexorin::cli
