@@ -19,6 +19,7 @@
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {
@@ -654,6 +655,61 @@ TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
     EXPECT_FALSE(session.modified());
     EXPECT_TRUE(window.log.empty());
     EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
+}
+
+// A FIFO never makes the session wait: as a class it cannot be opened, as a side file it reads
+// as missing and cannot be written over.
+TEST_F(TranslationSessionTest, FifoIsAFileThatCannotBeOpened) {
+    const fs::path fifoClass = dir / "Fifo.class";
+    test::makeFifo(fifoClass);
+    window.openPaths.push_back(fifoClass.string());
+    test::expectNoWaitOn(fifoClass, [this] { session.open(); });
+    EXPECT_FALSE(session.opened());
+    EXPECT_EQ(messages.messages,
+              std::vector<Message>{test::modelMessage("No input stream was provided.")});
+    EXPECT_EQ(window.boxes.at(0).text, "Error while open file");
+
+    std::string path = writeClass("Menu.class", {"Play"});
+    const fs::path fifoSide = dir / "Menu.rus";
+    test::makeFifo(fifoSide);
+    window.openPaths.push_back(path);
+    test::expectNoWaitOn(fifoSide, [this] { session.open(); });
+    ASSERT_TRUE(session.opened());
+    EXPECT_EQ(translations(), std::vector<std::string>{""});
+    session.storeTranslation(0, ansi("Играть"));
+    test::expectNoWaitOn(fifoSide, [this, &fifoSide] {
+        try {
+            session.saveRussianText();
+            ADD_FAILURE() << "no error raised";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + fifoSide.string());
+        }
+    });
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(fs::status(fifoSide).type(), fs::file_type::fifo);
+}
+
+// Names of the longest length a folder entry may have: a class of 255 bytes, and a side file of
+// 255 bytes (its class is two bytes shorter).
+TEST_F(TranslationSessionTest, SavesFilesWithTheLongestNames) {
+    const std::string longClass = std::string(249, 'a') + ".class";
+    const std::string shortClass = std::string(251, 'b') + ".c";
+    const std::string sideOfShortClass = std::string(251, 'b') + ".rus";
+    ASSERT_EQ(longClass.size(), 255u);
+    ASSERT_EQ(sideOfShortClass.size(), 255u);
+    for (const std::string& name : {longClass, shortClass}) {
+        SCOPED_TRACE(name.size());
+        std::string path = writeClass(name, {"Play"});
+        openClass(path);
+        session.storeTranslation(0, ansi("Играть"));
+        session.saveRussianText();
+        session.save();
+        EXPECT_TRUE(window.boxes.empty());
+        EXPECT_FALSE(session.modified());
+        EXPECT_EQ(test::readFile(path), classWith({"Играть"}));
+    }
+    EXPECT_EQ(sideTranslations(dir / sideOfShortClass, 1), std::vector<std::string>{"Играть"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
 /// `name` in $JAVA_HOME/bin or on the PATH; empty when there is none.

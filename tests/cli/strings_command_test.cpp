@@ -4,6 +4,7 @@
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {
@@ -58,6 +59,17 @@ TEST(StringsCommandTest, ListsTheTextsOfCompiledClasses) {
         EXPECT_EQ(run.code, 0) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
     }
+}
+
+TEST(StringsCommandTest, FifoIsNotLoadedWithoutWaiting) {
+    test::RecordingMessageService messages;
+    test::TempDir dir;
+    const std::string fifo = dir / "fifo.class";
+    test::makeFifo(fifo);
+    test::CliResult result;
+    test::expectNoWaitOn(fifo, [&] { result = test::runCli({"strings", fifo}); });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "");
 }
 
 TEST(StringsCommandTest, ExitCodes) {
