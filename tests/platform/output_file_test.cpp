@@ -64,5 +64,14 @@ TEST(ReplacingFile, ALinkStaysALinkAndItsFileIsReplaced) {
     EXPECT_EQ(test::readText(dir / "real" / "a.rus"), "new");
 }
 
+TEST(ReadWholeFile, AFifoIsRefusedWithoutWaitingForAWriter) {
+    test::TempDir dir;
+    const std::filesystem::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(readWholeFile(fifo, bytes, 1024));
+    EXPECT_TRUE(bytes.empty());
+}
+
 }  // namespace
 }  // namespace lexorin
