@@ -113,13 +113,17 @@ std::string exactKey(std::string_view key) {
 
 }  // namespace
 
-std::string sideFilePath(std::string_view classPath) {
-    size_t folderEnd = classPath.find_last_of("/\\:");
-    size_t dot = classPath.rfind('.');
-    if (dot != classPath.npos && (folderEnd == classPath.npos || dot > folderEnd)) {
-        classPath = classPath.substr(0, dot);
+std::string withExtension(std::string_view path, std::string_view extension) {
+    size_t folderEnd = path.find_last_of("/\\:");
+    size_t dot = path.rfind('.');
+    if (dot != path.npos && (folderEnd == path.npos || dot > folderEnd)) {
+        path = path.substr(0, dot);
     }
-    return std::string(classPath) + ".rus";
+    return std::string(path) + std::string(extension);
+}
+
+std::string sideFilePath(std::string_view classPath) {
+    return withExtension(classPath, ".rus");
 }
 
 void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list) {

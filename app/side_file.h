@@ -10,6 +10,10 @@ namespace lexorin {
 
 class ProfileIni;
 
+/// The path with its extension (from the last "." after the last "/", "\", ":") replaced by
+/// `extension` (such as ".rus"), or `extension` appended when it has none.
+std::string withExtension(std::string_view path, std::string_view extension);
+
 /// The class path with its extension (from the last "." after the last "/", "\" and ":")
 /// replaced by ".rus", or ".rus" appended when it has none.
 std::string sideFilePath(std::string_view classPath);

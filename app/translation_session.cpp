@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/po_exchange.h"
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
@@ -88,6 +89,41 @@ void TranslationSession::saveAs() {
 void TranslationSession::saveRussianText() {
     saveTranslations();
     modified_ = false;
+}
+
+void TranslationSession::exportPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Export, poFilePath(fileName_));
+    if (!path)
+        return;
+    const PoUnit unit = classUnit();
+    PoExportSummary summary;
+    PoCatalog catalog = buildPoCatalog({&unit, 1}, unit.name, summary);
+    writePoFile(*path, catalog);
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+void TranslationSession::importPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Import, poFilePath(fileName_));
+    if (!path)
+        return;
+    PoCatalog catalog = readPoFile(*path);
+    const PoUnit unit = classUnit();
+    PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
+    if (summary.imported > 0)
+        modified_ = true;
+    window_.repaintList();
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+PoUnit TranslationSession::classUnit() {
+    return PoUnit{
+        std::filesystem::path(fileName_).filename().string(), {}, classFile_.get(), &items_};
 }
 
 bool TranslationSession::closeClass() {

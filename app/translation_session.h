@@ -17,8 +17,12 @@
 namespace lexorin {
 
 class ClassFile;
+struct PoUnit;
 
 enum class Answer { Yes, No, Cancel };
+
+/// Which way translations go through a PO file.
+enum class PoDirection { Export, Import };
 
 /// The modal interactions the session needs of its window. Texts are in the ANSI code page;
 /// paths are the file system's own bytes.
@@ -34,6 +38,13 @@ class WindowOperations {
     virtual std::optional<std::string> chooseOpenFile() = 0;
     /// The save dialog (default extension "class", no overwrite prompt): a path, or none.
     virtual std::optional<std::string> chooseSaveFile() = 0;
+    /// The dialog choosing the PO file to write (Export, asking before it replaces a file) or to
+    /// read (Import), opened at `suggested`: a full path, or none when cancelled.
+    virtual std::optional<std::string> choosePoFile(PoDirection direction,
+                                                    const std::string& suggested) = 0;
+    /// What an export or import did: one summary line and, when lines need the user's
+    /// attention, details naming them (empty otherwise).
+    virtual void showPoSummary(const std::string& summary, const std::string& details) = 0;
     virtual void setWindowTitle(const std::string& title) = 0;
     /// Enables or disables the list and the translation box together.
     virtual void setEditingEnabled(bool enabled) = 0;
@@ -62,6 +73,14 @@ class TranslationSession {
     void saveAs();
     void saveRussianText();
     void close() { closeClass(); }
+    /// Writes every line with its translation, typed or from the side file, to a PO file the
+    /// user chooses, then shows the summary. Throws lexorin::Error when the file cannot be
+    /// written; it then stays as it was.
+    void exportPo();
+    /// Stores the translations of a PO file the user chooses into the lines as typing them would
+    /// (`modified` set when one changed), then shows the summary. Throws lexorin::Error when the
+    /// file cannot be read; the lines then stay as they were.
+    void importPo();
     /// The window's close query: whether the window may close.
     bool canClose() { return closeClass(); }
 
@@ -92,6 +111,8 @@ class TranslationSession {
     std::optional<std::vector<size_t>> writeClass(const std::string& path);
     void reportRefused(const std::vector<size_t>& refused);
     std::string title() const;
+    /// The open class as the PO road sees it.
+    PoUnit classUnit();
 
     WindowOperations& window_;
     OutputFactory createOutput_;

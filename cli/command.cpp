@@ -5,6 +5,8 @@
 
 #include "cli/apply_command.h"
 #include "cli/check_command.h"
+#include "cli/export_po_command.h"
+#include "cli/import_po_command.h"
 #include "cli/strings_command.h"
 
 namespace lexorin::cli {
@@ -14,6 +16,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<CheckCommand>());
     commands.push_back(std::make_unique<StringsCommand>());
     commands.push_back(std::make_unique<ApplyCommand>());
+    commands.push_back(std::make_unique<ExportPoCommand>());
+    commands.push_back(std::make_unique<ImportPoCommand>());
     return commands;
 }
 

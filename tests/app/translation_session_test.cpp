@@ -54,6 +54,16 @@ class FakeWindow final : public WindowOperations {
         log.push_back("save dialog");
         return next(savePaths);
     }
+    std::optional<std::string> choosePoFile(PoDirection direction,
+                                            const std::string& suggested) override {
+        const bool exporting = direction == PoDirection::Export;
+        log.push_back((exporting ? "po export dialog " : "po import dialog ") + suggested);
+        return next(poPaths);
+    }
+    void showPoSummary(const std::string& summary, const std::string& details) override {
+        log.push_back("po summary " + summary);
+        poDetails.push_back(details);
+    }
     void setWindowTitle(const std::string& text) override {
         log.push_back("title " + text);
         title = text;
@@ -67,6 +77,8 @@ class FakeWindow final : public WindowOperations {
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openPaths;
     std::deque<std::optional<std::string>> savePaths;
+    std::deque<std::optional<std::string>> poPaths;
+    std::vector<std::string> poDetails;
     std::vector<std::string> log;
     std::vector<Message> boxes;
     std::string title = "Lexorin";
@@ -778,6 +790,91 @@ TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
 
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(runCommand(run), "Привет, мир!\nGoodbye.\n");
+}
+
+TEST_F(TranslationSessionTest, ExportPoWritesTheTypedTranslationsAndShowsTheSummary) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"Играть"}));
+    openClass(path);
+    session.storeTranslation(1, ansi("Выход"));  // typed, not saved yet
+    const std::string po = pathOf("ru.po");
+    window.poPaths.push_back(po);
+
+    session.exportPo();
+
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"po export dialog " + pathOf("Menu.po"),
+                                        "po summary 2 messages exported, 0 left out, 0 marked "
+                                        "fuzzy"}));
+    EXPECT_EQ(window.poDetails, std::vector<std::string>{""});
+    const std::string text = test::readText(po);
+    EXPECT_NE(text.find("msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"Играть\"\n"), std::string::npos);
+    EXPECT_NE(text.find("msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n"), std::string::npos);
+    EXPECT_TRUE(session.modified());  // the side file still lacks the typed translation
+
+    window.log.clear();
+    window.poPaths.push_back(std::nullopt);
+    session.exportPo();
+    EXPECT_EQ(window.log, std::vector<std::string>{"po export dialog " + pathOf("Menu.po")});
+
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    window.poPaths.push_back(pathOf("other.po"));
+    EXPECT_THROW(session.exportPo(), Error);
+    EXPECT_FALSE(fs::exists(pathOf("other.po")));
+}
+
+TEST_F(TranslationSessionTest, ImportPoStoresAsTypingWouldAndShowsTheSummary) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit", "Play"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"", "Выход"}));
+    openClass(path);
+    const std::string po = pathOf("ru.po");
+    test::writeFile(po, std::string("msgid \"Play\"\nmsgstr \"Играть\"\n\n"
+                                    "msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n\n"
+                                    "msgctxt \"9\"\nmsgid \"Gone\"\nmsgstr \"\xE2\x9C\x93\"\n"));
+
+    window.poPaths.push_back(po);
+    session.importPo();
+
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"po import dialog " + pathOf("Menu.po"), "repaint",
+                                        "po summary 2 imported, 1 unchanged, 1 not found, 0 "
+                                        "fuzzy, 0 refused"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(sideTranslations(dir / "Menu.rus", 3),
+              (std::vector<std::string>{"", "Выход", ""}));  // until Save Russian Text
+
+    // Nothing new: not modified; an unreadable file changes nothing and is reported by throwing.
+    session.saveRussianText();
+    window.log.clear();
+    window.poPaths.push_back(po);
+    session.importPo();
+    EXPECT_FALSE(session.modified());
+    window.poPaths.push_back(pathOf("missing.po"));
+    EXPECT_THROW(session.importPo(), Error);
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+}
+
+TEST_F(TranslationSessionTest, ImportPoRefusesWhatWindows1251Lacks) {
+    openClass(writeClass("Menu.class", {"Play", "Quit"}));
+    const std::string po = pathOf("ru.po");
+    test::writeFile(po, std::string("msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"\xE2\x9C\x93\"\n"));
+    window.poPaths.push_back(po);
+
+    session.importPo();
+
+    EXPECT_EQ(window.log.back(),
+              "po summary 0 imported, 0 unchanged, 0 not found, 0 fuzzy, 1 refused");
+    EXPECT_EQ(window.poDetails.back(),
+              "Refused, the translation has characters Windows-1251 lacks: 1\n");
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(session.modified());
+}
+
+TEST_F(TranslationSessionTest, PoCommandsDoNothingWithoutAClass) {
+    session.exportPo();
+    session.importPo();
+    EXPECT_TRUE(window.log.empty());
 }
 
 }  // namespace
