@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/string_list.h"
 
@@ -14,6 +15,9 @@ class ClassFile;
 /// Appends one line per CONSTANT_String entry whose CONSTANT_Utf8 text is not empty, in pool
 /// order, each with a record naming that CONSTANT_Utf8 entry and no translation.
 void collectStrings(const ClassFile& classFile, StringList& list);
+
+/// The CONSTANT_String entry behind each line collectStrings lists, in the same order.
+std::vector<int32_t> stringEntries(const ClassFile& classFile);
 
 /// The class file's UTF-8 form of an ANSI text: each UTF-16 code unit on its own, so a
 /// supplementary character becomes two three-byte surrogates.
