@@ -28,6 +28,8 @@ inline constexpr size_t kMaxUtf8Bytes = 65535;
 
 /// Stores `translation` (ANSI) into the CONSTANT_Utf8 entry at `cpIndex`. False, with nothing
 /// changed, when the index holds no such entry or the encoded text exceeds kMaxUtf8Bytes.
+/// Whatever else uses the entry changes with it: a save goes through writeTranslatedClass, which
+/// leaves names alone.
 bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation);
 
 }  // namespace lexorin
