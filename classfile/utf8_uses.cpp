@@ -31,7 +31,10 @@ class BodyReader {
         position_ += 2;
         return value;
     }
-    uint32_t u4() { return uint32_t{u2()} << 16 | u2(); }
+    uint32_t u4() {
+        uint32_t high = u2();
+        return high << 16 | u2();
+    }
     /// The next `count` bytes, or none (and broken) when the body ends first.
     std::span<const uint8_t> take(size_t count) {
         if (!has(count))
