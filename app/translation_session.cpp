@@ -148,12 +148,21 @@ bool TranslationSession::closeClass() {
     return true;
 }
 
-void TranslationSession::applyTranslations(const std::vector<size_t>& applied) {
+void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
+                                           const std::vector<MovedLine>& moved) {
     for (size_t position : applied) {
         data& record = items_.record(position);
         items_.setText(position, std::move(record.translation));
         record.translation.clear();
     }
+    for (const MovedLine& line : moved)
+        items_.record(line.position).cpIndex = line.cpIndex;
+}
+
+std::vector<SharedLine> TranslationSession::sharedLines() const {
+    if (!opened_ || !classFile_)
+        return {};
+    return lexorin::sharedLines(*classFile_, items_);
 }
 
 void TranslationSession::saveTranslations() {
@@ -189,7 +198,7 @@ std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::str
         case TranslatedClassWrite::Status::Written:
             break;
     }
-    applyTranslations(result.applied);
+    applyTranslations(result.applied, result.moved);
     return std::move(result.refused);
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/shared_lines.h"
 #include "app/string_list.h"
+#include "app/translated_class.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 
@@ -88,8 +90,10 @@ class TranslationSession {
     /// cancelled. Throws lexorin::Error when the side file cannot be written.
     bool closeClass();
     /// After a class was written: the translations at `applied`, which the class now holds,
-    /// become their lines' texts and the lines count as untranslated again.
-    void applyTranslations(const std::vector<size_t>& applied);
+    /// become their lines' texts and the lines count as untranslated again; each `moved` line
+    /// names the entry its translation went into.
+    void applyTranslations(const std::vector<size_t>& applied,
+                           const std::vector<MovedLine>& moved = {});
     /// Writes the side file of the open class; nothing when none is open.
     void saveTranslations();
     void loadTranslations();
@@ -104,6 +108,10 @@ class TranslationSession {
     bool modified() const { return modified_; }
     const ClassFile* classFile() const { return classFile_.get(); }
     const StringList& items() const { return items_; }
+    /// The lines whose text the open class also uses as a name, with those uses; a translation
+    /// of such a line leaves the name as it is. Worked out on each call; none while no class is
+    /// open.
+    std::vector<SharedLine> sharedLines() const;
 
   private:
     /// Writes the class with its translations to `path`. The positions whose translations were

@@ -1,5 +1,6 @@
 #include "cli/strings_command.h"
 
+#include "app/shared_lines.h"
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
@@ -43,6 +44,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     if (args.operands.size() != 1)
         return usageError(err,
                           args.operands.empty() ? "no class file given" : "one class file only");
+    const bool withUses = !args.values("--uses").empty();
     const std::string& path = args.operands.front();
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
@@ -51,9 +53,17 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
+    std::vector<std::string> uses(withUses ? list.count() : 0);
+    if (withUses) {
+        for (const SharedLine& line : sharedLines(*classFile, list))
+            uses[line.position] = describeUses(line.uses);
+    }
     for (size_t position = 0; position < list.count(); ++position) {
         out << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position)) << '\n';
+            << printable(list.text(position));
+        if (withUses)
+            out << '\t' << uses[position];
+        out << '\n';
     }
     out.flush();
     return 0;
