@@ -839,6 +839,8 @@ TEST_F(TranslationSessionTest, PoCommandsDoNothingWithoutAClass) {
     session.exportPo();
     session.importPo();
     EXPECT_TRUE(window.log.empty());
+}
+
 /// Checks that `written` differs from `original` only in the constant pool: its count, entries
 /// appended after the old ones, String entries pointed at appended entries, and the Utf8
 /// entries at `inPlace`, each used by String entries alone. Returns the number appended.
