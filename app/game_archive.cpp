@@ -404,8 +404,8 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         built.applied += result.applied.size();
         if (!result.applied.empty())
             ++built.translatedClasses;
-        built.classesWritten.push_back(
-            {classIndex, std::move(result.applied), std::move(result.refused)});
+        built.classesWritten.push_back({classIndex, std::move(result.applied),
+                                        std::move(result.refused), std::move(result.moved)});
         zip_source_t* classSource = zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
         if (classSource && zip_file_replace(zip.get(), entry.entryIndex, classSource, 0) != 0) {
             zip_source_free(classSource);  // still ours when the replace failed
@@ -524,10 +524,10 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
 }
 
 bool looksLikeArchive(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    if (file && file.read(magic, sizeof magic)) {
-        return std::memcmp(magic, "PK\x03\x04", 4) == 0 || std::memcmp(magic, "PK\x05\x06", 4) == 0;
+    std::vector<uint8_t> magic;
+    if (readFileStart(path, magic, 4) && magic.size() == 4) {
+        return std::memcmp(magic.data(), "PK\x03\x04", 4) == 0 ||
+               std::memcmp(magic.data(), "PK\x05\x06", 4) == 0;
     }
     std::string extension = upper(path.extension().string());
     return extension == ".JAR" || extension == ".ZIP";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/string_list.h"
+#include "app/translated_class.h"
 
 namespace lexorin {
 
@@ -58,6 +59,8 @@ struct ClassWritten {
     std::vector<size_t> applied;
     /// Positions whose translations are too long for a class file; not stored.
     std::vector<size_t> refused;
+    /// Applied positions whose translation went into an entry of its own (see MovedLine).
+    std::vector<MovedLine> moved;
 };
 
 /// An archive held in memory: the bytes as read and its class entries.

@@ -6,6 +6,7 @@
 #include "app/archive_side_file.h"
 #include "app/game_archive.h"
 #include "app/jad_file.h"
+#include "app/po_exchange.h"
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
@@ -180,6 +181,54 @@ void TranslationSession::saveRussianText() {
     modified_ = false;
 }
 
+void TranslationSession::exportPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Export, poFilePath(fileName_));
+    if (!path)
+        return;
+    const std::vector<PoUnit> units = poUnits();
+    PoExportSummary summary;
+    PoCatalog catalog =
+        buildPoCatalog(units, std::filesystem::path(fileName_).filename().string(), summary);
+    writePoFile(*path, catalog);
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+void TranslationSession::importPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Import, poFilePath(fileName_));
+    if (!path)
+        return;
+    PoCatalog catalog = readPoFile(*path);
+    const std::vector<PoUnit> units = poUnits();
+    PoImportSummary summary = importPoCatalog(catalog, units);
+    if (archive_)
+        copyTranslationsFromArchive();
+    if (summary.imported > 0)
+        modified_ = true;
+    window_.repaintList();
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+std::vector<PoUnit> TranslationSession::poUnits() {
+    if (!archive_) {
+        return {PoUnit{
+            std::filesystem::path(fileName_).filename().string(), {}, classFile_.get(), &items_}};
+    }
+    // Each class of the archive with its own lines, keys prefixed by its entry.
+    copyTranslationsToArchive();
+    std::vector<PoUnit> units;
+    for (const SessionUnit& unit : units_) {
+        units.push_back(PoUnit{unit.entryName, unit.entryName + ":", unit.classFile,
+                               &archive_->classes()[unit.archiveIndex].strings});
+    }
+    return units;
+}
+
 bool TranslationSession::closeClass() {
     if (!opened_)
         return true;
@@ -204,12 +253,33 @@ bool TranslationSession::closeClass() {
     return true;
 }
 
-void TranslationSession::applyTranslations(const std::vector<size_t>& applied) {
+void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
+                                           const std::vector<MovedLine>& moved) {
     for (size_t position : applied) {
         data& record = items_.record(position);
         items_.setText(position, std::move(record.translation));
         record.translation.clear();
     }
+    for (const MovedLine& line : moved)
+        items_.record(line.position).cpIndex = line.cpIndex;
+}
+
+std::vector<SharedLine> TranslationSession::sharedLines() const {
+    if (!opened_)
+        return {};
+    if (!archive_)
+        return lexorin::sharedLines(*classFile_, items_);
+    std::vector<SharedLine> lines;
+    for (const SessionUnit& unit : units_) {
+        StringList list;
+        for (size_t position = 0; position < unit.count; ++position)
+            list.add(items_.text(unit.first + position), items_.record(unit.first + position));
+        for (SharedLine line : lexorin::sharedLines(*unit.classFile, list)) {
+            line.position += unit.first;
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
 }
 
 void TranslationSession::saveTranslations() {
@@ -230,6 +300,10 @@ void TranslationSession::loadTranslations() {
     }
     copyTranslationsToArchive();
     readArchiveSideFile(sideFilePath(fileName_), *archive_);
+    copyTranslationsFromArchive();
+}
+
+void TranslationSession::copyTranslationsFromArchive() {
     for (const SessionUnit& unit : units_) {
         const StringList& list = archive_->classes()[unit.archiveIndex].strings;
         for (size_t position = 0; position < unit.count; ++position)
@@ -281,7 +355,7 @@ std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::str
         case TranslatedClassWrite::Status::Written:
             break;
     }
-    applyTranslations(result.applied);
+    applyTranslations(result.applied, result.moved);
     return std::move(result.refused);
 }
 
@@ -311,6 +385,7 @@ std::optional<std::vector<size_t>> TranslationSession::writeArchive(const std::s
     }
     std::vector<size_t> applied;
     std::vector<size_t> refused;
+    std::vector<MovedLine> moved;
     for (const ClassWritten& written : result.classesWritten) {
         auto unit = std::ranges::find(units_, written.classIndex, &SessionUnit::archiveIndex);
         if (unit == units_.end())
@@ -319,8 +394,10 @@ std::optional<std::vector<size_t>> TranslationSession::writeArchive(const std::s
             applied.push_back(unit->first + position);
         for (size_t position : written.refused)
             refused.push_back(unit->first + position);
+        for (const MovedLine& line : written.moved)
+            moved.push_back({unit->first + line.position, line.cpIndex});
     }
-    applyTranslations(applied);
+    applyTranslations(applied, moved);
     if (!result.message.empty())  // the archive is saved, its .jad is not
         window_.showMessageBox(result.message, "Error", MessageIcon::Error);
     return refused;

@@ -14,7 +14,10 @@ class ApplyCommand final : public Command {
         return "FILE.class|GAME.jar... [-o OUT] [--strip-signature]   store the translations of "
                "each side file into its class or archive";
     }
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+    std::vector<Option> options() const override {
+        return {{"-o", true}, {"--strip-signature", false}};
+    }
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace lexorin::cli

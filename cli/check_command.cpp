@@ -60,15 +60,13 @@ void checkArchive(const std::string& path, std::ostream& out, std::ostream& err,
 
 }  // namespace
 
-int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << "Usage: lexorin-cli check " << usage() << '\n';
-        return kUsageError;
-    }
+int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.empty())
+        return usageError(err, "no class file given");
     Counts counts;
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
-    for (const std::string& path : args) {
+    for (const std::string& path : args.operands) {
         if (looksLikeArchive(path)) {
             checkArchive(path, out, err, counts);
             continue;

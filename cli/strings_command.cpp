@@ -1,6 +1,7 @@
 #include "cli/strings_command.h"
 
 #include "app/game_archive.h"
+#include "app/shared_lines.h"
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
@@ -56,14 +57,24 @@ std::string printablePath(std::string_view path) {
     return out;
 }
 
-void printList(std::ostream& out, std::string_view prefix, const StringList& list) {
+// The lines of one class; with `withUses`, a fourth column naming what else uses each text.
+void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
+               const StringList& list, bool withUses) {
+    std::vector<std::string> uses(withUses ? list.count() : 0);
+    if (withUses) {
+        for (const SharedLine& line : sharedLines(classFile, list))
+            uses[line.position] = describeUses(line.uses);
+    }
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position)) << '\n';
+            << printable(list.text(position));
+        if (withUses)
+            out << '\t' << uses[position];
+        out << '\n';
     }
 }
 
-int listArchive(const std::string& path, std::ostream& out, std::ostream& err) {
+int listArchive(const std::string& path, bool withUses, std::ostream& out, std::ostream& err) {
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
@@ -72,7 +83,8 @@ int listArchive(const std::string& path, std::ostream& out, std::ostream& err) {
     }
     for (const ArchiveClass& entry : archive->classes()) {
         if (entry.classFile) {
-            printList(out, printablePath(entry.entryName) + '\t', entry.strings);
+            printList(out, printablePath(entry.entryName) + '\t', *entry.classFile, entry.strings,
+                      withUses);
         } else {
             err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
                 << ansiToUtf8(entry.problem) << ")\n";
@@ -84,22 +96,22 @@ int listArchive(const std::string& path, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err) {
-    if (args.size() != 1) {
-        err << "Usage: lexorin-cli strings " << usage() << '\n';
-        return kUsageError;
-    }
-    if (looksLikeArchive(args[0]))
-        return listArchive(args[0], out, err);
-    std::unique_ptr<ClassFile> classFile = load(args[0]);  // reports why it did not load
+int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.size() != 1)
+        return usageError(err,
+                          args.operands.empty() ? "no class file given" : "one class file only");
+    const bool withUses = !args.values("--uses").empty();
+    const std::string& path = args.operands.front();
+    if (looksLikeArchive(path))
+        return listArchive(path, withUses, out, err);
+    std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
-        err << args[0] << ": not loaded\n";
+        err << path << ": not loaded\n";
         return 1;
     }
     StringList list;
     collectStrings(*classFile, list);
-    printList(out, {}, list);
+    printList(out, {}, *classFile, list, withUses);
     out.flush();
     return 0;
 }
