@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Lexorin"));
     QApplication::setApplicationVersion(QStringLiteral("0.9beta"));
     QApplication::setDesktopFileName(QStringLiteral("lexorin"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lexorin")));
+    QApplication::setWindowIcon(lexorin::TForm1::programIcon());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
