@@ -7,6 +7,7 @@
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
 #include "classfile/class_file.h"
+#include "classfile/cp_info.h"
 #include "platform/ansi_code_page.h"
 
 namespace lexorin {
@@ -25,11 +26,13 @@ TranslationSession::TranslationSession(WindowOperations& window, OutputFactory c
 TranslationSession::~TranslationSession() = default;
 
 void TranslationSession::open() {
-    if (!closeClass())
+    if (opened_ && !keepTranslationsAnswered())
         return;
     std::optional<std::string> path = window_.chooseOpenFile();
     if (!path)
         return;
+    if (opened_)
+        releaseClass();
     fileName_ = std::move(*path);
     try {
         classFile_ = load(fileName_);
@@ -55,6 +58,7 @@ void TranslationSession::open() {
     }
     classFile_.reset();
     items_.clear();
+    translatedCount_ = 0;
     opened_ = false;
     window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
 }
@@ -117,6 +121,7 @@ void TranslationSession::importPo() {
     PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
     if (summary.imported > 0)
         modified_ = true;
+    recountTranslated();
     window_.repaintList();
     window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
 }
@@ -129,31 +134,45 @@ PoUnit TranslationSession::classUnit() {
 bool TranslationSession::closeClass() {
     if (!opened_)
         return true;
-    if (modified_) {
-        switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
-            case Answer::Cancel:
-                return false;
-            case Answer::Yes:
-                saveTranslations();  // a failure leaves the class open
-                break;
-            case Answer::No:
-                break;
-        }
+    if (!keepTranslationsAnswered())
+        return false;
+    releaseClass();
+    return true;
+}
+
+bool TranslationSession::keepTranslationsAnswered() {
+    if (!modified_)
+        return true;
+    switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
+        case Answer::Cancel:
+            return false;
+        case Answer::Yes:
+            saveTranslations();  // a failure leaves the class open
+            return true;
+        case Answer::No:
+            return true;
     }
+    return false;
+}
+
+void TranslationSession::releaseClass() {
     window_.setWindowTitle(kProgramTitle);
     opened_ = false;
     classFile_.reset();
     window_.setEditingEnabled(false);
     items_.clear();
-    return true;
+    translatedCount_ = 0;
 }
 
 void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
                                            const std::vector<MovedLine>& moved) {
     for (size_t position : applied) {
         data& record = items_.record(position);
+        if (record.translation.empty())
+            continue;
         items_.setText(position, std::move(record.translation));
         record.translation.clear();
+        --translatedCount_;
     }
     for (const MovedLine& line : moved)
         items_.record(line.position).cpIndex = line.cpIndex;
@@ -173,6 +192,15 @@ void TranslationSession::saveTranslations() {
 
 void TranslationSession::loadTranslations() {
     readSideFile(sideFilePath(fileName_), items_);
+    recountTranslated();
+}
+
+void TranslationSession::recountTranslated() {
+    translatedCount_ = 0;
+    for (size_t position = 0; position < items_.count(); ++position) {
+        if (!items_.record(position).translation.empty())
+            ++translatedCount_;
+    }
 }
 
 void TranslationSession::storeTranslation(size_t position, std::string text) {
@@ -181,7 +209,19 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
     data& record = items_.record(position);
     if (text != record.translation)
         modified_ = true;
+    translatedCount_ += !text.empty();
+    translatedCount_ -= !record.translation.empty();
     record.translation = std::move(text);
+}
+
+TranslationLength TranslationSession::measureTranslation(size_t position,
+                                                         std::string_view translation) const {
+    const std::string& original = items_.text(position);
+    const Utf8CpInfo* entry =
+        classFile_ ? classFile_->pool().utf8At(items_.record(position).cpIndex) : nullptr;
+    const size_t originalBytes =
+        entry ? static_cast<size_t>(entry->length()) : encodeClassUtf8(original).size();
+    return lexorin::measureTranslation(original, originalBytes, translation);
 }
 
 std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::string& path) {

@@ -6,10 +6,14 @@
 namespace lexorin {
 
 StringListModel::StringListModel(const TranslationSession& session, QObject* parent)
-    : QAbstractListModel(parent), session_(session) {}
+    : QAbstractTableModel(parent), session_(session) {}
 
 int StringListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
+}
+
+int StringListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const {
@@ -18,9 +22,25 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
     const auto row = static_cast<size_t>(index.row());
     switch (role) {
         case Qt::DisplayRole:
-            return fromAnsi(session_.items().text(row));
+        case Qt::ToolTipRole:
+            return fromAnsiLines(index.column() == OriginalColumn
+                                     ? session_.items().text(row)
+                                     : session_.items().record(row).translation);
         case TranslatedRole:
             return !session_.items().record(row).translation.empty();
+        default:
+            return {};
+    }
+}
+
+QVariant StringListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+        case OriginalColumn:
+            return QStringLiteral("Original");
+        case TranslationColumn:
+            return QStringLiteral("Translation");
         default:
             return {};
     }
@@ -35,13 +55,13 @@ void StringListModel::refresh() {
         shownClass_ = shownClass;
         endResetModel();
     } else if (rows_ > 0) {
-        emit dataChanged(index(0), index(rows_ - 1));
+        emit dataChanged(index(0, 0), index(rows_ - 1, ColumnCount - 1));
     }
 }
 
 void StringListModel::lineChanged(int row) {
     if (row >= 0 && row < rows_)
-        emit dataChanged(index(row), index(row));
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 int StringListModel::sessionRows() const {

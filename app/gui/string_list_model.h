@@ -1,24 +1,30 @@
-// The session's list of texts as an item model for ListBox1; it reads the session, never copies.
+// The session's lines as an item model for ListBox1: one row per line, in list order, so a row
+// is the line's position (its key in the side file); columns the original and the translation.
+// It reads the session, never copies.
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 
 namespace lexorin {
 
 class ClassFile;
 class TranslationSession;
 
-class StringListModel final : public QAbstractListModel {
+class StringListModel final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    /// Whether the line has a translation (bool).
+    enum Column { OriginalColumn, TranslationColumn, ColumnCount };
+    /// Whether the line has a translation (bool), in every column.
     static constexpr int TranslatedRole = Qt::UserRole + 1;
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    /// DisplayRole and ToolTipRole: the column's whole text, line breaks as "\n".
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     /// Follows the session: another class or another number of lines resets the view (and its
     /// selection); otherwise every line is redrawn and the selection stays.
