@@ -11,6 +11,7 @@
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
 #include "classfile/class_file.h"
+#include "classfile/cp_info.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
 
@@ -72,11 +73,13 @@ TranslationSession::TranslationSession(WindowOperations& window, OutputFactory c
 TranslationSession::~TranslationSession() = default;
 
 void TranslationSession::open() {
-    if (!closeClass())
+    if (opened_ && !keepTranslationsAnswered())
         return;
     std::optional<std::string> path = window_.chooseOpenFile();
     if (!path)
         return;
+    if (opened_)
+        releaseClass();
     fileName_ = std::move(*path);
     OpenResult result = OpenResult::Failed;
     try {
@@ -98,6 +101,7 @@ void TranslationSession::open() {
     archive_.reset();
     units_.clear();
     items_.clear();
+    translatedCount_ = 0;
     opened_ = false;
     if (result == OpenResult::Failed)
         window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
@@ -210,6 +214,7 @@ void TranslationSession::importPo() {
         copyTranslationsFromArchive();
     if (summary.imported > 0)
         modified_ = true;
+    recountTranslated();
     window_.repaintList();
     window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
 }
@@ -232,17 +237,28 @@ std::vector<PoUnit> TranslationSession::poUnits() {
 bool TranslationSession::closeClass() {
     if (!opened_)
         return true;
-    if (modified_) {
-        switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
-            case Answer::Cancel:
-                return false;
-            case Answer::Yes:
-                saveTranslations();  // a failure leaves the class open
-                break;
-            case Answer::No:
-                break;
-        }
+    if (!keepTranslationsAnswered())
+        return false;
+    releaseClass();
+    return true;
+}
+
+bool TranslationSession::keepTranslationsAnswered() {
+    if (!modified_)
+        return true;
+    switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
+        case Answer::Cancel:
+            return false;
+        case Answer::Yes:
+            saveTranslations();  // a failure leaves the class open
+            return true;
+        case Answer::No:
+            return true;
     }
+    return false;
+}
+
+void TranslationSession::releaseClass() {
     window_.setWindowTitle(kProgramTitle);
     opened_ = false;
     classFile_.reset();
@@ -250,15 +266,18 @@ bool TranslationSession::closeClass() {
     units_.clear();
     window_.setEditingEnabled(false);
     items_.clear();
-    return true;
+    translatedCount_ = 0;
 }
 
 void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
                                            const std::vector<MovedLine>& moved) {
     for (size_t position : applied) {
         data& record = items_.record(position);
+        if (record.translation.empty())
+            continue;
         items_.setText(position, std::move(record.translation));
         record.translation.clear();
+        --translatedCount_;
     }
     for (const MovedLine& line : moved)
         items_.record(line.position).cpIndex = line.cpIndex;
@@ -294,13 +313,14 @@ void TranslationSession::saveTranslations() {
 }
 
 void TranslationSession::loadTranslations() {
-    if (!archive_) {
+    if (archive_) {
+        copyTranslationsToArchive();
+        readArchiveSideFile(sideFilePath(fileName_), *archive_);
+        copyTranslationsFromArchive();
+    } else {
         readSideFile(sideFilePath(fileName_), items_);
-        return;
     }
-    copyTranslationsToArchive();
-    readArchiveSideFile(sideFilePath(fileName_), *archive_);
-    copyTranslationsFromArchive();
+    recountTranslated();
 }
 
 void TranslationSession::copyTranslationsFromArchive() {
@@ -332,13 +352,34 @@ const SessionUnit& TranslationSession::unitAt(size_t position) const {
     return *std::prev(after);
 }
 
+void TranslationSession::recountTranslated() {
+    translatedCount_ = 0;
+    for (size_t position = 0; position < items_.count(); ++position) {
+        if (!items_.record(position).translation.empty())
+            ++translatedCount_;
+    }
+}
+
 void TranslationSession::storeTranslation(size_t position, std::string text) {
     if (!opened_ || position >= items_.count())
         return;
     data& record = items_.record(position);
     if (text != record.translation)
         modified_ = true;
+    translatedCount_ += !text.empty();
+    translatedCount_ -= !record.translation.empty();
     record.translation = std::move(text);
+}
+
+TranslationLength TranslationSession::measureTranslation(size_t position,
+                                                         std::string_view translation) const {
+    const std::string& original = items_.text(position);
+    const ClassFile* classFile = units_.empty() ? nullptr : unitAt(position).classFile;
+    const Utf8CpInfo* entry =
+        classFile ? classFile->pool().utf8At(items_.record(position).cpIndex) : nullptr;
+    const size_t originalBytes =
+        entry ? static_cast<size_t>(entry->length()) : encodeClassUtf8(original).size();
+    return lexorin::measureTranslation(original, originalBytes, translation);
 }
 
 std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::string& path) {

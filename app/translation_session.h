@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shared_lines.h"
 #include "app/string_list.h"
 #include "app/translated_class.h"
+#include "app/translation_length.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 
@@ -87,6 +89,8 @@ class TranslationSession {
     TranslationSession& operator=(const TranslationSession&) = delete;
 
     // The commands of the File menu.
+    /// Asks about unsaved translations first; the open class is closed only once another file
+    /// was chosen, so cancelling the open dialog keeps it as it was.
     void open();
     /// Save and Save As apply the translations only once the target is known to be writable,
     /// and replace the target only with a whole class or archive; on any failure the user is
@@ -141,6 +145,11 @@ class TranslationSession {
     /// of such a line leaves the name as it is. Worked out on each call; none while no class is
     /// open.
     std::vector<SharedLine> sharedLines() const;
+    /// The lines with a non-empty translation; kept current as translations change.
+    size_t translatedCount() const { return translatedCount_; }
+    /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
+    /// The position must be inside the list.
+    TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
   private:
     /// Writes the class with its translations to `path`. The positions whose translations were
@@ -162,6 +171,12 @@ class TranslationSession {
     std::vector<PoUnit> poUnits();
     /// Gives the lines the translations the archive classes' lists hold.
     void copyTranslationsFromArchive();
+    /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
+    /// the side file (and throws when it cannot).
+    bool keepTranslationsAnswered();
+    /// Closes the open class without asking.
+    void releaseClass();
+    void recountTranslated();
 
     WindowOperations& window_;
     OutputFactory createOutput_;
@@ -172,6 +187,7 @@ class TranslationSession {
     std::unique_ptr<GameArchive> archive_;
     std::vector<SessionUnit> units_;
     StringList items_;
+    size_t translatedCount_ = 0;
 };
 
 }  // namespace lexorin

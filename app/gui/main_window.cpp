@@ -5,18 +5,26 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QListView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -24,12 +32,28 @@
 #include "app/gui/dialogs.h"
 #include "app/gui/string_list_delegate.h"
 #include "app/gui/string_list_model.h"
+#include "app/translatable_strings.h"
 
 namespace lexorin {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Lexorin");
+// Where Qt shows "*" while there are unsaved changes.
+const QString kModifiedMark = QStringLiteral("[*]");
+
+QSettings windowSettings() {
+    return QSettings(QString::fromLatin1(TForm1::kSettingsOrganization),
+                     QString::fromLatin1(TForm1::kSettingsApplication));
+}
+
+// Whether a move of the focus into or out of the translation box is the user's: one to or from
+// a menu, a dialog or another window is not.
+bool isUsersFocusMove(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
 
 // Counts a running command for as long as it runs, also when it throws.
 class CommandScope {
@@ -48,19 +72,26 @@ class CommandScope {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Form1"));
     QMainWindow::setWindowTitle(kTitle);
+    setWindowIcon(programIcon());
 
     createActions();
     createMenus();
     createToolBars();
     createComponents();
     createStatusBar();
+    restoreWindowState();
+    showSessionState();
 }
 
 TForm1::~TForm1() {
-    // The widgets outlive this part of the window; their last events must not reach it.
+    // The widgets outlive this part of the window; their last events and signals must not
+    // reach it.
     ListBox1->removeEventFilter(this);
     ListBox1->viewport()->removeEventFilter(this);
     Memo2->removeEventFilter(this);
+    disconnect(ListBox1->selectionModel(), nullptr, this, nullptr);
+    disconnect(ListBox1, nullptr, this, nullptr);
+    disconnect(Memo2, nullptr, this, nullptr);
 }
 
 void TForm1::createActions() {
@@ -78,19 +109,23 @@ void TForm1::createActions() {
     Open2 = action("Open2", QStringLiteral("&Open..."), &TForm1::Open2Click);
     Open2->setIcon(openIcon);
     Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveRussianText1 = action("SaveRussianText1", QStringLiteral("Save Russian Text"),
+    SaveRussianText1 = action("SaveRussianText1", QStringLiteral("Save &Russian Text"),
                               &TForm1::SaveRussianText1Click);
+    SaveRussianText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Save1 = action("Save1", QStringLiteral("&Save"), &TForm1::Save1Click);
     Save1->setIcon(saveIcon);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     SaveAs1 = action("SaveAs1", QStringLiteral("Save &As..."), &TForm1::SaveAs1Click);
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Close1 = action("Close1", QStringLiteral("&Close"), &TForm1::Close1Click);
+    Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     ExportPo1 = action("ExportPo1", QStringLiteral("&Export Translations (PO)..."),
                        &TForm1::ExportPo1Click);
     ImportPo1 = action("ImportPo1", QStringLiteral("&Import Translations (PO)..."),
                        &TForm1::ImportPo1Click);
     Exit1 = action("Exit1", QStringLiteral("E&xit"), &TForm1::Exit1Click);
     Help2 = action("Help2", QStringLiteral("Help[Russian]"), &TForm1::Help2Click);
+    Help2->setShortcut(QKeySequence(Qt::Key_F1));
     About1 = action("About1", QStringLiteral("&About"), &TForm1::About1Click);
 }
 
@@ -124,8 +159,8 @@ void TForm1::createToolBars() {
     ToolBar1->setIconSize(QSize(16, 16));
     ToolBar1->toggleViewAction()->setVisible(false);
 
-    // Picture-only buttons without hints; they take no focus, so a click keeps the focus (and
-    // the typed text) in the translation box.
+    // Picture-only buttons; they take no focus, so a click keeps the focus (and the typed text)
+    // in the translation box.
     const auto button = [this](const char* name, const QAction* like, const QString& role,
                                void (TForm1::*slot)()) {
         auto* tool = new QToolButton(ToolBar1);
@@ -134,6 +169,8 @@ void TForm1::createToolBars() {
         tool->setAutoRaise(true);
         tool->setFocusPolicy(Qt::NoFocus);
         tool->setAccessibleName(role);
+        tool->setToolTip(role + QStringLiteral(" (") +
+                         like->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
         connect(tool, &QToolButton::clicked, this, slot);
         ToolBar1->addWidget(tool);
         return tool;
@@ -143,23 +180,32 @@ void TForm1::createToolBars() {
 }
 
 void TForm1::createComponents() {
-    ListBox1 = new QListView;
+    // A list of lines in two columns, not a tree: no branches, whole lines selected and framed.
+    ListBox1 = new QTreeView;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     model_ = new StringListModel(session_, this);
     ListBox1->setModel(model_);
     ListBox1->setItemDelegate(new StringListDelegate(ListBox1));
-    ListBox1->setUniformItemSizes(true);
+    ListBox1->setRootIsDecorated(false);
+    ListBox1->setItemsExpandable(false);
+    ListBox1->setExpandsOnDoubleClick(false);
+    ListBox1->setUniformRowHeights(true);
+    ListBox1->setAllColumnsShowFocus(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListBox1->setTabKeyNavigation(false);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setTextElideMode(Qt::ElideRight);
+    ListBox1->header()->setSectionResizeMode(QHeaderView::Stretch);
+    ListBox1->header()->setSectionsMovable(false);
     ListBox1->installEventFilter(this);
     ListBox1->viewport()->installEventFilter(this);
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::ListBox1Click);
     // A click on the line already selected changes nothing, but it must refill the boxes that
     // leaving the translation box has just emptied.
-    connect(ListBox1, &QListView::clicked, this, &TForm1::ListBox1Click);
+    connect(ListBox1, &QTreeView::clicked, this, &TForm1::ListBox1Click);
 
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -173,6 +219,8 @@ void TForm1::createComponents() {
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setEnabled(false);
     Memo2->installEventFilter(this);
+    // The sizes and the warning follow the translation as it is typed.
+    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { showLineState(); });
 
     Splitter2 = new QSplitter(Qt::Vertical);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -195,8 +243,10 @@ void TForm1::createComponents() {
     Splitter1->setChildrenCollapsible(false);
     Splitter1->addWidget(ListBox1);
     Splitter1->addWidget(Panel1);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({121, 400});
+    // The list takes most of what the window gains: it holds two columns of text.
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 2);
+    Splitter1->setSizes({600, 400});
     setCentralWidget(Splitter1);
 
     // The Tab key goes between the list and the translation box and nowhere else.
@@ -205,12 +255,52 @@ void TForm1::createComponents() {
 
 void TForm1::createStatusBar() {
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    const auto label = [this](const char* name) {
+        auto* shown = new QLabel(this);
+        shown->setObjectName(QString::fromLatin1(name));
+        shown->setTextFormat(Qt::PlainText);
+        return shown;
+    };
+    lineStatus_ = label("LineStatus");
+    lengthWarning_ = label("LengthWarning");
+    QPalette warning = lengthWarning_->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    lengthWarning_->setPalette(warning);
+    translatedCount_ = label("TranslatedCount");
+    statusBar()->addWidget(lineStatus_);
+    statusBar()->addWidget(lengthWarning_, 1);
+    statusBar()->addPermanentWidget(translatedCount_);
+}
+
+void TForm1::restoreWindowState() {
+    const QSettings settings = windowSettings();
+    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())) {
+        const QRect screen = this->screen()->availableGeometry();
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, screen.size() * 2 / 3, screen));
+    }
+    Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
+    Splitter2->restoreState(settings.value(QStringLiteral("window/boxSplitter")).toByteArray());
+}
+
+void TForm1::saveWindowState() const {
+    QSettings settings = windowSettings();
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/listSplitter"), Splitter1->saveState());
+    settings.setValue(QStringLiteral("window/boxSplitter"), Splitter2->saveState());
 }
 
 void TForm1::openFile(const QString& path) {
     pendingOpenPath_ = toPath(QFileInfo(path).absoluteFilePath());
     Open2Click();
     pendingOpenPath_.reset();
+}
+
+QIcon TForm1::programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/lexorin-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QStringList TForm1::guideLines() {
@@ -281,6 +371,7 @@ void TForm1::Help2Click() {
         Memo1->clear();
         for (const QString& line : guideLines())
             Memo1->appendPlainText(line);
+        Memo1->moveCursor(QTextCursor::Start);  // a new user reads it from its first line
     });
 }
 
@@ -315,30 +406,33 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    event->setAccepted(FormCloseQuery());
+    const bool canClose = FormCloseQuery();
+    event->setAccepted(canClose);
+    if (canClose)
+        saveWindowState();
 }
 
 // The string editor.
 
 void TForm1::ListBox1Click() {
     guarded([this] {
-        const int line = selectedLine();
-        if (line < 0)
-            return;
-        const auto position = static_cast<size_t>(line);
-        setBoxes(session_.items().text(position), session_.items().record(position).translation);
+        showSelectedLine();
+        showLineState();
     });
 }
 
 void TForm1::ListBox1KeyPress(int key) {
     guarded([this, key] {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectLineForEditing())
             Memo2->setFocus(Qt::OtherFocusReason);
     });
 }
 
 void TForm1::ListBox1DblClick() {
-    guarded([this] { Memo2->setFocus(Qt::OtherFocusReason); });
+    guarded([this] {
+        if (selectLineForEditing())
+            Memo2->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TForm1::Memo2Exit() {
@@ -351,6 +445,7 @@ void TForm1::Memo2Exit() {
         session_.storeTranslation(static_cast<size_t>(line), translationBoxText());
         setBoxes({}, {});
         model_->lineChanged(line);
+        showSessionState();
     });
 }
 
@@ -358,11 +453,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Memo2 && event->type() == QEvent::FocusOut && commandDepth_ == 0) {
         // Only a move to another control of this window leaves the box; opening a menu, a
         // dialog or another window does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            reason != Qt::MenuBarFocusReason) {
+        if (isUsersFocusMove(event))
             Memo2Exit();
-        }
+    } else if (watched == Memo2 && event->type() == QEvent::FocusIn && commandDepth_ == 0) {
+        // However the box is entered (Enter, Tab, a click), it first shows the selected line
+        // as selecting it does: leaving the box emptied it, and leaving it again unchanged must
+        // not store that empty text. Coming back from a menu or a dialog keeps what is typed.
+        if (isUsersFocusMove(event))
+            guarded([this] { showSelectedLine(); });
     } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
         ListBox1KeyPress(static_cast<QKeyEvent*>(event)->key());  // the list gets the key too
     } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
@@ -464,12 +562,20 @@ void TForm1::showPoSummary(const std::string& summary, const std::string& detail
 }
 
 void TForm1::setWindowTitle(const std::string& title) {
-    QMainWindow::setWindowTitle(fromAnsi(title));
+    QString shown = fromAnsi(title);
+    shown.replace(kModifiedMark, kModifiedMark + kModifiedMark);  // a "[*]" of the path itself
+    // "[path] - Lexorin" becomes "[path]* - Lexorin" while there are unsaved changes.
+    const QString program = QStringLiteral(" - ") + kTitle;
+    if (shown.endsWith(program))
+        shown.insert(shown.size() - program.size(), kModifiedMark);
+    QMainWindow::setWindowTitle(shown);
 }
 
 void TForm1::setEditingEnabled(bool enabled) {
     ListBox1->setEnabled(enabled);
     Memo2->setEnabled(enabled);
+    if (!enabled)
+        setBoxes({}, {});  // nothing of a closed class stays in the boxes
     model_->refresh();
 }
 
@@ -502,6 +608,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
     if (stored && session_.opened())
         ListBox1Click();
     model_->refresh();
+    showSessionState();
 }
 
 bool TForm1::storePendingTranslation() {
@@ -511,8 +618,82 @@ bool TForm1::storePendingTranslation() {
     return true;
 }
 
+void TForm1::showSessionState() {
+    setWindowModified(session_.opened() && session_.modified());
+    // No line to store it in: the box takes no typing.
+    Memo2->setReadOnly(selectedLine() < 0);
+    showTranslatedCount();
+    showLineState();
+}
+
+void TForm1::showTranslatedCount() {
+    if (!session_.opened()) {
+        translatedCount_->clear();
+        return;
+    }
+    translatedCount_->setText(QStringLiteral("%1 of %2 translated")
+                                  .arg(session_.translatedCount())
+                                  .arg(session_.items().count()));
+}
+
+void TForm1::showLineState() {
+    const int line = selectedLine();
+    if (line < 0 || !session_.opened()) {
+        lineStatus_->clear();
+        lengthWarning_->clear();
+        return;
+    }
+    const auto position = static_cast<size_t>(line);
+    const TranslationLength length =
+        session_.measureTranslation(position, currentTranslation(position));
+    QString status = QStringLiteral("Line %1 of %2    Original: %3 bytes")
+                         .arg(position + 1)
+                         .arg(session_.items().count())
+                         .arg(length.originalBytes);
+    if (length.translationChars > 0)
+        status += QStringLiteral("    Translation: %1 bytes").arg(length.translationBytes);
+    lineStatus_->setText(status);
+
+    if (length.tooLongForClass()) {
+        lengthWarning_->setText(
+            QStringLiteral("Too long for a class file: %1 bytes, at most %2 fit")
+                .arg(length.translationBytes)
+                .arg(kMaxUtf8Bytes));
+    } else if (length.translationChars > 0 && length.muchLonger()) {
+        lengthWarning_->setText(
+            QStringLiteral("The translation is %1 times as long as the original")
+                .arg(static_cast<double>(length.translationChars) /
+                         static_cast<double>(std::max<size_t>(length.originalChars, 1)),
+                     0, 'f', 1));
+    } else {
+        lengthWarning_->clear();
+    }
+}
+
+bool TForm1::selectLineForEditing() {
+    if (model_->rowCount() == 0)
+        return false;
+    if (selectedLine() >= 0)
+        return true;
+    QModelIndex line = ListBox1->currentIndex();
+    if (!line.isValid())
+        line = model_->index(0, 0);
+    ListBox1->selectionModel()->setCurrentIndex(
+        line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return selectedLine() >= 0;
+}
+
+void TForm1::showSelectedLine() {
+    const int line = selectedLine();
+    Memo2->setReadOnly(line < 0);
+    if (line < 0)
+        return;
+    const auto position = static_cast<size_t>(line);
+    setBoxes(session_.items().text(position), session_.items().record(position).translation);
+}
+
 int TForm1::selectedLine() const {
-    const QModelIndexList selected = ListBox1->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return -1;
     const int row = selected.first().row();
@@ -528,7 +709,24 @@ void TForm1::setBoxes(const std::string& source, const std::string& translation)
 
 std::string TForm1::translationBoxText() const {
     // Unedited, the box gives back exactly what it was filled with, whatever its line breaks.
-    return Memo2->document()->isModified() ? toAnsiLines(Memo2->toPlainText()) : shownTranslation_;
+    if (!Memo2->document()->isModified())
+        return shownTranslation_;
+    // The document's own characters: its plain-text form would turn no-break spaces into
+    // blanks. Its blocks are the lines; a line separator (Shift+Enter) is a line break too.
+    QString text;
+    for (QTextBlock block = Memo2->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != Memo2->document()->begin())
+            text += u'\n';
+        text += block.text();
+    }
+    text.replace(QChar::LineSeparator, u'\n');
+    return toAnsiLines(text);
+}
+
+std::string TForm1::currentTranslation(size_t position) const {
+    if (Memo2->document()->isModified())
+        return translationBoxText();
+    return session_.items().record(position).translation;
 }
 
 }  // namespace lexorin

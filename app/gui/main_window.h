@@ -2,6 +2,7 @@
 // bar. It binds Qt to the translation session and holds the string editor.
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 #include <functional>
 #include <optional>
@@ -10,12 +11,13 @@
 #include "app/translation_session.h"
 
 class QAction;
-class QListView;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+class QTreeView;
 class QWidget;
 
 namespace lexorin {
@@ -34,6 +36,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void openFile(const QString& path);
     /// The eleven lines of the guide that Help[Russian] shows.
     static QStringList guideLines();
+    /// The program's icon, from its own resources: it shows without being installed.
+    static QIcon programIcon();
+    /// Where the window keeps its size, position and splitters between runs.
+    static constexpr const char* kSettingsOrganization = "Lexorin";
+    static constexpr const char* kSettingsApplication = "Lexorin";
 
     using QMainWindow::setWindowTitle;
 
@@ -79,6 +86,10 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void createToolBars();
     void createComponents();
     void createStatusBar();
+    /// The size, position and splitters of the last run; about two thirds of the screen,
+    /// centred, at the first.
+    void restoreWindowState();
+    void saveWindowState() const;
 
     void FormShow();
     bool FormCloseQuery();
@@ -93,9 +104,25 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Stores the text typed into the translation box as leaving it would; true when it did.
     bool storePendingTranslation();
 
+    /// Shows the session's state around the list: unsaved changes in the title, the status
+    /// bar, and whether the translation box takes typing. Costs the same for any list length.
+    void showSessionState();
+    void showTranslatedCount();
+    /// The selected line's position and sizes, and the warning when its translation (the one
+    /// being typed, if any) is much longer than the original or too long for a class.
+    void showLineState();
+    /// Makes sure a line is selected before the focus moves to the translation box: the current
+    /// line, or the first, when none is. False when the list has no line.
+    bool selectLineForEditing();
+    /// Fills the boxes from the selected line (ListBox1Click's work).
+    void showSelectedLine();
+
     int selectedLine() const;
     void setBoxes(const std::string& source, const std::string& translation);
     std::string translationBoxText() const;
+    /// What the translation box holds for its line: the typed text while edited, else the
+    /// line's stored translation.
+    std::string currentTranslation(size_t position) const;
     /// The open dialog, or the save dialog for a file of `kind` when `save`.
     std::optional<std::string> chooseFile(bool save, FileKind kind);
 
@@ -124,11 +151,14 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QToolButton* ToolButton1 = nullptr;
     QToolButton* ToolButton2 = nullptr;
     QSplitter* Splitter1 = nullptr;
-    QListView* ListBox1 = nullptr;
+    QTreeView* ListBox1 = nullptr;
     QWidget* Panel1 = nullptr;
     QSplitter* Splitter2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
+    QLabel* lineStatus_ = nullptr;
+    QLabel* lengthWarning_ = nullptr;
+    QLabel* translatedCount_ = nullptr;
 };
 
 }  // namespace lexorin

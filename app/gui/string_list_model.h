@@ -1,38 +1,48 @@
-// The session's list of texts as an item model for ListBox1; it reads the session, never copies.
+// The session's lines as an item model for ListBox1: one row per line, in list order, so a row
+// is the line's position (its key in the side file); columns the original and the translation,
+// and for an archive the class each line belongs to. It reads the session, never copies.
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 
 namespace lexorin {
 
 class ClassFile;
 class TranslationSession;
 
-class StringListModel final : public QAbstractListModel {
+class StringListModel final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    /// Whether the line has a translation (bool).
+    /// ClassColumn is there only while an archive is open.
+    enum Column { OriginalColumn, TranslationColumn, ClassColumn, ColumnCount };
+    /// Whether the line has a translation (bool), in every column.
     static constexpr int TranslatedRole = Qt::UserRole + 1;
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    /// DisplayRole and ToolTipRole: the column's whole text, line breaks as "\n"; the class
+    /// column gives the entry's path in the archive.
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    /// Follows the session: another class or another number of lines resets the view (and its
-    /// selection); otherwise every line is redrawn and the selection stays.
+    /// Follows the session: another class, another number of lines or columns resets the view
+    /// (and its selection); otherwise every line is redrawn and the selection stays.
     void refresh();
     /// Redraws one line.
     void lineChanged(int row);
 
   private:
     int sessionRows() const;
+    int sessionColumns() const;
 
     const TranslationSession& session_;
     // The rows the view knows of; the session's list may differ between two refreshes, so every
     // read checks the live list too.
     int rows_ = 0;
+    int columns_ = ClassColumn;
     const ClassFile* shownClass_ = nullptr;
 };
 

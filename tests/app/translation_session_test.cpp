@@ -291,7 +291,7 @@ TEST_F(TranslationSessionTest, FailedOpenReportsAndLeavesNothingOpen) {
         session.open();
 
         EXPECT_EQ(window.log,
-                  (std::vector<std::string>{"title Lexorin", "editing off", "open dialog",
+                  (std::vector<std::string>{"open dialog", "title Lexorin", "editing off",
                                             "box Error: Error while open file"}));
         EXPECT_EQ(window.boxes.back().icon, MessageIcon::Error);
         std::vector<Message> expected;
@@ -327,8 +327,8 @@ TEST_F(TranslationSessionTest, StoringATranslationMarksModifiedOnlyWhenItChanges
     EXPECT_TRUE(window.log.empty());
 }
 
-// Open, Close and the window's close all close the class through the same prompt.
-enum class Closing { Open, Close, Window };
+// Close and the window's close close the class through the same prompt (Open: see below).
+enum class Closing { Close, Window };
 
 struct CloseCase {
     Closing command;
@@ -336,7 +336,7 @@ struct CloseCase {
 };
 
 std::string closeCaseName(const ::testing::TestParamInfo<CloseCase>& info) {
-    const char* commands[] = {"Open", "Close", "Window"};
+    const char* commands[] = {"Close", "Window"};
     const char* answers[] = {"Yes", "No", "Cancel"};
     std::string answer =
         info.param.answer ? answers[static_cast<int>(*info.param.answer)] : "Unmodified";
@@ -346,13 +346,8 @@ std::string closeCaseName(const ::testing::TestParamInfo<CloseCase>& info) {
 class ClosePromptTest : public TranslationSessionTest,
                         public ::testing::WithParamInterface<CloseCase> {
   protected:
-    /// Runs the closing command; the Open is given a cancelled file dialog.
     bool runCommand() {
         switch (GetParam().command) {
-            case Closing::Open:
-                window.openPaths.push_back(std::nullopt);
-                session.open();
-                return !session.opened();
             case Closing::Close:
                 session.close();
                 return !session.opened();
@@ -389,8 +384,6 @@ TEST_P(ClosePromptTest, ClosesAfterTheAnswer) {
         return;
     }
     expected.insert(expected.end(), {"title Lexorin", "editing off"});
-    if (c.command == Closing::Open)
-        expected.push_back("open dialog");
     EXPECT_TRUE(closed);
     EXPECT_EQ(window.log, expected);
     EXPECT_FALSE(session.opened());
@@ -407,7 +400,7 @@ TEST_P(ClosePromptTest, ClosesAfterTheAnswer) {
 
 std::vector<CloseCase> allCloseCases() {
     std::vector<CloseCase> cases;
-    for (Closing command : {Closing::Open, Closing::Close, Closing::Window}) {
+    for (Closing command : {Closing::Close, Closing::Window}) {
         cases.push_back({command, std::nullopt});
         for (Answer answer : {Answer::Yes, Answer::No, Answer::Cancel}) {
             cases.push_back({command, answer});
@@ -418,6 +411,142 @@ std::vector<CloseCase> allCloseCases() {
 
 INSTANTIATE_TEST_SUITE_P(AllCommands, ClosePromptTest, ::testing::ValuesIn(allCloseCases()),
                          closeCaseName);
+
+// Open asks about unsaved translations first, as closing does, but closes the class only once
+// another file was chosen: cancelling the open dialog keeps the class as it was.
+TEST_F(TranslationSessionTest, OpenClosesTheClassOnlyForAChosenFile) {
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;  // none: nothing modified, so no question
+        bool chooseOther;              // false: the open dialog is cancelled
+    };
+    const Case cases[] = {
+        {"unmodified, dialog cancelled", std::nullopt, false},
+        {"Yes, dialog cancelled", Answer::Yes, false},
+        {"No, dialog cancelled", Answer::No, false},
+        {"Cancel", Answer::Cancel, false},
+        {"unmodified, other class", std::nullopt, true},
+        {"Yes, other class", Answer::Yes, true},
+        {"No, other class", Answer::No, true},
+    };
+    const std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    const std::string other = writeClass("Other.class", {"Start"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "Menu.rus");
+        openClass(path);
+        if (c.answer) {
+            session.storeTranslation(1, ansi("Выход"));
+            window.answers.push_back(*c.answer);
+        }
+        window.openPaths.push_back(c.chooseOther ? std::optional(other) : std::nullopt);
+
+        session.open();
+
+        std::vector<std::string> expected;
+        if (c.answer)
+            expected.push_back("ask Save: Save Russian Text?");
+        if (c.answer != Answer::Cancel)
+            expected.push_back("open dialog");
+        if (c.chooseOther) {
+            expected.insert(expected.end(), {"title Lexorin", "editing off", "editing on",
+                                             "title " + title(other), "repaint"});
+            EXPECT_EQ(session.fileName(), other);
+            EXPECT_EQ(lineTexts(), std::vector<std::string>{"Start"});
+            EXPECT_FALSE(session.modified());
+        } else {
+            EXPECT_EQ(session.fileName(), path);
+            EXPECT_EQ(window.title, title(path));
+            EXPECT_TRUE(window.editing);
+            EXPECT_EQ(translations(), (std::vector<std::string>{"", c.answer ? "Выход" : ""}));
+            EXPECT_EQ(session.modified(), c.answer.has_value()) << "kept as it was";
+        }
+        EXPECT_EQ(window.log, expected);
+        EXPECT_TRUE(session.opened());
+        EXPECT_EQ(fs::exists(dir / "Menu.rus"), c.answer == Answer::Yes);
+        if (c.answer == Answer::Yes) {
+            EXPECT_EQ(sideTranslations(dir / "Menu.rus", 2),
+                      (std::vector<std::string>{"", "Выход"}));
+        }
+
+        window.answers.assign({Answer::No});
+        session.close();
+        window.answers.clear();
+        window.openPaths.clear();
+    }
+}
+
+TEST_F(TranslationSessionTest, TranslatedCountFollowsEveryChange) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit", "Help", "About"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"Играть", "", "Помощь"}));
+    EXPECT_EQ(session.translatedCount(), 0u);
+    openClass(path);
+    EXPECT_EQ(session.translatedCount(), 2u) << "read from the side file";
+
+    session.storeTranslation(1, ansi("Выход"));
+    EXPECT_EQ(session.translatedCount(), 3u);
+    session.storeTranslation(1, ansi("Выйти"));
+    EXPECT_EQ(session.translatedCount(), 3u) << "a changed translation";
+    session.storeTranslation(2, "");
+    EXPECT_EQ(session.translatedCount(), 2u) << "an emptied translation";
+    session.storeTranslation(2, "");
+    session.storeTranslation(9, "beyond the list");
+    EXPECT_EQ(session.translatedCount(), 2u);
+
+    // A translation too long for the class stays, and so does its count.
+    session.storeTranslation(3, std::string(kMaxUtf8Bytes + 1, 'a'));
+    session.save();
+    EXPECT_EQ(session.translatedCount(), 1u);
+
+    window.answers.assign({Answer::No});
+    session.close();
+    EXPECT_EQ(session.translatedCount(), 0u);
+
+    // An open that fails after the old class was closed counts nothing either.
+    openClass(path);
+    test::writeFile(dir / "Broken.class", std::string("broken"));
+    window.openPaths.push_back(pathOf("Broken.class"));
+    session.open();
+    EXPECT_EQ(session.translatedCount(), 0u);
+}
+
+TEST_F(TranslationSessionTest, MeasuresATranslationAgainstTheClassText) {
+    // U+263A lacks in Windows-1251: one "?" for the window, three bytes in the class.
+    openClass(writeClass("Menu.class", {"Play", "Smile \u263A", "Line\r\nbreak", "Quit"}));
+    struct Case {
+        size_t position;
+        std::string translation;  // UTF-8
+        size_t originalChars, translationChars, originalBytes, translationBytes;
+        bool muchLonger, tooLongForClass;
+    };
+    const Case cases[] = {
+        {0, "", 4, 0, 4, 0, false, false},
+        {0, "Играть", 4, 6, 4, 12, false, false},  // exactly half again as long
+        {0, "Играть!", 4, 7, 4, 13, true, false},
+        {2, "Линия\r\nразрыв", 10, 12, 11, 24, false, false},  // CR LF: one character
+        {3, "\u00A0", 4, 1, 4, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.translation);
+        const TranslationLength length =
+            session.measureTranslation(c.position, ansi(c.translation));
+        EXPECT_EQ(length.originalChars, c.originalChars);
+        EXPECT_EQ(length.translationChars, c.translationChars);
+        EXPECT_EQ(length.originalBytes, c.originalBytes);
+        EXPECT_EQ(length.translationBytes, c.translationBytes);
+        EXPECT_EQ(length.muchLonger(), c.muchLonger);
+        EXPECT_EQ(length.tooLongForClass(), c.tooLongForClass);
+    }
+    EXPECT_EQ(session.measureTranslation(1, "").originalBytes, 9u);
+    EXPECT_EQ(session.measureTranslation(1, "").originalChars, 7u);
+
+    const TranslationLength longest =
+        session.measureTranslation(0, std::string(kMaxUtf8Bytes / 2, '\xC0'));
+    EXPECT_EQ(longest.translationBytes, kMaxUtf8Bytes - 1);
+    EXPECT_FALSE(longest.tooLongForClass());
+    EXPECT_TRUE(session.measureTranslation(0, std::string(kMaxUtf8Bytes / 2 + 1, '\xC0'))
+                    .tooLongForClass());
+}
 
 TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
     enum class Command { Open, Close, Window, SaveRussianText };
@@ -805,6 +934,7 @@ TEST_F(TranslationSessionTest, ImportPoStoresAsTypingWouldAndShowsTheSummary) {
                                         "po summary 2 imported, 1 unchanged, 1 not found, 0 "
                                         "fuzzy, 0 refused"}));
     EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+    EXPECT_EQ(session.translatedCount(), 3u);
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(sideTranslations(dir / "Menu.rus", 3),
               (std::vector<std::string>{"", "Выход", ""}));  // until Save Russian Text
@@ -1123,7 +1253,7 @@ TEST_F(ArchiveSessionTest, UnreadableArchiveFailsAsAClassThatDoesNotLoad) {
 
     session.open();
 
-    EXPECT_EQ(window.log, (std::vector<std::string>{"title Lexorin", "editing off", "open dialog",
+    EXPECT_EQ(window.log, (std::vector<std::string>{"open dialog", "title Lexorin", "editing off",
                                                     "box Error: Error while open file"}));
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0].text.rfind(pathOf("game.jar") + ": not a readable archive", 0),

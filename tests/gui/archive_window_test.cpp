@@ -2,7 +2,9 @@
 // question, classes that did not load, Save As to a new archive.
 #include <QAbstractItemModel>
 #include <QAction>
-#include <QListView>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include "platform/ansi_code_page.h"
@@ -40,6 +42,10 @@ class ArchiveWindowTest : public WindowTest {
         return texts;
     }
     void save() { window.findChild<QAction*>("Save1")->trigger(); }
+    /// What the list shows in `column` of `row`.
+    QString shown(int row, int column) const {
+        return list()->model()->index(row, column).data().toString();
+    }
     void closeFile() { window.findChild<QAction*>("Close1")->trigger(); }
 };
 
@@ -58,7 +64,7 @@ class GameWindowTest : public ArchiveWindowTest {
 TEST_F(GameWindowTest, TranslatesTwoClassesSavesAndReopens) {
     window.openFile(qs(jar()));
     ASSERT_TRUE(window.session().opened());
-    EXPECT_EQ(window.windowTitle(), "[" + qs(jar()) + "] - Lexorin");
+    EXPECT_EQ(shownTitle(), "[" + qs(jar()) + "] - Lexorin");
     EXPECT_TRUE(dialogs.shown.empty());
     const int quit = rowOf("Quit");
     const int forest = rowOf("The dark forest");
@@ -107,7 +113,7 @@ TEST_F(GameWindowTest, SaveAsWritesANewArchiveName) {
     EXPECT_EQ(saveDialog.defaultSuffix, "jar");
     const fs::path saved = dir / "game_ru.jar";
     EXPECT_EQ(window.session().fileName(), saved.string());
-    EXPECT_EQ(window.windowTitle(), "[" + qs(saved) + "] - Lexorin");
+    EXPECT_EQ(shownTitle(), "[" + qs(saved) + "] - Lexorin");
     EXPECT_EQ(runGame(saved), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
     EXPECT_EQ(readFile(jar()), original);
 }
@@ -191,6 +197,40 @@ TEST_F(ArchiveWindowTest, DamagedClassesAreNamedInOneMessageAndLeftOutOfTheList)
     EXPECT_TRUE(message.text.contains("\nd/Junk.class (")) << message.text.toStdString();
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest"}));
     EXPECT_EQ(list()->model()->rowCount(), 3);
+}
+
+TEST_F(ArchiveWindowTest, ClassColumnShowsEachLinesClassOnlyForAnArchive) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"a/Menu.class", classWith({"Play", "Quit"})},
+                             {"c/Level.class", classWith({"Forest"})}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+
+    QAbstractItemModel* model = list()->model();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Class");
+    EXPECT_FALSE(list()->header()->isSectionHidden(2));
+    EXPECT_EQ(shown(0, 0), "Play");
+    EXPECT_EQ(shown(0, 2), "a/Menu.class");
+    EXPECT_EQ(shown(1, 2), "a/Menu.class");
+    EXPECT_EQ(shown(2, 0), "Forest");
+    EXPECT_EQ(shown(2, 2), "c/Level.class");
+    EXPECT_FALSE(list()->visualRect(model->index(2, 2)).isEmpty()) << "the column is drawn";
+
+    // Typing goes to the line, whichever column is clicked.
+    const QRect classCell = list()->visualRect(model->index(2, 2));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, classCell.center());
+    press(Qt::Key_Return);
+    translationBox()->selectAll();
+    type(QStringLiteral(u"Лес"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(translation(2), "Лес");
+    EXPECT_EQ(shown(2, 1), QStringLiteral(u"Лес"));
+
+    // A lone class has no class column.
+    dialogs.replies = {Reply::click(QMessageBox::No)};
+    openClass(writeClass("Menu.class", {"Play"}));
+    EXPECT_EQ(list()->model()->columnCount(), 2);
 }
 
 }  // namespace

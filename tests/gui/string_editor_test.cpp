@@ -1,12 +1,13 @@
 // The string editor: selecting lines, typing translations, leaving the box, and the list colours.
 #include <QApplication>
-#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include "app/gui/string_list_delegate.h"
 #include "app/gui/string_list_model.h"
+#include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
 
 namespace lexorin::test {
@@ -35,8 +36,10 @@ TEST_F(StringEditorTest, TabStoresTheTypedTranslationAndDrawsTheLineGreen) {
     EXPECT_TRUE(window.session().modified());
     EXPECT_EQ(sourceBox()->toPlainText(), "");
     EXPECT_EQ(translationBox()->toPlainText(), "");
-    // Selected, with the focus back in the list: green on the highlight.
-    EXPECT_TRUE(hasPixel(drawnLine(1), kGreen));
+    // Selected, with the focus back in the list: green on the highlight (under the style's
+    // focus frame, which may wash the whole line lightly).
+    EXPECT_TRUE(hasPixelNear(drawnLine(1), kGreen, 32));
+    EXPECT_FALSE(hasPixel(drawnLine(1), Qt::white));
     EXPECT_FALSE(hasPixel(drawnLine(0), kGreen));
 
     // Selected again, the line shows its text and its translation.
@@ -108,15 +111,21 @@ TEST_F(StringEditorTest, MenusAndDialogsDoNotLeaveTheBox) {
     EXPECT_FALSE(window.session().modified());
 }
 
-TEST_F(StringEditorTest, TextTypedWithNoLineSelectedIsNotStored) {
+// Typing with no line selected has no line to go to: the box takes none of it.
+TEST_F(StringEditorTest, TranslationBoxTakesNoTypingWithNoLineSelected) {
+    ASSERT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
     translationBox()->setFocus();
     type(QStringLiteral("orphan"));
+    EXPECT_EQ(translationBox()->toPlainText(), "");
     list()->setFocus();
 
     EXPECT_FALSE(window.session().modified());
-    EXPECT_EQ(translationBox()->toPlainText(), "orphan");
     for (size_t row = 0; row < 3; ++row)
         EXPECT_EQ(translation(row), "");
+
+    // Once a line is selected, the box takes typing again.
+    typeTranslation(2, QStringLiteral(u"Выход"));
+    EXPECT_EQ(translationBox()->toPlainText(), QStringLiteral(u"Выход"));
 }
 
 TEST_F(StringEditorTest, EnterAndDoubleClickMoveTheFocusToTheTranslationBox) {
@@ -141,6 +150,112 @@ TEST_F(StringEditorTest, EnterAndDoubleClickMoveTheFocusToTheTranslationBox) {
         EXPECT_EQ(QApplication::focusWidget(), translationBox());
         EXPECT_EQ(sourceBox()->toPlainText(), "Options");
     }
+}
+
+// However the focus enters the translation box, the box first shows the selected line: leaving
+// the box emptied both boxes, and leaving it again unchanged must not store that empty text.
+TEST_F(StringEditorTest, EnteringTheBoxShowsTheSelectedLineSoLeavingItChangesNothing) {
+    writeFile(dir / "Game.rus", "[data]\r\n1=" + utf8ToAnsi("Настройки") + "\r\n");
+    openClass(writeClass("Game.class", {"Play", "Options", "Quit"}));
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Case cases[] = {
+        {"Enter", [this] { press(Qt::Key_Return); }},
+        {"Tab", [this] { press(Qt::Key_Tab); }},
+        {"double click",
+         [this] {
+             const QRect line = list()->visualRect(list()->model()->index(1, 0));
+             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, line.center());
+         }},
+        {"click into the box",
+         [this] {
+             QTest::mouseClick(translationBox()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+         }},
+    };
+    clickLine(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QApplication::focusWidget(), list());
+        c.enter();
+        ASSERT_EQ(QApplication::focusWidget(), translationBox());
+        EXPECT_EQ(sourceBox()->toPlainText(), "Options");
+        EXPECT_EQ(translationBox()->toPlainText(), QStringLiteral(u"Настройки"));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(translation(1), "Настройки");
+        EXPECT_FALSE(window.session().modified());
+    }
+}
+
+TEST_F(StringEditorTest, EnterAndDoubleClickWithNoLineSelectedTakeTheCurrentLine) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Enter", [this] { press(Qt::Key_Return); }},
+        {"double click below the lines",
+         [this] {
+             const QPoint below(10, list()->viewport()->height() - 4);
+             ASSERT_FALSE(list()->indexAt(below).isValid());
+             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, below);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window.session().modified())
+            dialogs.replies = {Reply::click(QMessageBox::No)};
+        openClass(writeClass("Game.class", {"Play", "Options"}));
+        activate();
+        list()->setFocus();
+        ASSERT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+
+        c.act();
+
+        ASSERT_EQ(QApplication::focusWidget(), translationBox());
+        EXPECT_TRUE(list()->selectionModel()->isRowSelected(0, {}));
+        EXPECT_EQ(sourceBox()->toPlainText(), "Play");
+        type(QStringLiteral(u"Играть"));
+        press(Qt::Key_Tab);
+        EXPECT_EQ(translation(0), "Играть");
+    }
+}
+
+TEST_F(WindowTest, EnterAndDoubleClickInAnEmptyListDoNothing) {
+    list()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(QApplication::focusWidget(), list());
+    EXPECT_TRUE(list()->selectionModel()->selectedRows().isEmpty());
+}
+
+// The box's text reaches the line as it is: no-break spaces (Windows-1251 0xA0) stay, and
+// every line break, Shift+Enter's too, becomes CR LF.
+TEST_F(StringEditorTest, TranslationKeepsNoBreakSpacesAndLineBreaks) {
+    writeFile(dir / "Game.rus", std::string("[data]\r\n1=10\xA0km\r\n"));
+    openClass(writeClass("Game.class", {"Play", "Distance", "Quit"}));
+
+    typeTranslation(0, QStringLiteral(u"Новая\u00A0игра"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(translation(0), "Новая\u00A0игра");
+
+    // Loaded from the side file, then edited.
+    clickLine(1);
+    press(Qt::Key_Return);
+    translationBox()->moveCursor(QTextCursor::End);
+    type(QStringLiteral("!"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(translation(1), "10\u00A0km!");
+
+    typeTranslation(2, QStringLiteral(u"Выйти"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    type(QStringLiteral(u"сейчас"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("?"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(translation(2), "Выйти\r\nсейчас\r\n?");
 }
 
 TEST_F(StringEditorTest, TabGoesBetweenTheListAndTheTranslationBoxOnly) {

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include "platform/ansi_code_page.h"
@@ -27,7 +27,7 @@ TEST_F(WindowTest, StartShowsTheGuideWithEditingOff) {
     EXPECT_TRUE(guide.first().startsWith(QStringLiteral(u"  <<Lexorin>> Краткое описание")));
     EXPECT_TRUE(guide.last().endsWith(QStringLiteral(" https://forum.lexorin.org")));
 
-    EXPECT_EQ(window.windowTitle(), "Lexorin");
+    EXPECT_EQ(shownTitle(), "Lexorin");
     EXPECT_EQ(list()->model()->rowCount(), 0);
     EXPECT_TRUE(list()->isEnabled());
     EXPECT_FALSE(translationBox()->isEnabled());
@@ -47,7 +47,7 @@ TEST_F(WindowTest, OpenDialogTakesClassesAndArchivesSaveDialogAddsTheClassExtens
     EXPECT_EQ(open.nameFilters, (QStringList{"Classes and archives (*.class *.jar)",
                                              "Class files (*.class)", "Java archives (*.jar)"}));
     ASSERT_TRUE(window.session().opened());
-    EXPECT_EQ(window.windowTitle(), "[" + qs(path) + "] - Lexorin");
+    EXPECT_EQ(shownTitle(), "[" + qs(path) + "] - Lexorin");
 
     // A name typed without an extension gets ".class", beside the open class.
     dialogs.replies = {Reply::chooseFile("Copy")};

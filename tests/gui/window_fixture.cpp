@@ -2,10 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QListView>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTimer>
+#include <QTreeView>
+#include <QWindow>
 #include <QtTest/QTest>
+#include <cstdlib>
 
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
@@ -101,6 +105,12 @@ std::vector<std::string> classTexts(const std::filesystem::path& path) {
     return texts;
 }
 
+ClearedSettings::ClearedSettings() {
+    QSettings(QString::fromLatin1(TForm1::kSettingsOrganization),
+              QString::fromLatin1(TForm1::kSettingsApplication))
+        .clear();
+}
+
 WindowTest::WindowTest() {
     window.show();
     window.activateWindow();
@@ -120,8 +130,8 @@ void WindowTest::openClass(const std::filesystem::path& path) {
     ASSERT_TRUE(window.session().opened()) << path;
 }
 
-QListView* WindowTest::list() const {
-    return window.findChild<QListView*>("ListBox1");
+QTreeView* WindowTest::list() const {
+    return window.findChild<QTreeView*>("ListBox1");
 }
 
 QPlainTextEdit* WindowTest::sourceBox() const {
@@ -130,6 +140,22 @@ QPlainTextEdit* WindowTest::sourceBox() const {
 
 QPlainTextEdit* WindowTest::translationBox() const {
     return window.findChild<QPlainTextEdit*>("Memo2");
+}
+
+QString WindowTest::lineStatus() const {
+    return window.findChild<QLabel*>("LineStatus")->text();
+}
+
+QString WindowTest::lengthWarning() const {
+    return window.findChild<QLabel*>("LengthWarning")->text();
+}
+
+QString WindowTest::translatedCount() const {
+    return window.findChild<QLabel*>("TranslatedCount")->text();
+}
+
+QString WindowTest::shownTitle() const {
+    return window.windowHandle()->title();
 }
 
 void WindowTest::clickLine(int row) {
@@ -144,12 +170,16 @@ void WindowTest::type(const QString& text) {
     QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, text, Qt::NoModifier);
 }
 
-void WindowTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    // A message box that has just closed may leave no window active, as a user would click one.
+void WindowTest::activate() {
     if (!window.isActiveWindow()) {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+}
+
+void WindowTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    // A message box that has just closed may leave no window active, as a user would click one.
+    activate();
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, key, modifiers);
@@ -167,8 +197,8 @@ std::string WindowTest::translation(size_t row) const {
     return ansiToUtf8(window.session().items().record(row).translation);
 }
 
-QImage WindowTest::drawnLine(int row) const {
-    const QRect line = list()->visualRect(list()->model()->index(row, 0));
+QImage WindowTest::drawnLine(int row, int column) const {
+    const QRect line = list()->visualRect(list()->model()->index(row, column));
     return list()->viewport()->grab(line).toImage();
 }
 
@@ -177,6 +207,20 @@ bool hasPixel(const QImage& image, const QColor& colour) {
         for (int x = 0; x < image.width(); ++x) {
             if (image.pixelColor(x, y).rgb() == colour.rgb())
                 return true;
+        }
+    }
+    return false;
+}
+
+bool hasPixelNear(const QImage& image, const QColor& colour, int tolerance) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= tolerance &&
+                std::abs(pixel.green() - colour.green()) <= tolerance &&
+                std::abs(pixel.blue() - colour.blue()) <= tolerance) {
+                return true;
+            }
         }
     }
     return false;

@@ -15,8 +15,14 @@
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
-class QListView;
+class QLabel;
 class QPlainTextEdit;
+class QTreeView;
+
+/// QStrings in the tests' failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace lexorin::test {
 
@@ -72,6 +78,12 @@ std::vector<uint8_t> classWith(const std::vector<std::string>& texts);
 /// The texts of the string constants of the class at `path`, in UTF-8.
 std::vector<std::string> classTexts(const std::filesystem::path& path);
 
+/// Empties the window's settings (kept in the tests' own folder, see main.cpp), so every window
+/// starts as at the first run.
+struct ClearedSettings {
+    ClearedSettings();
+};
+
 class WindowTest : public ::testing::Test {
   protected:
     WindowTest();
@@ -83,30 +95,42 @@ class WindowTest : public ::testing::Test {
     /// Opens a class that has texts, as the open dialog would.
     void openClass(const std::filesystem::path& path);
 
-    QListView* list() const;
+    QTreeView* list() const;
     QPlainTextEdit* sourceBox() const;
     QPlainTextEdit* translationBox() const;
+    /// The status bar's parts: the selected line, the length warning, the count.
+    QString lineStatus() const;
+    QString lengthWarning() const;
+    QString translatedCount() const;
+    /// The caption as the window system shows it ("*" for unsaved changes).
+    QString shownTitle() const;
 
     /// Clicks line `row` of the list.
     void clickLine(int row);
     /// Types `text` into the widget that has the focus.
     void type(const QString& text);
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// Makes the window active again, as a user's click would after a message box.
+    void activate();
     /// Selects line `row` and types its translation, leaving the focus in the translation box.
     void typeTranslation(int row, const QString& text);
 
     /// The translation of line `row`, in UTF-8.
     std::string translation(size_t row) const;
-    /// The pixels of line `row` as drawn now.
-    QImage drawnLine(int row) const;
+    /// The pixels of line `row` (of its `column`) as drawn now.
+    QImage drawnLine(int row, int column = 0) const;
 
     TempDir dir;
     RecordingMessageService modelMessages;
     FakeDialogs dialogs;
+    ClearedSettings clearedSettings;
     TForm1 window;
 };
 
 /// Whether some pixel of `image` has exactly `colour`.
 bool hasPixel(const QImage& image, const QColor& colour);
+/// Whether some pixel of `image` is `colour` seen through a light wash such as the style's
+/// focus frame: each channel within `tolerance`.
+bool hasPixelNear(const QImage& image, const QColor& colour, int tolerance);
 
 }  // namespace lexorin::test
