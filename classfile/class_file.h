@@ -21,6 +21,9 @@ class ClassFile {
 
   public:
     ClassFile() = default;
+    /// A class that will be read from `expectedBytes` bytes: its memory is sized for the copy of
+    /// those bytes and the parts made from them, so that most classes take one block.
+    explicit ClassFile(size_t expectedBytes) : memory_(3 * expectedBytes + 1024) {}
     ClassFile(const ClassFile&) = delete;
     ClassFile& operator=(const ClassFile&) = delete;
 
@@ -51,8 +54,9 @@ class ClassFile {
     template <class Member>
     bool readMembers(DataInput& input, std::vector<Placed<Member>>& members);
 
-    /// The bytes each read came from. Utf8 content, generic attribute bodies and bytecode are
-    /// views into them until given contents of their own.
+    /// The bytes each read from a file came from; bytes a caller lent are copied into `memory_`.
+    /// Pool entries, Utf8 content, generic attribute bodies and bytecode are views into them
+    /// until given contents of their own.
     std::vector<std::vector<uint8_t>> images_;
     std::unique_ptr<ConstantPool> pool_;
 };
