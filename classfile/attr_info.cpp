@@ -107,9 +107,11 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
         showModelMessage("Inconsistent reference to Constant Pool.");
         return nullptr;
     }
-    // A plain ASCII name is its own text; only another one needs the entry's decoding.
-    const TypedKind* kind = typedKindNamed(
-        isPlainAscii(*name) ? *name : std::string_view(classFile.pool().utf8At(nameIndex)->text()));
+    // A name that is a typed kind's, or other plain ASCII, is its own text; only another one
+    // needs the entry's decoding.
+    const TypedKind* kind = typedKindNamed(*name);
+    if (!kind && !isPlainAscii(*name))
+        kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
     if (!kind)
         return readAs(make<AttrInfo>, input, classFile, nameIndex, length);
     if (!kind->framed)
