@@ -12,6 +12,7 @@
 #include "app/translated_class.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
+#include "platform/ansi_code_page.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 
@@ -382,7 +383,8 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     zip_error_fini(&openError);
     // The new classes' bytes must live until the archive is closed.
     std::list<std::vector<uint8_t>> classBytes;
-    for (ArchiveClass& entry : classes_) {
+    for (size_t classIndex = 0; classIndex < classes_.size(); ++classIndex) {
+        ArchiveClass& entry = classes_[classIndex];
         if (!entry.classFile)
             continue;
         bool translated = false;
@@ -396,12 +398,14 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         for (size_t position : result.refused)
             built.refused.push_back(entry.entryName + ": translation " + std::to_string(position));
         if (result.status != TranslatedClassWrite::Status::Written) {
-            error = entry.entryName + " could not be written";
+            error = utf8ToAnsi(entry.entryName) + " could not be written";
             return false;
         }
         built.applied += result.applied.size();
         if (!result.applied.empty())
             ++built.translatedClasses;
+        built.classesWritten.push_back({classIndex, std::move(result.applied),
+                                        std::move(result.refused), std::move(result.moved)});
         zip_source_t* classSource = zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
         if (classSource && zip_file_replace(zip.get(), entry.entryIndex, classSource, 0) != 0) {
             zip_source_free(classSource);  // still ours when the replace failed
@@ -409,7 +413,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         }
         if (!classSource ||
             zip_set_file_compression(zip.get(), entry.entryIndex, ZIP_CM_DEFLATE, 0) != 0) {
-            error = entry.entryName + ": " + zip_strerror(zip.get());
+            error = utf8ToAnsi(entry.entryName) + ": " + zip_strerror(zip.get());
             return false;
         }
     }
@@ -437,36 +441,81 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     return true;
 }
 
+bool GameArchive::adopt(std::vector<uint8_t> bytes) {
+    std::string error;
+    auto reader = std::make_unique<ZipReader>();
+    reader->zip = openZip(bytes, error);
+    if (!reader->zip)
+        return false;
+    zip_int64_t count = zip_get_num_entries(reader->zip.get(), 0);
+    if (count < 0)
+        return false;
+    std::vector<std::string> names;
+    for (uint64_t index = 0; index < static_cast<uint64_t>(count); ++index) {
+        const char* rawName = zip_get_name(reader->zip.get(), index, ZIP_FL_ENC_RAW);
+        if (!rawName)
+            return false;
+        names.emplace_back(rawName);
+    }
+    // A build keeps the entries' order and only leaves some out, so each class entry is the next
+    // entry of its name.
+    std::vector<uint64_t> indices;
+    uint64_t next = 0;
+    for (const ArchiveClass& entry : classes_) {
+        while (next < names.size() && names[next] != entry.entryName)
+            ++next;
+        if (next == names.size())
+            return false;
+        indices.push_back(next++);
+    }
+    for (size_t i = 0; i < classes_.size(); ++i)
+        classes_[i].entryIndex = indices[i];
+    signatureEntries_.clear();
+    for (const std::string& name : names) {
+        if (isSignatureEntry(name))
+            signatureEntries_.push_back(name);
+    }
+    entryNames_ = std::move(names);
+    // The new reader reads the buffer that moves into bytes_; the old one goes first.
+    reader_ = std::move(reader);
+    bytes_ = std::move(bytes);
+    return true;
+}
+
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature) {
     ArchiveWrite result;
     bool dropSignature = signature == SignatureHandling::Drop;
     GameArchive::Built built;
     std::string error;
+    const std::string targetName = utf8ToAnsi(target.string());
     if (!archive.build(dropSignature, built, error)) {
-        result.message = "Unable to write to " + target.string() + ": " + error;
+        result.message = "Unable to write to " + targetName + ": " + error;
         return result;
     }
     result.applied = built.applied;
     result.translatedClasses = built.translatedClasses;
     result.refused = std::move(built.refused);
+    result.classesWritten = std::move(built.classesWritten);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
-        result.message = "Unable to write to " + target.string();
+        result.message = "Unable to write to " + targetName;
         return result;
     }
     file->write(built.bytes.data(), built.bytes.size());
     if (!file->commit()) {
-        result.message = "Unable to write to " + target.string();
+        result.message = "Unable to write to " + targetName;
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
     result.size = built.bytes.size();
+    // Built from this archive by the zip library a moment ago, so it reads.
+    archive.adopt(std::move(built.bytes));
     result.jad = findJad(target);
     if (!result.jad.empty()) {
         result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
         if (!result.jadWritten) {
-            result.message = "The archive is saved, but " + result.jad.string() +
+            result.message = "The archive is saved, but " + utf8ToAnsi(result.jad.string()) +
                              " could not be written; its MIDlet-Jar-Size should be " +
                              std::to_string(result.size);
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/string_list.h"
+#include "app/translated_class.h"
 
 namespace lexorin {
 
@@ -48,6 +49,18 @@ struct ArchiveClass {
     ArchiveClass(ArchiveClass&&) noexcept;
     ArchiveClass& operator=(ArchiveClass&&) noexcept;
     ~ArchiveClass();
+};
+
+/// What one build did with one class entry.
+struct ClassWritten {
+    /// The entry's place in GameArchive::classes().
+    size_t classIndex = 0;
+    /// Positions of the entry's list whose translations the class now holds.
+    std::vector<size_t> applied;
+    /// Positions whose translations are too long for a class file; not stored.
+    std::vector<size_t> refused;
+    /// Applied positions whose translation went into an entry of its own (see MovedLine).
+    std::vector<MovedLine> moved;
 };
 
 /// An archive held in memory: the bytes as read and its class entries.
@@ -95,8 +108,17 @@ class GameArchive {
         size_t translatedClasses = 0;
         /// "<entry>: translation <position>" for each translation too long for its class.
         std::vector<std::string> refused;
+        /// Each class written, by its place in classes(), with the positions of its list as
+        /// writeTranslatedClass reported them.
+        std::vector<ClassWritten> classesWritten;
     };
     bool build(bool dropSignature, Built& built, std::string& error);
+
+    /// Takes `bytes`, an archive built from this one and written out, as the archive held: the
+    /// class models already hold what it holds, and a signature left out is gone. The next build
+    /// then starts from what was written, so a class translated earlier keeps its translation
+    /// even when it holds no new one. False when the bytes cannot be read; nothing changes then.
+    bool adopt(std::vector<uint8_t> bytes);
 
   private:
     GameArchive();
@@ -128,15 +150,17 @@ struct ArchiveWrite {
     size_t applied = 0;
     size_t translatedClasses = 0;
     std::vector<std::string> refused;
+    std::vector<ClassWritten> classesWritten;
     /// The .jad updated, or that should have been; empty when the target has none.
     std::filesystem::path jad;
     bool jadWritten = false;
 };
 
 /// Writes `archive` with its translations to `target` through a replacing file, then sets
-/// MIDlet-Jar-Size in the .jad that goes with `target` (see jad_file.h). A .jad that cannot be
-/// written leaves the archive saved; the message then names the .jad and the size it should
-/// hold.
+/// MIDlet-Jar-Size in the .jad that goes with `target` (see jad_file.h). Once written, the
+/// archive holds what was written (GameArchive::adopt), so a later write builds on it. A .jad
+/// that cannot be written leaves the archive saved; the message then names the .jad and the size
+/// it should hold.
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature);
 

@@ -1,7 +1,11 @@
 #include "app/translation_session.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "app/archive_side_file.h"
+#include "app/game_archive.h"
+#include "app/jad_file.h"
 #include "app/po_exchange.h"
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
@@ -9,6 +13,7 @@
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "platform/ansi_code_page.h"
+#include "platform/output_file.h"
 
 namespace lexorin {
 
@@ -17,6 +22,48 @@ namespace {
 constexpr const char* kProgramTitle = "Lexorin";
 // More line numbers than this make a message box taller than the screen.
 constexpr size_t kMaxListedLines = 20;
+
+constexpr const char* kSignatureQuestion =
+    "This archive is signed. Translated classes break its signature, and phones refuse a game "
+    "whose signature fails. Remove the signature?";
+
+// Whether the archive or the .jad that goes with `target` carries a signature.
+bool signedFor(const GameArchive& archive, const std::string& target) {
+    if (archive.isSigned())
+        return true;
+    std::filesystem::path jad = findJad(target);
+    std::vector<uint8_t> bytes;
+    return !jad.empty() && readWholeFile(jad, bytes, kMaxJadSize) &&
+           isSignedJad({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+// A file named as a class is always read as one, whatever its first bytes; any other file is an
+// archive when it looks like one.
+bool opensAsArchive(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; });
+    return extension != ".class" && looksLikeArchive(path);
+}
+
+// One message for the class entries that did not load, with the model's reason for each.
+std::string notLoadedText(const GameArchive& archive) {
+    std::string text = std::to_string(archive.notLoadedCount()) + " of " +
+                       std::to_string(archive.classes().size()) +
+                       " classes did not load; they are not in the list and are saved unchanged:";
+    size_t listed = 0;
+    for (const ArchiveClass& entry : archive.classes()) {
+        if (entry.classFile)
+            continue;
+        if (listed == kMaxListedLines) {
+            text += "\nand " + std::to_string(archive.notLoadedCount() - listed) + " more";
+            break;
+        }
+        text += "\n" + utf8ToAnsi(entry.entryName) + " (" + entry.problem + ")";
+        ++listed;
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -34,39 +81,82 @@ void TranslationSession::open() {
     if (opened_)
         releaseClass();
     fileName_ = std::move(*path);
+    OpenResult result = OpenResult::Failed;
     try {
-        classFile_ = load(fileName_);
-        if (classFile_) {
-            items_.clear();
-            collectStrings(*classFile_, items_);
-            if (items_.empty()) {
-                window_.showMessageBox("Where is no strings in file", "Attention",
-                                       MessageIcon::Information);
-                classFile_.reset();
-                return;
-            }
-            loadTranslations();
-            window_.setEditingEnabled(true);
-            window_.setWindowTitle(title());
-            opened_ = true;
-            modified_ = false;
-            window_.repaintList();
-            return;
-        }
+        result = opensAsArchive(fileName_) ? openArchive() : openClass();
     } catch (...) {
         // Whatever went wrong, the open ends with the one message below.
     }
+    if (result == OpenResult::Opened) {
+        window_.setEditingEnabled(true);
+        window_.setWindowTitle(title());
+        opened_ = true;
+        modified_ = false;
+        window_.repaintList();
+        if (archive_ && archive_->notLoadedCount() > 0)
+            window_.showMessageBox(notLoadedText(*archive_), "Attention", MessageIcon::Warning);
+        return;
+    }
     classFile_.reset();
+    archive_.reset();
+    units_.clear();
     items_.clear();
     translatedCount_ = 0;
     opened_ = false;
-    window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+    if (result == OpenResult::Failed)
+        window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+}
+
+TranslationSession::OpenResult TranslationSession::openClass() {
+    classFile_ = load(fileName_);
+    if (!classFile_)
+        return OpenResult::Failed;
+    items_.clear();
+    collectStrings(*classFile_, items_);
+    if (items_.empty()) {
+        window_.showMessageBox("Where is no strings in file", "Attention",
+                               MessageIcon::Information);
+        return OpenResult::NoTexts;
+    }
+    units_.push_back({{}, 0, classFile_.get(), 0, items_.count()});
+    loadTranslations();
+    return OpenResult::Opened;
+}
+
+TranslationSession::OpenResult TranslationSession::openArchive() {
+    std::string error;
+    archive_ = GameArchive::open(fileName_, error);
+    if (!archive_) {
+        // As the class model reports a class it cannot read; the open's own message follows.
+        showModelMessage(utf8ToAnsi(fileName_) + ": " + error);
+        return OpenResult::Failed;
+    }
+    items_.clear();
+    const std::vector<ArchiveClass>& classes = archive_->classes();
+    for (size_t index = 0; index < classes.size(); ++index) {
+        const ArchiveClass& entry = classes[index];
+        if (!entry.classFile || entry.strings.empty())
+            continue;
+        units_.push_back(
+            {entry.entryName, index, entry.classFile.get(), items_.count(), entry.strings.count()});
+        for (size_t position = 0; position < entry.strings.count(); ++position)
+            items_.add(entry.strings.text(position), entry.strings.record(position));
+    }
+    if (items_.empty()) {
+        if (archive_->notLoadedCount() > 0)
+            window_.showMessageBox(notLoadedText(*archive_), "Attention", MessageIcon::Warning);
+        window_.showMessageBox("Where is no strings in file", "Attention",
+                               MessageIcon::Information);
+        return OpenResult::NoTexts;
+    }
+    loadTranslations();
+    return OpenResult::Opened;
 }
 
 void TranslationSession::save() {
     if (!opened_)
         return;
-    std::optional<std::vector<size_t>> refused = writeClass(fileName_);
+    std::optional<std::vector<size_t>> refused = writeFile(fileName_);
     if (!refused)
         return;
     modified_ = !refused->empty();
@@ -77,10 +167,10 @@ void TranslationSession::save() {
 void TranslationSession::saveAs() {
     if (!opened_)
         return;
-    std::optional<std::string> path = window_.chooseSaveFile();
+    std::optional<std::string> path = window_.chooseSaveFile(fileKind());
     if (!path)
         return;
-    std::optional<std::vector<size_t>> refused = writeClass(*path);
+    std::optional<std::vector<size_t>> refused = writeFile(*path);
     if (!refused)
         return;
     fileName_ = std::move(*path);
@@ -102,9 +192,10 @@ void TranslationSession::exportPo() {
         window_.choosePoFile(PoDirection::Export, poFilePath(fileName_));
     if (!path)
         return;
-    const PoUnit unit = classUnit();
+    const std::vector<PoUnit> units = poUnits();
     PoExportSummary summary;
-    PoCatalog catalog = buildPoCatalog({&unit, 1}, unit.name, summary);
+    PoCatalog catalog =
+        buildPoCatalog(units, std::filesystem::path(fileName_).filename().string(), summary);
     writePoFile(*path, catalog);
     window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
 }
@@ -117,8 +208,10 @@ void TranslationSession::importPo() {
     if (!path)
         return;
     PoCatalog catalog = readPoFile(*path);
-    const PoUnit unit = classUnit();
-    PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
+    const std::vector<PoUnit> units = poUnits();
+    PoImportSummary summary = importPoCatalog(catalog, units);
+    if (archive_)
+        copyTranslationsFromArchive();
     if (summary.imported > 0)
         modified_ = true;
     recountTranslated();
@@ -126,9 +219,19 @@ void TranslationSession::importPo() {
     window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
 }
 
-PoUnit TranslationSession::classUnit() {
-    return PoUnit{
-        std::filesystem::path(fileName_).filename().string(), {}, classFile_.get(), &items_};
+std::vector<PoUnit> TranslationSession::poUnits() {
+    if (!archive_) {
+        return {PoUnit{
+            std::filesystem::path(fileName_).filename().string(), {}, classFile_.get(), &items_}};
+    }
+    // Each class of the archive with its own lines, keys prefixed by its entry.
+    copyTranslationsToArchive();
+    std::vector<PoUnit> units;
+    for (const SessionUnit& unit : units_) {
+        units.push_back(PoUnit{unit.entryName, unit.entryName + ":", unit.classFile,
+                               &archive_->classes()[unit.archiveIndex].strings});
+    }
+    return units;
 }
 
 bool TranslationSession::closeClass() {
@@ -159,6 +262,8 @@ void TranslationSession::releaseClass() {
     window_.setWindowTitle(kProgramTitle);
     opened_ = false;
     classFile_.reset();
+    archive_.reset();
+    units_.clear();
     window_.setEditingEnabled(false);
     items_.clear();
     translatedCount_ = 0;
@@ -179,20 +284,72 @@ void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
 }
 
 std::vector<SharedLine> TranslationSession::sharedLines() const {
-    if (!opened_ || !classFile_)
+    if (!opened_)
         return {};
-    return lexorin::sharedLines(*classFile_, items_);
+    if (!archive_)
+        return lexorin::sharedLines(*classFile_, items_);
+    std::vector<SharedLine> lines;
+    for (const SessionUnit& unit : units_) {
+        StringList list;
+        for (size_t position = 0; position < unit.count; ++position)
+            list.add(items_.text(unit.first + position), items_.record(unit.first + position));
+        for (SharedLine line : lexorin::sharedLines(*unit.classFile, list)) {
+            line.position += unit.first;
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
 }
 
 void TranslationSession::saveTranslations() {
     if (!opened_)
         return;
+    if (archive_) {
+        copyTranslationsToArchive();
+        writeArchiveSideFile(sideFilePath(fileName_), *archive_);
+        return;
+    }
     writeSideFile(sideFilePath(fileName_), items_);
 }
 
 void TranslationSession::loadTranslations() {
-    readSideFile(sideFilePath(fileName_), items_);
+    if (archive_) {
+        copyTranslationsToArchive();
+        readArchiveSideFile(sideFilePath(fileName_), *archive_);
+        copyTranslationsFromArchive();
+    } else {
+        readSideFile(sideFilePath(fileName_), items_);
+    }
     recountTranslated();
+}
+
+void TranslationSession::copyTranslationsFromArchive() {
+    for (const SessionUnit& unit : units_) {
+        const StringList& list = archive_->classes()[unit.archiveIndex].strings;
+        for (size_t position = 0; position < unit.count; ++position)
+            items_.record(unit.first + position).translation = list.record(position).translation;
+    }
+}
+
+void TranslationSession::copyTranslationsToArchive() {
+    for (const SessionUnit& unit : units_) {
+        StringList& list = archive_->classes()[unit.archiveIndex].strings;
+        for (size_t position = 0; position < unit.count; ++position) {
+            list.setText(position, items_.text(unit.first + position));
+            list.record(position) = items_.record(unit.first + position);
+        }
+    }
+}
+
+const ClassFile* TranslationSession::classFile() const {
+    return units_.empty() ? nullptr : units_.front().classFile;
+}
+
+const SessionUnit& TranslationSession::unitAt(size_t position) const {
+    auto after = std::upper_bound(
+        units_.begin(), units_.end(), position,
+        [](size_t wanted, const SessionUnit& unit) { return wanted < unit.first; });
+    return *std::prev(after);
 }
 
 void TranslationSession::recountTranslated() {
@@ -217,8 +374,9 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
 TranslationLength TranslationSession::measureTranslation(size_t position,
                                                          std::string_view translation) const {
     const std::string& original = items_.text(position);
+    const ClassFile* classFile = units_.empty() ? nullptr : unitAt(position).classFile;
     const Utf8CpInfo* entry =
-        classFile_ ? classFile_->pool().utf8At(items_.record(position).cpIndex) : nullptr;
+        classFile ? classFile->pool().utf8At(items_.record(position).cpIndex) : nullptr;
     const size_t originalBytes =
         entry ? static_cast<size_t>(entry->length()) : encodeClassUtf8(original).size();
     return lexorin::measureTranslation(original, originalBytes, translation);
@@ -242,6 +400,50 @@ std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::str
     return std::move(result.refused);
 }
 
+std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::string& path) {
+    return archive_ ? writeArchive(path) : writeClass(path);
+}
+
+std::optional<std::vector<size_t>> TranslationSession::writeArchive(const std::string& path) {
+    SignatureHandling signature = SignatureHandling::Keep;
+    if (signedFor(*archive_, path)) {
+        switch (window_.askYesNoCancel(kSignatureQuestion, "Save")) {
+            case Answer::Cancel:
+                return std::nullopt;
+            case Answer::Yes:
+                signature = SignatureHandling::Drop;
+                break;
+            case Answer::No:
+                break;
+        }
+    }
+    copyTranslationsToArchive();
+    ArchiveWrite result = writeGameArchive(*archive_, path, signature);
+    if (result.status != ArchiveWrite::Status::Written) {
+        // As for a class, the lines keep every translation for the next save.
+        window_.showMessageBox(result.message, "Error", MessageIcon::Error);
+        return std::nullopt;
+    }
+    std::vector<size_t> applied;
+    std::vector<size_t> refused;
+    std::vector<MovedLine> moved;
+    for (const ClassWritten& written : result.classesWritten) {
+        auto unit = std::ranges::find(units_, written.classIndex, &SessionUnit::archiveIndex);
+        if (unit == units_.end())
+            continue;
+        for (size_t position : written.applied)
+            applied.push_back(unit->first + position);
+        for (size_t position : written.refused)
+            refused.push_back(unit->first + position);
+        for (const MovedLine& line : written.moved)
+            moved.push_back({unit->first + line.position, line.cpIndex});
+    }
+    applyTranslations(applied, moved);
+    if (!result.message.empty())  // the archive is saved, its .jad is not
+        window_.showMessageBox(result.message, "Error", MessageIcon::Error);
+    return refused;
+}
+
 void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
     if (refused.empty())
         return;
@@ -251,6 +453,8 @@ void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
         if (i > 0)
             text += ", ";
         text += std::to_string(refused[i] + 1);
+        if (archive_)
+            text += " (" + utf8ToAnsi(unitAt(refused[i]).entryName) + ")";
     }
     if (refused.size() > kMaxListedLines) {
         text += " and " + std::to_string(refused.size() - kMaxListedLines) + " more";

@@ -34,3 +34,31 @@ mkdir -p "$root/docs"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/app/gui/lexorin_screenshot" "$work/Menu.class" "$root/docs/screenshot.png"
 echo "wrote $root/docs/screenshot.png"
+
+# The second picture, docs/screenshot-archive.png: a game's archive open, each line with its class.
+mkdir -p "$work/game/com/game" "$work/game-classes"
+cp "$work/Menu.java" "$work/game/Menu.java"
+cat > "$work/game/com/game/Level.java" <<'JAVA'
+package com.game;
+
+public class Level {
+    static final String[] NAMES = {"The dark forest", "Frozen lake", "Castle gate"};
+
+    String bonus() { return "Bonus level!"; }
+}
+JAVA
+cat > "$work/game/com/game/Shop.java" <<'JAVA'
+package com.game;
+
+public class Shop {
+    String buy() { return "Buy a sword for 100 coins?"; }
+
+    String poor() { return "Not enough coins"; }
+}
+JAVA
+javac --release 8 -d "$work/game-classes" "$work/game/Menu.java" "$work/game/com/game/Level.java" \
+    "$work/game/com/game/Shop.java"
+jar cf "$work/game.jar" -C "$work/game-classes" .
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/app/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
+echo "wrote $root/docs/screenshot-archive.png"

@@ -497,23 +497,32 @@ void TForm1::showMessageBox(const std::string& text, const std::string& caption,
 std::optional<std::string> TForm1::chooseOpenFile() {
     if (pendingOpenPath_)
         return std::exchange(pendingOpenPath_, std::nullopt);
-    return chooseFile(false);
+    return chooseFile(false, FileKind::Class);
 }
 
-std::optional<std::string> TForm1::chooseSaveFile() {
-    return chooseFile(true);
+std::optional<std::string> TForm1::chooseSaveFile(FileKind kind) {
+    return chooseFile(true, kind);
 }
 
-std::optional<std::string> TForm1::chooseFile(bool save) {
+std::optional<std::string> TForm1::chooseFile(bool save, FileKind kind) {
+    const QString classFilter = QStringLiteral("Class files (*.class)");
+    const QString archiveFilter = QStringLiteral("Java archives (*.jar)");
     QFileDialog dialog(this);
     dialog.setObjectName(save ? QStringLiteral("sd1") : QStringLiteral("od1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name is taken even when no such file exists; the open then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Class files (*.class)"));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (save)
+    if (!save) {
+        dialog.setNameFilters(
+            {QStringLiteral("Classes and archives (*.class *.jar)"), classFilter, archiveFilter});
+    } else if (kind == FileKind::Archive) {
+        dialog.setNameFilter(archiveFilter);
+        dialog.setDefaultSuffix(QStringLiteral("jar"));
+    } else {
+        dialog.setNameFilter(classFilter);
         dialog.setDefaultSuffix(QStringLiteral("class"));
+    }
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!session_.fileName().empty()) {
         dialog.setDirectory(QFileInfo(fromPath(session_.fileName())).absolutePath());
     }

@@ -72,7 +72,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void showMessageBox(const std::string& text, const std::string& caption,
                         MessageIcon icon) override;
     std::optional<std::string> chooseOpenFile() override;
-    std::optional<std::string> chooseSaveFile() override;
+    std::optional<std::string> chooseSaveFile(FileKind kind) override;
     std::optional<std::string> choosePoFile(PoDirection direction,
                                             const std::string& suggested) override;
     void showPoSummary(const std::string& summary, const std::string& details) override;
@@ -123,7 +123,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// What the translation box holds for its line: the typed text while edited, else the
     /// line's stored translation.
     std::string currentTranslation(size_t position) const;
-    std::optional<std::string> chooseFile(bool save);
+    /// The open dialog, or the save dialog for a file of `kind` when `save`.
+    std::optional<std::string> chooseFile(bool save, FileKind kind);
 
     TranslationSession session_{*this};
     StringListModel* model_ = nullptr;

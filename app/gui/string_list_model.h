@@ -1,6 +1,6 @@
 // The session's lines as an item model for ListBox1: one row per line, in list order, so a row
-// is the line's position (its key in the side file); columns the original and the translation.
-// It reads the session, never copies.
+// is the line's position (its key in the side file); columns the original and the translation,
+// and for an archive the class each line belongs to. It reads the session, never copies.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -14,7 +14,8 @@ class StringListModel final : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    enum Column { OriginalColumn, TranslationColumn, ColumnCount };
+    /// ClassColumn is there only while an archive is open.
+    enum Column { OriginalColumn, TranslationColumn, ClassColumn, ColumnCount };
     /// Whether the line has a translation (bool), in every column.
     static constexpr int TranslatedRole = Qt::UserRole + 1;
 
@@ -22,23 +23,26 @@ class StringListModel final : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    /// DisplayRole and ToolTipRole: the column's whole text, line breaks as "\n".
+    /// DisplayRole and ToolTipRole: the column's whole text, line breaks as "\n"; the class
+    /// column gives the entry's path in the archive.
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    /// Follows the session: another class or another number of lines resets the view (and its
-    /// selection); otherwise every line is redrawn and the selection stays.
+    /// Follows the session: another class, another number of lines or columns resets the view
+    /// (and its selection); otherwise every line is redrawn and the selection stays.
     void refresh();
     /// Redraws one line.
     void lineChanged(int row);
 
   private:
     int sessionRows() const;
+    int sessionColumns() const;
 
     const TranslationSession& session_;
     // The rows the view knows of; the session's list may differ between two refreshes, so every
     // read checks the live list too.
     int rows_ = 0;
+    int columns_ = ClassColumn;
     const ClassFile* shownClass_ = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/java_tools.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/special_files.h"
@@ -55,8 +56,8 @@ class FakeWindow final : public WindowOperations {
         log.push_back("open dialog");
         return next(openPaths);
     }
-    std::optional<std::string> chooseSaveFile() override {
-        log.push_back("save dialog");
+    std::optional<std::string> chooseSaveFile(FileKind kind) override {
+        log.push_back(kind == FileKind::Archive ? "save dialog (jar)" : "save dialog");
         return next(savePaths);
     }
     std::optional<std::string> choosePoFile(PoDirection direction,
@@ -1110,5 +1111,394 @@ TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
     }
 }
 
+// Archives: one session over every class of a game's .jar.
+
+class ArchiveSessionTest : public TranslationSessionTest {
+  protected:
+    /// game.jar with a manifest, a/Menu.class {Play, Quit}, a text resource, b/Level.class
+    /// {Forest} and c/Empty.class (no texts), plus `extra` entries.
+    std::string writeGame(std::vector<std::pair<std::string, Bytes>> extra = {}) {
+        std::vector<std::pair<std::string, Bytes>> files = {
+            {"META-INF/MANIFEST.MF", bytesOf("Manifest-Version: 1.0\r\n\r\n")},
+            {"a/Menu.class", classWith({"Play", "Quit"})},
+            {"res/readme.txt", bytesOf("Hello")},
+            {"b/Level.class", classWith({"Forest", "", "Cave"})},
+            {"c/Empty.class", classWith({})},
+        };
+        files.insert(files.end(), extra.begin(), extra.end());
+        test::writeFile(dir / "game.jar", test::makeZip(files));
+        return pathOf("game.jar");
+    }
+    static Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+    Bytes entry(const std::string& archive, const std::string& name) const {
+        return test::entryContent(test::readFile(archive), name);
+    }
+    std::vector<std::string> entryNames(const std::string& archive) const {
+        std::vector<std::string> names;
+        for (const test::StoredEntry& stored : test::storedEntries(test::readFile(archive)))
+            names.push_back(stored.name);
+        return names;
+    }
+};
+
+TEST_F(ArchiveSessionTest, OpenListsEveryClassOfTheArchiveInOrderWithItsSideFileSections) {
+    std::string path = writeGame();
+    test::writeFile(dir / "game.rus", ansi("[b/Level.class]\r\n1=Пещера\r\n[a/Menu.class]\r\n"
+                                           "0=Играть\r\n[gone/Old.class]\r\n0=x\r\n"));
+    window.openPaths.push_back(path);
+
+    session.open();
+
+    EXPECT_EQ(window.log, (std::vector<std::string>{"open dialog", "editing on",
+                                                    "title " + title(path), "repaint"}));
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_TRUE(session.opened());
+    EXPECT_EQ(session.fileKind(), FileKind::Archive);
+    EXPECT_NE(session.classFile(), nullptr);
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "", "", "Пещера"}));
+    ASSERT_EQ(session.units().size(), 2u);
+    EXPECT_EQ(session.units()[0].entryName, "a/Menu.class");
+    EXPECT_EQ(session.units()[1].entryName, "b/Level.class");
+    const char* classOfLine[] = {"a/Menu.class", "a/Menu.class", "b/Level.class", "b/Level.class"};
+    for (size_t position = 0; position < 4; ++position)
+        EXPECT_EQ(session.unitAt(position).entryName, classOfLine[position]) << position;
+    EXPECT_EQ(session.unitAt(3).first, 2u);
+}
+
+TEST_F(ArchiveSessionTest, ClassesThatDidNotLoadAreNamedInOneMessageAfterTheOpen) {
+    Bytes badTag = test::ByteWriter().u4(0xCAFEBABE).u2(0).u2(49).u2(2).u1(99).u4(0).data;
+    std::string path =
+        writeGame({{"d/Broken.class", badTag}, {"e/Junk.class", bytesOf("not a class")}});
+    window.openPaths.push_back(path);
+
+    session.open();
+
+    ASSERT_TRUE(session.opened());
+    EXPECT_TRUE(messages.messages.empty()) << "the model's own boxes are held back";
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.log.back(), "box Attention: " + window.boxes[0].text) << "after the open";
+    EXPECT_EQ(window.boxes[0].icon, MessageIcon::Warning);
+    const std::string& text = window.boxes[0].text;
+    EXPECT_EQ(text.rfind("2 of 5 classes did not load; they are not in the list and are saved "
+                         "unchanged:\nd/Broken.class (",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\ne/Junk.class ("), std::string::npos) << text;
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
+
+    // Saved, the classes that did not load are written back as they were.
+    session.storeTranslation(0, ansi("Играть"));
+    session.save();
+    EXPECT_EQ(entry(path, "d/Broken.class"), badTag);
+    EXPECT_EQ(entry(path, "e/Junk.class"), bytesOf("not a class"));
+    EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
+}
+
+TEST_F(ArchiveSessionTest, ClassesThatDidNotLoadAreListedUpToALimit) {
+    std::vector<std::pair<std::string, Bytes>> junk;
+    for (int i = 0; i < 25; ++i)
+        junk.emplace_back("junk/C" + std::to_string(i) + ".class", bytesOf("junk"));
+    openClass(writeGame(junk));
+
+    ASSERT_EQ(window.boxes.size(), 1u);
+    const std::string& text = window.boxes[0].text;
+    EXPECT_EQ(text.rfind("25 of 28 classes did not load", 0), 0u) << text;
+    EXPECT_NE(text.find("\njunk/C19.class (Not a Class File!)\nand 5 more"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("junk/C20.class"), std::string::npos) << text;
+}
+
+TEST_F(ArchiveSessionTest, ArchiveWithoutTextsIsToldAsAClassWithoutTexts) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::vector<std::string> log;
+    };
+    const std::string noStrings = "box Attention: Where is no strings in file";
+    const Case cases[] = {
+        {"no classes", {{"res/readme.txt", bytesOf("Hello")}}, {"open dialog", noStrings}},
+        {"classes without texts",
+         {{"A.class", classWith({})}, {"B.class", classWith({""})}},
+         {"open dialog", noStrings}},
+        {"the only class did not load",
+         {{"A.class", bytesOf("junk")}},
+         {"open dialog",
+          "box Attention: 1 of 1 classes did not load; they are not in the list and are saved "
+          "unchanged:\nA.class (Not a Class File!)",
+          noStrings}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow window;
+        TranslationSession session(window);
+        test::writeFile(dir / "game.jar", test::makeZip(c.files));
+        window.openPaths.push_back(pathOf("game.jar"));
+
+        session.open();
+
+        EXPECT_EQ(window.log, c.log);
+        EXPECT_FALSE(session.opened());
+        EXPECT_EQ(session.archive(), nullptr);
+        EXPECT_TRUE(session.items().empty());
+        EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+TEST_F(ArchiveSessionTest, UnreadableArchiveFailsAsAClassThatDoesNotLoad) {
+    test::writeFile(dir / "game.jar", bytesOf("PK\x03\x04 but nothing more of a zip"));
+    openClass(writeClass("Good.class", {"Play"}));
+    window.openPaths.push_back(pathOf("game.jar"));
+
+    session.open();
+
+    EXPECT_EQ(window.log, (std::vector<std::string>{"open dialog", "title Lexorin", "editing off",
+                                                    "box Error: Error while open file"}));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.rfind(pathOf("game.jar") + ": not a readable archive", 0),
+              0u)
+        << messages.messages[0].text;
+    EXPECT_FALSE(session.opened());
+    EXPECT_TRUE(session.items().empty());
+    EXPECT_EQ(session.classFile(), nullptr);
+
+    // A class whose first bytes are a zip's is still read as a class.
+    test::writeFile(dir / "Zip.class", test::makeZip({{"A.class", classWith({"Play"})}}));
+    window.openPaths.push_back(pathOf("Zip.class"));
+    messages.messages.clear();
+    session.open();
+    EXPECT_EQ(messages.messages, std::vector<Message>{test::modelMessage("Not a Class File!")});
+}
+
+TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndAppliesTheTranslations) {
+    std::string path = writeGame();
+    const std::string jad =
+        "MIDlet-Name: Game\r\nMIDlet-Jar-Size: 1\r\nMIDlet-Jar-URL: game.jar\r\n";
+    test::writeFile(dir / "game.jad", jad);
+    openClass(path);
+    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(3, ansi("Пещера"));
+
+    session.save();
+
+    EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Quit", "Forest", "Пещера"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
+    EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
+    EXPECT_EQ(entry(path, "res/readme.txt"), bytesOf("Hello"));
+    EXPECT_EQ(test::readText(dir / "game.jad"),
+              "MIDlet-Name: Game\r\nMIDlet-Jar-Size: " + std::to_string(fs::file_size(path)) +
+                  "\r\nMIDlet-Jar-URL: game.jar\r\n");
+
+    // A later save with a translation in one class keeps what the other class got before.
+    session.storeTranslation(1, ansi("Выход"));
+    session.save();
+    EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Выход"}));
+    EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
+
+    // The side file holds one section per class; the applied translations are gone from it.
+    session.storeTranslation(2, ansi("Лес"));
+    session.saveRussianText();
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(test::readText(dir / "game.rus"),
+              ansi("[a/Menu.class]\r\n0=\r\n1=\r\n[b/Level.class]\r\n0=Лес\r\n1=\r\n"));
+
+    // Reopened, the archive lists what was written and the side file's translation.
+    window.answers.push_back(Answer::No);
+    session.close();
+    openClass(path);
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Выход", "Forest", "Пещера"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", "Лес", ""}));
+}
+
+TEST_F(ArchiveSessionTest, PoExportAndImportKeyEachLineByItsClass) {
+    std::string path = writeGame();
+    openClass(path);
+    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(3, ansi("Пещера"));
+    const std::string po = pathOf("ru.po");
+    window.poPaths.push_back(po);
+
+    session.exportPo();
+
+    EXPECT_EQ(window.log.front(), "po export dialog " + pathOf("game.po"));
+    const std::string text = test::readText(po);
+    EXPECT_NE(text.find("msgctxt \"a/Menu.class:1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("msgctxt \"b/Level.class:1\"\nmsgid \"Cave\"\nmsgstr \"Пещера\"\n"),
+              std::string::npos)
+        << text;
+
+    // Back into a fresh open of the archive: each translation reaches its own class's line.
+    window.answers.push_back(Answer::No);
+    session.close();
+    openClass(path);
+    ASSERT_EQ(translations(), (std::vector<std::string>{"", "", "", ""}));
+    window.poPaths.push_back(po);
+    session.importPo();
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "Выход", "", "Пещера"}));
+    EXPECT_TRUE(session.modified());
+    session.save();
+    EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
+}
+
+TEST_F(ArchiveSessionTest, ClosingQuestionWritesEverySection) {
+    std::string path = writeGame();
+    openClass(path);
+    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(2, ansi("Лес"));
+    window.answers.push_back(Answer::Yes);
+
+    EXPECT_TRUE(session.canClose());
+
+    EXPECT_EQ(window.log.front(), "ask Save: Save Russian Text?");
+    EXPECT_EQ(test::readText(dir / "game.rus"),
+              ansi("[a/Menu.class]\r\n0=\r\n1=Выход\r\n[b/Level.class]\r\n0=Лес\r\n1=\r\n"));
+    EXPECT_FALSE(session.opened());
+}
+
+TEST_F(ArchiveSessionTest, SignedArchiveAsksWhatBecomesOfTheSignature) {
+    const std::string question =
+        "ask Save: This archive is signed. Translated classes break its signature, and phones "
+        "refuse a game whose signature fails. Remove the signature?";
+    struct Case {
+        const char* name;
+        bool signedJar;
+        bool signedJad;
+        Answer answer;
+        bool saved;
+        bool signatureKept;
+    };
+    const Case cases[] = {
+        {"Yes leaves the signature out", true, true, Answer::Yes, true, false},
+        {"No keeps it", true, false, Answer::No, true, true},
+        {"Cancel saves nothing", true, false, Answer::Cancel, false, true},
+        {"a signed .jad alone asks too", false, true, Answer::Yes, true, false},
+    };
+    const std::string signedJad =
+        "MIDlet-Jar-Size: 1\nMIDlet-Jar-RSA-SHA1: c2lnbmF0dXJl\nMIDlet-Certificate-1-1: Y2VydA==\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, Bytes>> signature;
+        if (c.signedJar) {
+            signature = {{"META-INF/KEY.SF", bytesOf("Signature-Version: 1.0\r\n")},
+                         {"META-INF/KEY.RSA", test::hex("30 82 01 00")}};
+        }
+        std::string path = writeGame(signature);
+        test::writeFile(dir / "game.jad", c.signedJad ? signedJad : "MIDlet-Jar-Size: 1\n");
+        Bytes original = test::readFile(path);
+        std::string originalJad = test::readText(dir / "game.jad");
+        openClass(path);
+        session.storeTranslation(0, ansi("Играть"));
+        window.answers.push_back(c.answer);
+
+        session.save();
+
+        ASSERT_FALSE(window.log.empty());
+        EXPECT_EQ(window.log.front(), question);
+        EXPECT_EQ(session.modified(), !c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(window.log, std::vector<std::string>{question});
+            EXPECT_EQ(test::readFile(path), original);
+            EXPECT_EQ(test::readText(dir / "game.jad"), originalJad);
+            EXPECT_EQ(translations()[0], "Играть");
+        } else {
+            EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
+            std::vector<std::string> names = entryNames(path);
+            bool hasSignature = std::ranges::find(names, "META-INF/KEY.SF") != names.end() &&
+                                std::ranges::find(names, "META-INF/KEY.RSA") != names.end();
+            EXPECT_EQ(hasSignature, c.signedJar && c.signatureKept);
+            bool jadSigned = test::readText(dir / "game.jad").find("RSA-SHA1") != std::string::npos;
+            EXPECT_EQ(jadSigned, c.signedJad && c.signatureKept);
+
+            // Asked again only while a signature is left.
+            window.log.clear();
+            session.storeTranslation(1, ansi("Выход"));
+            window.answers.assign({Answer::No});
+            session.save();
+            EXPECT_EQ(window.log.front() == question, c.signatureKept);
+            EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Выход"}));
+        }
+        window.answers.assign({Answer::No});
+        session.close();
+        window.answers.clear();
+        fs::remove(dir / "game.rus");
+    }
+}
+
+TEST_F(ArchiveSessionTest, SaveAsWritesANewArchiveAndMovesTheSessionThere) {
+    std::string path = writeGame();
+    Bytes original = test::readFile(path);
+    test::writeFile(dir / "game_ru.jad", "MIDlet-Jar-Size: 1\n");
+    openClass(path);
+    session.storeTranslation(2, ansi("Лес"));
+    std::string newPath = pathOf("game_ru.jar");
+    window.savePaths.push_back(newPath);
+
+    session.saveAs();
+
+    EXPECT_EQ(window.log, (std::vector<std::string>{"save dialog (jar)", "title " + title(newPath),
+                                                    "repaint"}));
+    EXPECT_EQ(session.fileName(), newPath);
+    EXPECT_FALSE(session.modified());
+    EXPECT_EQ(test::readFile(path), original);
+    EXPECT_EQ(entry(newPath, "b/Level.class"), classWith({"Лес", "", "Cave"}));
+    EXPECT_EQ(test::readText(dir / "game_ru.jad"),
+              "MIDlet-Jar-Size: " + std::to_string(fs::file_size(newPath)) + "\n");
+
+    session.storeTranslation(0, ansi("Играть"));
+    session.saveRussianText();
+    EXPECT_TRUE(fs::exists(dir / "game_ru.rus"));
+    EXPECT_FALSE(fs::exists(dir / "game.rus"));
+}
+
+TEST_F(ArchiveSessionTest, FailedSaveChangesNothing) {
+    std::string path = writeGame();
+    fs::create_directory(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    openClass(path);
+    session.storeTranslation(0, ansi("Играть"));
+    std::string lockedPath = pathOf("locked/game.jar");
+    window.savePaths.push_back(lockedPath);
+
+    session.saveAs();
+
+    EXPECT_EQ(window.log, (std::vector<std::string>{
+                              "save dialog (jar)", "box Error: Unable to write to " + lockedPath}));
+    EXPECT_EQ(session.fileName(), path);
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(lineTexts()[0], "Play");
+    EXPECT_EQ(translations()[0], "Играть");
+    EXPECT_TRUE(fs::is_empty(dir / "locked"));
+
+    // The translation is still there for a save that can write.
+    session.save();
+    EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
+}
+
+TEST_F(ArchiveSessionTest, RefusedLinesNameTheirClass) {
+    std::string path = writeGame();
+    openClass(path);
+    std::string tooLong(kMaxUtf8Bytes + 1, 'a');
+    session.storeTranslation(1, tooLong);
+    session.storeTranslation(2, ansi("Лес"));
+    session.storeTranslation(3, tooLong);
+
+    session.save();
+
+    EXPECT_EQ(window.boxes,
+              (std::vector<Message>{{"These translations are too long for a class file and were "
+                                     "not saved, lines: 2 (a/Menu.class), 4 (b/Level.class). "
+                                     "Shorten them and save again.",
+                                     "Error", MessageIcon::Error}}));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Лес", "Cave"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", tooLong, "", tooLong}));
+    EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Лес", "", "Cave"}));
+}
 }  // namespace
 }  // namespace lexorin

@@ -34,7 +34,7 @@ TEST_F(WindowTest, StartShowsTheGuideWithEditingOff) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(WindowTest, OpenAndSaveDialogsTakeClassFilesAndAddTheExtension) {
+TEST_F(WindowTest, OpenDialogTakesClassesAndArchivesSaveDialogAddsTheClassExtension) {
     const fs::path path = writeClass("Menu.class", {"Play"});
     dialogs.replies = {Reply::chooseFile(qs(path))};
     press(Qt::Key_O, Qt::ControlModifier);
@@ -44,7 +44,8 @@ TEST_F(WindowTest, OpenAndSaveDialogsTakeClassFilesAndAddTheExtension) {
     EXPECT_TRUE(open.owned);
     EXPECT_EQ(open.acceptMode, QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode, QFileDialog::AnyFile);
-    EXPECT_EQ(open.nameFilters, QStringList{"Class files (*.class)"});
+    EXPECT_EQ(open.nameFilters, (QStringList{"Classes and archives (*.class *.jar)",
+                                             "Class files (*.class)", "Java archives (*.jar)"}));
     ASSERT_TRUE(window.session().opened());
     EXPECT_EQ(shownTitle(), "[" + qs(path) + "] - Lexorin");
 

@@ -1,0 +1,237 @@
+// A game's archive in the window: its classes in one list, saved with its .jad, the signature
+// question, classes that did not load, Save As to a new archive.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+#include "platform/ansi_code_page.h"
+#include "tests/gui/window_fixture.h"
+#include "tests/support/game_fixture.h"
+
+namespace lexorin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString qs(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::vector<uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+class ArchiveWindowTest : public WindowTest {
+  protected:
+    /// The row whose original text is `text`; -1 when there is none.
+    int rowOf(const std::string& text) const {
+        const TranslationSession& session = window.session();
+        for (size_t row = 0; row < session.items().count(); ++row) {
+            if (ansiToUtf8(session.items().text(row)) == text)
+                return static_cast<int>(row);
+        }
+        return -1;
+    }
+    std::vector<std::string> lineTexts() const {
+        std::vector<std::string> texts;
+        for (size_t row = 0; row < window.session().items().count(); ++row)
+            texts.push_back(ansiToUtf8(window.session().items().text(row)));
+        return texts;
+    }
+    void save() { window.findChild<QAction*>("Save1")->trigger(); }
+    /// What the list shows in `column` of `row`.
+    QString shown(int row, int column) const {
+        return list()->model()->index(row, column).data().toString();
+    }
+    void closeFile() { window.findChild<QAction*>("Close1")->trigger(); }
+};
+
+// The game of the archive tests, compiled by javac and packed by jar.
+class GameWindowTest : public ArchiveWindowTest {
+  protected:
+    void SetUp() override {
+        if (!haveJavaTools())
+            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+        buildGame(dir.path());
+        ASSERT_TRUE(fs::exists(dir / "game.jar"));
+    }
+    fs::path jar() const { return dir / "game.jar"; }
+};
+
+TEST_F(GameWindowTest, TranslatesTwoClassesSavesAndReopens) {
+    window.openFile(qs(jar()));
+    ASSERT_TRUE(window.session().opened());
+    EXPECT_EQ(shownTitle(), "[" + qs(jar()) + "] - Lexorin");
+    EXPECT_TRUE(dialogs.shown.empty());
+    const int quit = rowOf("Quit");
+    const int forest = rowOf("The dark forest");
+    ASSERT_GE(quit, 0);
+    ASSERT_GE(forest, 0);
+    EXPECT_GE(rowOf("New game"), 0);
+    EXPECT_GE(rowOf("High score"), 0);
+    EXPECT_EQ(window.session().unitAt(static_cast<size_t>(quit)).entryName, "com/game/Menu.class");
+    EXPECT_EQ(window.session().unitAt(static_cast<size_t>(forest)).entryName,
+              "com/game/Level.class");
+
+    typeTranslation(quit, QStringLiteral(u"Выход"));
+    typeTranslation(forest, QStringLiteral(u"Тёмный лес"));
+    press(Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(window.session().modified());
+    EXPECT_EQ(runGame(jar()), "New game\nВыход\nТёмный лес\nHigh score\n");
+    EXPECT_NE(readText(dir / "game.jad")
+                  .find("MIDlet-Jar-Size: " + std::to_string(fs::file_size(jar())) + "\r\n"),
+              std::string::npos);
+
+    closeFile();
+    EXPECT_FALSE(window.session().opened());
+    window.openFile(qs(jar()));
+    ASSERT_TRUE(window.session().opened());
+    EXPECT_GE(rowOf("Выход"), 0);
+    EXPECT_GE(rowOf("Тёмный лес"), 0);
+    EXPECT_EQ(rowOf("Quit"), -1);
+}
+
+TEST_F(GameWindowTest, SaveAsWritesANewArchiveName) {
+    window.openFile(qs(jar()));
+    ASSERT_TRUE(window.session().opened());
+    typeTranslation(rowOf("New game"), QStringLiteral(u"Новая игра"));
+    const std::vector<uint8_t> original = readFile(jar());
+
+    // A name typed without an extension gets ".jar", beside the open archive.
+    dialogs.replies = {Reply::chooseFile("game_ru")};
+    window.findChild<QAction*>("SaveAs1")->trigger();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const ShownDialog& saveDialog = dialogs.shown[0];
+    EXPECT_EQ(saveDialog.acceptMode, QFileDialog::AcceptSave);
+    EXPECT_EQ(saveDialog.nameFilters, QStringList{"Java archives (*.jar)"});
+    EXPECT_EQ(saveDialog.defaultSuffix, "jar");
+    const fs::path saved = dir / "game_ru.jar";
+    EXPECT_EQ(window.session().fileName(), saved.string());
+    EXPECT_EQ(shownTitle(), "[" + qs(saved) + "] - Lexorin");
+    EXPECT_EQ(runGame(saved), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
+    EXPECT_EQ(readFile(jar()), original);
+}
+
+// The signature question, whatever signed the archive: here its entries are only named so.
+class SignedArchiveTest : public ArchiveWindowTest,
+                          public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(SignedArchiveTest, AsksBeforeSavingAndFollowsTheAnswer) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"META-INF/MANIFEST.MF", bytesOf("Manifest-Version: 1.0\r\n\r\n")},
+                             {"META-INF/GAME.SF", bytesOf("Signature-Version: 1.0\r\n")},
+                             {"META-INF/GAME.RSA", bytesOf("not really a signature")},
+                             {"a/Menu.class", classWith({"Play", "Quit"})}}));
+    const std::vector<uint8_t> original = readFile(path);
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+    typeTranslation(1, QStringLiteral(u"Выход"));
+    const QMessageBox::StandardButton answer = GetParam();
+    dialogs.replies = {answer == QMessageBox::NoButton ? Reply::closeBox() : Reply::click(answer)};
+
+    save();
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const ShownDialog& question = dialogs.shown[0];
+    EXPECT_EQ(question.text,
+              "This archive is signed. Translated classes break its signature, and "
+              "phones refuse a game whose signature fails. Remove the signature?");
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_EQ(question.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_TRUE(question.owned);
+    const std::vector<uint8_t> written = readFile(path);
+    std::vector<std::string> names;
+    for (const StoredEntry& entry : storedEntries(written))
+        names.push_back(entry.name);
+    const bool signatureLeft = std::ranges::count(names, "META-INF/GAME.SF") == 1 &&
+                               std::ranges::count(names, "META-INF/GAME.RSA") == 1;
+    switch (answer) {
+        case QMessageBox::Yes:
+            EXPECT_FALSE(signatureLeft);
+            EXPECT_EQ(entryContent(written, "a/Menu.class"), classWith({"Play", "Выход"}));
+            EXPECT_FALSE(window.session().modified());
+            break;
+        case QMessageBox::No:
+            EXPECT_TRUE(signatureLeft);
+            EXPECT_EQ(entryContent(written, "a/Menu.class"), classWith({"Play", "Выход"}));
+            EXPECT_FALSE(window.session().modified());
+            break;
+        default:  // Cancel, or the box closed
+            EXPECT_EQ(written, original);
+            EXPECT_TRUE(window.session().modified());
+            EXPECT_EQ(translation(1), "Выход");
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SignedArchiveTest,
+                         ::testing::Values(QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
+                                           QMessageBox::NoButton));
+
+TEST_F(ArchiveWindowTest, DamagedClassesAreNamedInOneMessageAndLeftOutOfTheList) {
+    // A constant-pool entry of an unknown kind.
+    const std::vector<uint8_t> brokenClass = {0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 49, 0, 2, 99};
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"a/Menu.class", classWith({"Play", "Quit"})},
+                             {"b/Broken.class", brokenClass},
+                             {"c/Level.class", classWith({"Forest"})},
+                             {"d/Junk.class", bytesOf("junk")}}));
+
+    window.openFile(qs(path));
+
+    ASSERT_TRUE(window.session().opened());
+    EXPECT_TRUE(modelMessages.messages.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const ShownDialog& message = dialogs.shown[0];
+    EXPECT_EQ(message.icon, QMessageBox::Warning);
+    EXPECT_EQ(message.buttons, QMessageBox::Ok);
+    EXPECT_TRUE(message.text.startsWith("2 of 4 classes did not load"))
+        << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains("\nb/Broken.class (")) << message.text.toStdString();
+    EXPECT_TRUE(message.text.contains("\nd/Junk.class (")) << message.text.toStdString();
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest"}));
+    EXPECT_EQ(list()->model()->rowCount(), 3);
+}
+
+TEST_F(ArchiveWindowTest, ClassColumnShowsEachLinesClassOnlyForAnArchive) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"a/Menu.class", classWith({"Play", "Quit"})},
+                             {"c/Level.class", classWith({"Forest"})}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+
+    QAbstractItemModel* model = list()->model();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Class");
+    EXPECT_FALSE(list()->header()->isSectionHidden(2));
+    EXPECT_EQ(shown(0, 0), "Play");
+    EXPECT_EQ(shown(0, 2), "a/Menu.class");
+    EXPECT_EQ(shown(1, 2), "a/Menu.class");
+    EXPECT_EQ(shown(2, 0), "Forest");
+    EXPECT_EQ(shown(2, 2), "c/Level.class");
+    EXPECT_FALSE(list()->visualRect(model->index(2, 2)).isEmpty()) << "the column is drawn";
+
+    // Typing goes to the line, whichever column is clicked.
+    const QRect classCell = list()->visualRect(model->index(2, 2));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, classCell.center());
+    press(Qt::Key_Return);
+    translationBox()->selectAll();
+    type(QStringLiteral(u"Лес"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(translation(2), "Лес");
+    EXPECT_EQ(shown(2, 1), QStringLiteral(u"Лес"));
+
+    // A lone class has no class column.
+    dialogs.replies = {Reply::click(QMessageBox::No)};
+    openClass(writeClass("Menu.class", {"Play"}));
+    EXPECT_EQ(list()->model()->columnCount(), 2);
+}
+
+}  // namespace
+}  // namespace lexorin::test
