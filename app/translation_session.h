@@ -83,6 +83,14 @@ class TranslationSession {
     /// when it differs from the line's translation. Nothing while no class is open or for a
     /// position outside the list.
     void storeTranslation(size_t position, std::string text);
+    /// Gives the translation of line `position` to every untranslated line whose original is
+    /// the same text as the class holds it (the same bytes, not the same display text, which
+    /// may have lost characters to the ANSI code page); sets `modified` when it gave any.
+    /// Returns how many lines it gave it to: none for an untranslated or unknown position.
+    size_t applyToIdenticalTexts(size_t position);
+    /// The original of line `position` as the class holds it, in UTF-16: with the characters
+    /// the ANSI code page lacks. The display text when the class does not give one.
+    std::u16string originalText(size_t position) const;
 
     const std::string& fileName() const { return fileName_; }
     bool opened() const { return opened_; }
