@@ -46,7 +46,12 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (view && view->hasFocus() && view->currentIndex().row() == index.row())
         state.state |= QStyle::State_HasFocus;
 
-    const QRect room = textRect(item.rect);
+    // A marked line: the mark at the left, the text after it.
+    QRect room = textRect(item.rect);
+    if (item.features & QStyleOptionViewItem::HasDecoration) {
+        const QRect mark = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
+        room.setLeft(mark.right() + 1 + kTextMargin);
+    }
     painter->save();
     painter->setFont(item.font);
     painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool()));
@@ -65,15 +70,22 @@ bool StringListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::ToolTipRole).toString();
+    const QString note = index.data(StringListModel::NoteRole).toString();
     const QRect room = textRect(option.rect);
-    if (text.isEmpty() ||
-        shownText(text, QFontMetrics(option.font), room.width()) == markedText(text)) {
+    const bool elided = !text.isEmpty() && shownText(text, QFontMetrics(option.font),
+                                                     room.width()) != markedText(text);
+    if (!elided && note.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
     // As rich text, so that a text that looks like markup shows as it is, with its line breaks.
-    const QString tip = QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
-                        QStringLiteral("</p>");
+    QString tip;
+    if (elided) {
+        tip += QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+               QStringLiteral("</p>");
+    }
+    if (!note.isEmpty())
+        tip += QStringLiteral("<p><i>") + note.toHtmlEscaped() + QStringLiteral("</i></p>");
     QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
     return true;
 }

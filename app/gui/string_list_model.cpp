@@ -1,6 +1,12 @@
 #include "app/gui/string_list_model.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <string_view>
+
 #include "app/gui/ansi_text.h"
+#include "app/text_kind.h"
 #include "app/translation_session.h"
 
 namespace lexorin {
@@ -28,6 +34,12 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
                                      : session_.items().record(row).translation);
         case TranslatedRole:
             return !session_.items().record(row).translation.empty();
+        case NoteRole:
+            return index.column() == OriginalColumn ? note(row) : QString();
+        case Qt::DecorationRole:
+            if (index.column() != OriginalColumn || note(row).isEmpty())
+                return {};
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
         default:
             return {};
     }
@@ -62,6 +74,11 @@ void StringListModel::refresh() {
 void StringListModel::lineChanged(int row) {
     if (row >= 0 && row < rows_)
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+QString StringListModel::note(size_t row) const {
+    const std::string_view kind = describeTextKind(guessTextKind(session_.items().text(row)));
+    return QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
 }
 
 int StringListModel::sessionRows() const {

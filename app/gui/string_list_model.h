@@ -17,6 +17,9 @@ class StringListModel final : public QAbstractTableModel {
     enum Column { OriginalColumn, TranslationColumn, ColumnCount };
     /// Whether the line has a translation (bool), in every column.
     static constexpr int TranslatedRole = Qt::UserRole + 1;
+    /// What the user should know of the line's text, in the original column (QString, empty
+    /// for most): that it is probably not for translation. Its DecorationRole is the mark.
+    static constexpr int NoteRole = Qt::UserRole + 2;
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
@@ -34,6 +37,7 @@ class StringListModel final : public QAbstractTableModel {
 
   private:
     int sessionRows() const;
+    QString note(size_t row) const;
 
     const TranslationSession& session_;
     // The rows the view knows of; the session's list may differ between two refreshes, so every
