@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/gui/string_list_model.h"
 
@@ -31,9 +32,13 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;  // no class open
     const QString text = item.text;
 
-    // The style fills the line (the highlight for the selected one) and frames the focus line;
-    // the text is ours: one line, in the colour of the line's state.
+    // The style fills the line (the highlight for the selected one), draws a marked line's mark
+    // and frames the focus line; the text is ours: one line, in the colour of the line's state.
     item.text.clear();
+    if (item.features & QStyleOptionViewItem::HasDecoration) {
+        const int side = std::min(item.decorationSize.height(), item.rect.height() - 2);
+        item.decorationSize = QSize(side, side);  // within the line, as small as its text
+    }
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
