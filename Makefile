@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan build-fuzz run test test-asan bench fuzz clean
+.PHONY: all deps build build-asan build-fuzz run test test-asan bench fuzz package clean
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 test: build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The Debian package of both programs, $(BUILD)/lexorin_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	scripts/run-benchmarks.sh $(BUILD)

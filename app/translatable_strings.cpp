@@ -5,7 +5,12 @@
 
 namespace lexorin {
 
-void collectStrings(const ClassFile& classFile, StringList& list) {
+namespace {
+
+/// Calls `offer(stringIndex, utf8Index, text)` for each CONSTANT_String entry, in pool order,
+/// whose CONSTANT_Utf8 text is not empty.
+template <class Offer>
+void forEachText(const ClassFile& classFile, Offer offer) {
     const ConstantPool& pool = classFile.pool();
     for (int32_t index = 1; index < pool.slotCount(); ++index) {
         const CpInfo* entry = pool.entryAt(index);
@@ -16,10 +21,25 @@ void collectStrings(const ClassFile& classFile, StringList& list) {
         if (!utf8)
             continue;
         const std::string& text = utf8->text();
-        if (text.empty())
-            continue;
-        list.add(text, data{utf8Index, {}});
+        if (!text.empty())
+            offer(index, utf8Index, text);
     }
+}
+
+}  // namespace
+
+void collectStrings(const ClassFile& classFile, StringList& list) {
+    forEachText(classFile, [&](int32_t, int32_t utf8Index, const std::string& text) {
+        list.add(text, data{utf8Index, {}});
+    });
+}
+
+std::vector<int32_t> stringEntries(const ClassFile& classFile) {
+    std::vector<int32_t> entries;
+    forEachText(classFile, [&](int32_t stringIndex, int32_t, const std::string&) {
+        entries.push_back(stringIndex);
+    });
+    return entries;
 }
 
 std::string encodeClassUtf8(std::string_view ansi) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/po_exchange.h"
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
@@ -94,6 +95,42 @@ void TranslationSession::saveRussianText() {
     modified_ = false;
 }
 
+void TranslationSession::exportPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Export, poFilePath(fileName_));
+    if (!path)
+        return;
+    const PoUnit unit = classUnit();
+    PoExportSummary summary;
+    PoCatalog catalog = buildPoCatalog({&unit, 1}, unit.name, summary);
+    writePoFile(*path, catalog);
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+void TranslationSession::importPo() {
+    if (!opened_)
+        return;
+    std::optional<std::string> path =
+        window_.choosePoFile(PoDirection::Import, poFilePath(fileName_));
+    if (!path)
+        return;
+    PoCatalog catalog = readPoFile(*path);
+    const PoUnit unit = classUnit();
+    PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
+    recountTranslated();
+    if (summary.imported > 0)
+        modified_ = true;
+    window_.repaintList();
+    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+}
+
+PoUnit TranslationSession::classUnit() {
+    return PoUnit{
+        std::filesystem::path(fileName_).filename().string(), {}, classFile_.get(), &items_};
+}
+
 bool TranslationSession::closeClass() {
     if (!opened_)
         return true;
@@ -127,7 +164,8 @@ void TranslationSession::releaseClass() {
     translatedCount_ = 0;
 }
 
-void TranslationSession::applyTranslations(const std::vector<size_t>& applied) {
+void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
+                                           const std::vector<MovedLine>& moved) {
     for (size_t position : applied) {
         data& record = items_.record(position);
         if (record.translation.empty())
@@ -136,6 +174,14 @@ void TranslationSession::applyTranslations(const std::vector<size_t>& applied) {
         record.translation.clear();
         --translatedCount_;
     }
+    for (const MovedLine& line : moved)
+        items_.record(line.position).cpIndex = line.cpIndex;
+}
+
+std::vector<SharedLine> TranslationSession::sharedLines() const {
+    if (!opened_ || !classFile_)
+        return {};
+    return lexorin::sharedLines(*classFile_, items_);
 }
 
 void TranslationSession::saveTranslations() {
@@ -235,7 +281,7 @@ std::optional<std::vector<size_t>> TranslationSession::writeClass(const std::str
         case TranslatedClassWrite::Status::Written:
             break;
     }
-    applyTranslations(result.applied);
+    applyTranslations(result.applied, result.moved);
     return std::move(result.refused);
 }
 

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/shared_lines.h"
 #include "app/string_list.h"
+#include "app/translated_class.h"
 #include "app/translation_length.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
@@ -19,8 +21,12 @@
 namespace lexorin {
 
 class ClassFile;
+struct PoUnit;
 
 enum class Answer { Yes, No, Cancel };
+
+/// Which way translations go through a PO file.
+enum class PoDirection { Export, Import };
 
 /// The modal interactions the session needs of its window. Texts are in the ANSI code page;
 /// paths are the file system's own bytes.
@@ -36,6 +42,13 @@ class WindowOperations {
     virtual std::optional<std::string> chooseOpenFile() = 0;
     /// The save dialog (default extension "class", no overwrite prompt): a path, or none.
     virtual std::optional<std::string> chooseSaveFile() = 0;
+    /// The dialog choosing the PO file to write (Export, asking before it replaces a file) or to
+    /// read (Import), opened at `suggested`: a full path, or none when cancelled.
+    virtual std::optional<std::string> choosePoFile(PoDirection direction,
+                                                    const std::string& suggested) = 0;
+    /// What an export or import did: one summary line and, when lines need the user's
+    /// attention, details naming them (empty otherwise).
+    virtual void showPoSummary(const std::string& summary, const std::string& details) = 0;
     virtual void setWindowTitle(const std::string& title) = 0;
     /// Enables or disables the list and the translation box together.
     virtual void setEditingEnabled(bool enabled) = 0;
@@ -66,6 +79,14 @@ class TranslationSession {
     void saveAs();
     void saveRussianText();
     void close() { closeClass(); }
+    /// Writes every line with its translation, typed or from the side file, to a PO file the
+    /// user chooses, then shows the summary. Throws lexorin::Error when the file cannot be
+    /// written; it then stays as it was.
+    void exportPo();
+    /// Stores the translations of a PO file the user chooses into the lines as typing them would
+    /// (`modified` set when one changed), then shows the summary. Throws lexorin::Error when the
+    /// file cannot be read; the lines then stay as they were.
+    void importPo();
     /// The window's close query: whether the window may close.
     bool canClose() { return closeClass(); }
 
@@ -73,8 +94,10 @@ class TranslationSession {
     /// cancelled. Throws lexorin::Error when the side file cannot be written.
     bool closeClass();
     /// After a class was written: the translations at `applied`, which the class now holds,
-    /// become their lines' texts and the lines count as untranslated again.
-    void applyTranslations(const std::vector<size_t>& applied);
+    /// become their lines' texts and the lines count as untranslated again; each `moved` line
+    /// names the entry its translation went into.
+    void applyTranslations(const std::vector<size_t>& applied,
+                           const std::vector<MovedLine>& moved = {});
     /// Writes the side file of the open class; nothing when none is open.
     void saveTranslations();
     void loadTranslations();
@@ -102,6 +125,10 @@ class TranslationSession {
     /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
+    /// The lines whose text the open class also uses as a name, with those uses; a translation
+    /// of such a line leaves the name as it is. Worked out on each call; none while no class is
+    /// open.
+    std::vector<SharedLine> sharedLines() const;
 
   private:
     /// Writes the class with its translations to `path`. The positions whose translations were
@@ -115,6 +142,8 @@ class TranslationSession {
     /// Closes the open class without asking.
     void releaseClass();
     void recountTranslated();
+    /// The open class as the PO road sees it.
+    PoUnit classUnit();
 
     WindowOperations& window_;
     OutputFactory createOutput_;

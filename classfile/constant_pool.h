@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "classfile/cp_info.h"
@@ -25,6 +26,15 @@ class ConstantPool {
     /// index outside the slots.
     void markEntry(int32_t index);
 
+    /// Puts a new CONSTANT_Utf8 entry holding `bytes` (the class file's form, at most 65535
+    /// bytes) into a new last slot. Its index, or 0 when the pool has no slot left: it is at
+    /// kMaxSlotCount, or its last entry is a Long or Double whose second slot lies outside it.
+    int32_t appendUtf8(std::string bytes);
+    /// Drops every slot from `count` on, undoing appends; nothing when the pool is not larger.
+    void truncate(int32_t count);
+
+    /// The largest constant_pool_count the format can hold.
+    static constexpr int32_t kMaxSlotCount = 65535;
     /// constant_pool_count.
     int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
     ClassFile& owner() const { return *owner_; }

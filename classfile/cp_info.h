@@ -158,6 +158,8 @@ class ClassCpInfo final : public FixedCpInfo<kTagClass, 1> {
 class StringCpInfo final : public FixedCpInfo<kTagString, 1> {
   public:
     int32_t string_index() const { return fields_[0]; }
+    /// Points the entry at another CONSTANT_Utf8 entry, e.g. one appended for a translation.
+    void setStringIndex(int32_t index) { fields_[0] = index; }
     void markUtf8Refs(ConstantPool& pool) override;
 };
 

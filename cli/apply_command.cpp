@@ -10,37 +10,17 @@
 
 namespace lexorin::cli {
 
-namespace {
-
-int usageError(std::ostream& err, std::string_view problem, std::string_view usage) {
-    err << "lexorin-cli apply: " << problem << "\nUsage: lexorin-cli apply " << usage << '\n';
-    return kUsageError;
-}
-
-}  // namespace
-
-int ApplyCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> classes;
-    std::optional<std::string> output;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "-o") {
-            if (output)
-                return usageError(err, "-o given twice", usage());
-            if (i + 1 == args.size())
-                return usageError(err, "-o needs a file name", usage());
-            output = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usageError(err, "unknown option '" + arg + "'", usage());
-        } else {
-            classes.push_back(arg);
-        }
-    }
+int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::vector<std::string>& classes = args.operands;
+    const std::vector<std::string> outputs = args.values("-o");
+    if (outputs.size() > 1)
+        return usageError(err, "-o given twice");
+    const std::optional<std::string> output =
+        outputs.empty() ? std::nullopt : std::optional(outputs.front());
     if (classes.empty())
-        return usageError(err, "no class file given", usage());
-    if (output && classes.size() > 1) {
-        return usageError(err, "-o takes a single class file", usage());
-    }
+        return usageError(err, "no class file given");
+    if (output && classes.size() > 1)
+        return usageError(err, "-o takes a single class file");
 
     bool failed = false;
     for (const std::string& path : classes) {

@@ -13,7 +13,8 @@ class ApplyCommand final : public Command {
         return "FILE.class... [-o OUT.class]   store the translations of each side file into its "
                "class";
     }
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+    std::vector<Option> options() const override { return {{"-o", true}}; }
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace lexorin::cli

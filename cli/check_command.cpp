@@ -9,17 +9,15 @@
 
 namespace lexorin::cli {
 
-int CheckCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << "Usage: lexorin-cli check " << usage() << '\n';
-        return kUsageError;
-    }
+int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.empty())
+        return usageError(err, "no class file given");
     int same = 0;
     int differ = 0;
     int notLoaded = 0;
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
-    for (const std::string& path : args) {
+    for (const std::string& path : args.operands) {
         std::unique_ptr<ClassFile> classFile;
         if (readWholeFile(path, original, kMaxClassFileSize)) {
             classFile = load(std::span<const uint8_t>(original));

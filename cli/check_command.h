@@ -11,7 +11,7 @@ class CheckCommand final : public Command {
     std::string_view usage() const override {
         return "FILE...   load each class, write it back in memory, compare with the file";
     }
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace lexorin::cli

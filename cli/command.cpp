@@ -1,7 +1,12 @@
 #include "cli/command.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "cli/apply_command.h"
 #include "cli/check_command.h"
+#include "cli/export_po_command.h"
+#include "cli/import_po_command.h"
 #include "cli/strings_command.h"
 
 namespace lexorin::cli {
@@ -11,30 +16,111 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<CheckCommand>());
     commands.push_back(std::make_unique<StringsCommand>());
     commands.push_back(std::make_unique<ApplyCommand>());
+    commands.push_back(std::make_unique<ExportPoCommand>());
+    commands.push_back(std::make_unique<ImportPoCommand>());
     return commands;
+}
+
+std::string_view version() {
+    return LEXORIN_VERSION;
+}
+
+std::vector<std::string> Arguments::values(std::string_view option) const {
+    std::vector<std::string> found;
+    for (const auto& [name, value] : options) {
+        if (name == option)
+            found.push_back(value);
+    }
+    return found;
+}
+
+int Command::usageError(std::ostream& err, std::string_view problem) const {
+    if (!problem.empty())
+        err << "lexorin-cli " << name() << ": " << problem << '\n';
+    err << "Usage: lexorin-cli " << name() << ' ' << usage() << '\n';
+    return kUsageError;
 }
 
 namespace {
 
+bool isHelp(std::string_view word) {
+    return word == "-h" || word == "--help";
+}
+
 void printUsage(std::ostream& stream) {
-    stream << "Usage: lexorin-cli COMMAND ARGS...\n\nCommands:\n";
+    stream << "Usage: lexorin-cli COMMAND [OPTION...] [--] ARGS...\n"
+              "       lexorin-cli COMMAND --help\n"
+              "       lexorin-cli --help | --version\n\nCommands:\n";
     for (const auto& command : allCommands()) {
         stream << "  " << command->name() << ' ' << command->usage() << '\n';
     }
+    stream << "\n\"--\" ends the options: a file whose name begins with \"-\" goes after it,\n"
+              "as in \"lexorin-cli check -- -x.class\".\n";
+}
+
+// What a command's words say: its arguments, or that its help was asked for, or a problem.
+struct ParsedWords {
+    Arguments arguments;
+    bool help = false;
+    std::string problem;
+};
+
+ParsedWords parseWords(const Command& command, const std::vector<std::string>& words) {
+    ParsedWords parsed;
+    const std::vector<Option> options = command.options();
+    bool optionsEnded = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            parsed.arguments.operands.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (isHelp(word)) {
+            parsed.help = true;
+            return parsed;
+        } else {
+            auto option = std::ranges::find(options, word, &Option::name);
+            if (option == options.end()) {
+                parsed.problem = "unknown option '" + word + "'";
+                return parsed;
+            }
+            std::string value;
+            if (option->takesValue) {
+                if (i + 1 == words.size()) {
+                    parsed.problem = word + " needs a value";
+                    return parsed;
+                }
+                value = words[++i];
+            }
+            parsed.arguments.options.emplace_back(word, std::move(value));
+        }
+    }
+    return parsed;
 }
 
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && (args[0] == "-h" || args[0] == "--help" || args[0] == "help")) {
+    if (!args.empty() && (isHelp(args[0]) || args[0] == "help")) {
         printUsage(out);
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        out << "lexorin-cli " << version() << '\n';
         return 0;
     }
     if (!args.empty()) {
         for (const auto& command : allCommands()) {
-            if (command->name() == args[0]) {
-                return command->run({args.begin() + 1, args.end()}, out, err);
+            if (command->name() != args[0])
+                continue;
+            ParsedWords parsed = parseWords(*command, {args.begin() + 1, args.end()});
+            if (parsed.help) {
+                out << "Usage: lexorin-cli " << command->name() << ' ' << command->usage() << '\n';
+                return 0;
             }
+            if (!parsed.problem.empty())
+                return command->usageError(err, parsed.problem);
+            return command->run(parsed.arguments, out, err);
         }
         err << "lexorin-cli: unknown command '" << args[0] << "'\n";
     }

@@ -1,5 +1,6 @@
 #include "cli/strings_command.h"
 
+#include "app/shared_lines.h"
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
@@ -39,22 +40,30 @@ std::string printable(std::string_view ansi) {
 
 }  // namespace
 
-int StringsCommand::run(const std::vector<std::string>& args, std::ostream& out,
-                        std::ostream& err) {
-    if (args.size() != 1) {
-        err << "Usage: lexorin-cli strings " << usage() << '\n';
-        return kUsageError;
-    }
-    std::unique_ptr<ClassFile> classFile = load(args[0]);  // reports why it did not load
+int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.size() != 1)
+        return usageError(err,
+                          args.operands.empty() ? "no class file given" : "one class file only");
+    const bool withUses = !args.values("--uses").empty();
+    const std::string& path = args.operands.front();
+    std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
-        err << args[0] << ": not loaded\n";
+        err << path << ": not loaded\n";
         return 1;
     }
     StringList list;
     collectStrings(*classFile, list);
+    std::vector<std::string> uses(withUses ? list.count() : 0);
+    if (withUses) {
+        for (const SharedLine& line : sharedLines(*classFile, list))
+            uses[line.position] = describeUses(line.uses);
+    }
     for (size_t position = 0; position < list.count(); ++position) {
         out << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position)) << '\n';
+            << printable(list.text(position));
+        if (withUses)
+            out << '\t' << uses[position];
+        out << '\n';
     }
     out.flush();
     return 0;

@@ -4,16 +4,19 @@
 
 namespace lexorin::cli {
 
-/// `strings FILE`: lists the texts offered for translation, one line each:
+/// `strings [--uses] FILE`: lists the texts offered for translation, one line each:
 /// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with backslash, CR, LF, TAB and U+0000
-/// written as `\\`, `\r`, `\n`, `\t` and `\0`.
+/// written as `\\`, `\r`, `\n`, `\t` and `\0`. With --uses a fourth column names what else
+/// uses the text's entry (e.g. `method name, referenced member name`), empty when nothing does.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }
     std::string_view usage() const override {
-        return "FILE    list the texts to translate: position, constant-pool index, text";
+        return "[--uses] FILE    list the texts to translate: position, constant-pool index, "
+               "text (--uses: and the names sharing it)";
     }
-    int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) override;
+    std::vector<Option> options() const override { return {{"--uses", false}}; }
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 
 }  // namespace lexorin::cli

@@ -1,5 +1,7 @@
-// Reads a side file of arbitrary bytes, fills the lines it has no translation for, writes the side
-// file over it and reads it again: every translation written must come back as it was.
+// Reads a side file of arbitrary bytes, fills the lines it has no translation for with arbitrary
+// bytes, writes the side file over it and reads it again: every translation written must come
+// back exactly as it was. A file that holds no second keys must read as the escaped form alone
+// reads it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include "app/side_file.h"
 #include "app/string_list.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/profile_ini.h"
 
 namespace {
 
@@ -29,27 +32,41 @@ const std::string& sideFile() {
     return path;
 }
 
-// A translation for a line the file left empty, cut from the fuzz input. The escape characters
-// are left out: by design "~" and the numero sign read back as line breaks, and an outer "_" as a
-// blank.
-std::string translationFrom(std::string_view bytes) {
-    std::string translation;
-    for (char c : bytes) {
-        if (c != '~' && c != '\xB9')
-            translation += c;
-    }
-    while (!translation.empty() && translation.front() == '_')
-        translation.erase(translation.begin());
-    while (!translation.empty() && translation.back() == '_')
-        translation.pop_back();
-    return translation;
-}
-
 StringList linesWithoutTranslations(size_t count) {
     StringList list;
     for (size_t p = 0; p < count; ++p)
         list.add("text", data{static_cast<int32_t>(p + 1), {}});
     return list;
+}
+
+// The escaped form read back on its own: outer "_" to blanks, "~" to CR, the numero sign to LF.
+std::string unescaped(std::string value) {
+    if (!value.empty() && value.front() == '_')
+        value.front() = ' ';
+    if (!value.empty() && value.back() == '_')
+        value.back() = ' ';
+    for (char& c : value) {
+        if (c == '~') {
+            c = '\r';
+        } else if (c == '\xB9') {
+            c = '\n';
+        }
+    }
+    return value;
+}
+
+// What the file gives each line when only the positions' keys count; none when it holds a second
+// key for one of the lines.
+bool readByPositionsOnly(size_t lineCount, StringList& list) {
+    ProfileIni ini(sideFile());
+    for (size_t p = 0; p < lineCount; ++p) {
+        if (ini.readString("data", std::to_string(p) + ".x", "\n") != "\n")
+            return false;
+        std::string value = unescaped(ini.readString("data", std::to_string(p), {}));
+        if (!value.empty())
+            list.record(p).translation = std::move(value);
+    }
+    return true;
 }
 
 }  // namespace
@@ -68,10 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
     StringList list = linesWithoutTranslations(lineCount);
     readSideFile(sideFile(), list);
+    StringList byPositions = linesWithoutTranslations(lineCount);
+    if (readByPositionsOnly(lineCount, byPositions)) {
+        for (size_t p = 0; p < lineCount; ++p) {
+            fuzz::require(list.record(p).translation == byPositions.record(p).translation,
+                          "a file without second keys reads different from its escaped form");
+        }
+    }
+
+    // Any bytes at all, the escape characters too.
     for (size_t p = 0; p < lineCount; ++p) {
         std::string& translation = list.record(p).translation;
         if (translation.empty())
-            translation = translationFrom(content.substr(std::min(content.size(), p * 7), p % 13));
+            translation = content.substr(std::min(content.size(), p * 7), p % 13);
     }
     writeSideFile(sideFile(), list);
 

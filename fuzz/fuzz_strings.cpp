@@ -1,15 +1,21 @@
-// Lists the texts of a class from arbitrary bytes and stores a translation for each, as Save
+// Lists the texts of a class from arbitrary bytes and saves a translation for each, as Save
 // does. The written class must load again, list the same lines with each translation where its
-// text was, and differ from the untranslated class in nothing but the translated entries.
+// text was, and keep every name, descriptor and attribute name as it read before; a save that
+// fails must leave the class as it was, and a second save must append nothing.
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <set>
 #include <span>
 #include <string>
+#include <tuple>
 
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
+#include "app/translated_class.h"
+#include "classfile/constant_pool.h"
+#include "classfile/utf8_uses.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -28,6 +34,33 @@ std::string translationOf(const std::string& text) {
     return translation;
 }
 
+/// Takes every byte and then fails, as a full disk does.
+class FailingFile final : public OutputFile {
+  public:
+    void write(const uint8_t*, size_t) override {}
+    bool commit() override { return false; }
+};
+
+/// Every use other than a CONSTANT_String's text, with the bytes of the entry it names.
+std::set<std::tuple<int32_t, Utf8UseKind, std::string>> namesOf(const ClassFile& classFile) {
+    std::set<std::tuple<int32_t, Utf8UseKind, std::string>> names;
+    Utf8Uses uses(classFile);
+    for (int32_t index = 0; index < classFile.pool().slotCount(); ++index) {
+        const Utf8CpInfo* entry = classFile.pool().utf8At(index);
+        for (const Utf8Use& use : uses.of(index)) {
+            if (use.kind != Utf8UseKind::StringValue)
+                names.emplace(index, use.kind, entry ? std::string(entry->bytes()) : "");
+        }
+    }
+    return names;
+}
+
+TranslatedClassWrite writeToMemory(ClassFile& classFile, const StringList& list,
+                                   std::vector<uint8_t>& sink) {
+    sink.clear();
+    return writeTranslatedClass(classFile, list, createMemoryFile(sink));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,48 +69,83 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!classFile)
         return 0;
     const std::vector<uint8_t> untranslated = fuzz::writeToMemory(*classFile);
+    const auto names = namesOf(*classFile);
+    const Utf8Uses uses(*classFile);
+    const int32_t slotCount = classFile->pool().slotCount();
 
     StringList list;
     collectStrings(*classFile, list);
-    std::vector<std::string> expected(list.count());
     for (size_t p = 0; p < list.count(); ++p)
-        expected[p] = list.text(p);
+        list.record(p).translation = translationOf(list.text(p));
 
-    std::map<int32_t, std::string> originalBytes;
+    TranslatedClassWrite failed =
+        writeTranslatedClass(*classFile, list, std::make_unique<FailingFile>());
+    fuzz::require(failed.status == TranslatedClassWrite::Status::Failed, "a failed save succeeded");
+    fuzz::require(fuzz::writeToMemory(*classFile) == untranslated,
+                  "a failed save left the class changed");
+
+    std::vector<uint8_t> translated;
+    TranslatedClassWrite result = writeToMemory(*classFile, list, translated);
+    fuzz::require(result.status == TranslatedClassWrite::Status::Written, "the save failed");
+
+    // What each line shows now: a moved line its own translation; a line written in place the
+    // translation stored last into its entry, as every line naming that entry does.
+    std::vector<std::string> expected(list.count());
+    std::vector<int32_t> cpIndexes(list.count());
     for (size_t p = 0; p < list.count(); ++p) {
-        int32_t cpIndex = list.record(p).cpIndex;
-        std::string translation = translationOf(list.text(p));
-        Utf8CpInfo* entry = classFile->pool().utf8At(cpIndex);
-        fuzz::require(entry != nullptr, "a listed line names no CONSTANT_Utf8 entry");
-        originalBytes.emplace(cpIndex, entry->bytes());
-        if (!replaceUtf8(*classFile, cpIndex, translation)) {
-            fuzz::require(encodeClassUtf8(translation).size() > kMaxUtf8Bytes,
-                          "a translation that fits was refused");
+        expected[p] = list.text(p);
+        cpIndexes[p] = list.record(p).cpIndex;
+    }
+    size_t nextMoved = 0;
+    for (size_t p : result.applied) {
+        bool shared = !uses.onlyStrings(list.record(p).cpIndex);
+        fuzz::require(
+            shared == (nextMoved < result.moved.size() && result.moved[nextMoved].position == p),
+            "a line was moved although its entry is no name, or the other way");
+        if (nextMoved < result.moved.size() && result.moved[nextMoved].position == p) {
+            fuzz::require(result.moved[nextMoved].cpIndex >= slotCount,
+                          "a moved line names an old entry");
+            cpIndexes[p] = result.moved[nextMoved++].cpIndex;
+            expected[p] = list.record(p).translation;
             continue;
         }
-        // Lines naming the same entry show the translation stored last.
         for (size_t q = 0; q < list.count(); ++q) {
-            if (list.record(q).cpIndex == cpIndex)
-                expected[q] = translation;
+            if (list.record(q).cpIndex == list.record(p).cpIndex)
+                expected[q] = list.record(p).translation;
         }
     }
+    fuzz::require(nextMoved == result.moved.size(), "a moved line was not applied");
+    const ConstantPool& pool = classFile->pool();
+    const CpInfo* last = pool.entryAt(pool.slotCount() - 1);
+    bool poolFull = pool.slotCount() == ConstantPool::kMaxSlotCount ||
+                    (last && (last->tag() == kTagLong || last->tag() == kTagDouble));
+    for (size_t p : result.refused) {
+        fuzz::require(encodeClassUtf8(list.record(p).translation).size() > kMaxUtf8Bytes ||
+                          (!uses.onlyStrings(list.record(p).cpIndex) && poolFull),
+                      "a translation that fits was refused");
+    }
 
-    const std::vector<uint8_t> translated = fuzz::writeToMemory(*classFile);
     std::unique_ptr<ClassFile> reloaded = load(std::span<const uint8_t>(translated));
     fuzz::require(reloaded != nullptr, "the translated class does not load");
+    fuzz::require(
+        reloaded->pool().slotCount() == slotCount + static_cast<int32_t>(result.moved.size()),
+        "the pool grew by other than the moved lines");
     StringList after;
     collectStrings(*reloaded, after);
     fuzz::require(after.count() == list.count(), "the translated class lists other lines");
     for (size_t p = 0; p < list.count(); ++p) {
-        fuzz::require(after.record(p).cpIndex == list.record(p).cpIndex,
-                      "a line names another entry after translation");
+        fuzz::require(after.record(p).cpIndex == cpIndexes[p], "a line names another entry");
         fuzz::require(after.text(p) == expected[p], "a line does not show its translation");
     }
+    fuzz::require(namesOf(*reloaded) == names, "a name, descriptor or attribute name changed");
 
-    // Put the old bytes back: what is left must be the untranslated class, byte for byte.
-    for (const auto& [cpIndex, bytes] : originalBytes)
-        reloaded->pool().utf8At(cpIndex)->setBytes(bytes);
-    fuzz::require(fuzz::writeToMemory(*reloaded) == untranslated,
-                  "translating changed more than the translated entries");
+    // Saved again with the lines naming their own entries, nothing more is appended.
+    for (const MovedLine& line : result.moved)
+        list.record(line.position).cpIndex = line.cpIndex;
+    std::vector<uint8_t> again;
+    TranslatedClassWrite second = writeToMemory(*classFile, list, again);
+    fuzz::require(second.moved.empty() && classFile->pool().slotCount() ==
+                                              slotCount + static_cast<int32_t>(result.moved.size()),
+                  "a second save appended entries");
     return 0;
 }

@@ -160,6 +160,9 @@ def side_files():
                            b"4=a=b=c\r\n5=~\r\n6=__\r\n7=x\x00y\r\n\r\n[data]\r\n8=later section\r\n"),
         "lf_only": seed(4, b"[data]\n0=one\n1=two\n2\n[data\n3=no end"),
         "empty": seed(2, b""),
+        "second_keys": seed(6, "[data]\r\n0=Уровень №1\r\n0.x=\"Уровень №1\"\r\n1=a~\r\n"
+                                 "1.x=\"stale~\"\r\n2=_x\r\n2.X = '_x'\r\n3=\r\n3.x=\"\\q\"\r\n"
+                                 "4=~№\r\n4.x=\"~\\r\\n\\\\\"\r\n".encode("cp1251")),
         "many_keys": seed(200, b"[data]\r\n" + b"".join(b"%d=text %d\r\n" % (i, i) for i in range(0, 300, 3))),
     }
 

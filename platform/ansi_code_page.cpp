@@ -108,7 +108,11 @@ std::string ansiToUtf8(std::string_view ansi) {
     return out;
 }
 
-std::string utf8ToAnsi(std::string_view utf8) {
+namespace {
+
+// Standard UTF-8 to Windows-1251; `lossless` turns false at the first "?" put in for a character
+// the code page lacks or a malformed byte.
+std::string convertUtf8(std::string_view utf8, bool& lossless) {
     std::string out;
     out.reserve(utf8.size());
     size_t i = 0;
@@ -133,12 +137,32 @@ std::string utf8ToAnsi(std::string_view utf8) {
         }
         if (extra == 0 || k != extra + 1) {
             out += '?';  // malformed: skip the lead byte alone
+            lossless = false;
             ++i;
             continue;
         }
-        out += c < 0x10000 ? toAnsi(static_cast<char16_t>(c)) : '?';
+        // Here c is above U+007F, so "?" always stands in for a character the code page lacks.
+        char converted = c < 0x10000 ? toAnsi(static_cast<char16_t>(c)) : '?';
+        if (converted == '?')
+            lossless = false;
+        out += converted;
         i += extra + 1;
     }
+    return out;
+}
+
+}  // namespace
+
+std::string utf8ToAnsi(std::string_view utf8) {
+    bool lossless = true;
+    return convertUtf8(utf8, lossless);
+}
+
+std::optional<std::string> utf8ToAnsiExact(std::string_view utf8) {
+    bool lossless = true;
+    std::string out = convertUtf8(utf8, lossless);
+    if (!lossless)
+        return std::nullopt;
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The program's ANSI code page, Windows-1251, and its conversions to and from Unicode.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ std::string ansiToUtf8(std::string_view ansi);
 
 /// Standard UTF-8 to Windows-1251; characters the code page lacks and malformed bytes become "?".
 std::string utf8ToAnsi(std::string_view utf8);
+
+/// Standard UTF-8 to Windows-1251 when every character has its byte there; none when one lacks
+/// it or the bytes are malformed.
+std::optional<std::string> utf8ToAnsiExact(std::string_view utf8);
 
 }  // namespace lexorin

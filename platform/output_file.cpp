@@ -122,6 +122,32 @@ class MemoryFile final : public OutputFile {
     std::vector<uint8_t>& sink_;
 };
 
+constexpr const char* kTemporaryName = ".lexorin-XXXXXX";
+
+// Opens a regular file, or fails for anything else without waiting: opening a FIFO waits for its
+// other end and opening a terminal may make it ours, so the open never blocks and takes no
+// terminal, and the type is taken from the opened descriptor, so the file checked is the file
+// read. A path that is plainly no regular file is not opened at all (opening a device may act on
+// it).
+int openRegularFile(const std::filesystem::path& path, int access) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 // The mode bits count even for a superuser, whom access() lets write anything: a file or folder
 // marked read-only stays as it is.
 bool markedReadOnly(const struct stat& info) {
@@ -141,13 +167,18 @@ std::filesystem::path followLink(const std::filesystem::path& path) {
 
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
-        markedReadOnly(existing)) {
+    if (::stat(path.c_str(), &existing) == 0 &&
+        (!S_ISREG(existing.st_mode) || markedReadOnly(existing))) {
         return nullptr;
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Not truncated before fstat has shown a regular file: the path may have changed since.
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT);
     if (fd < 0)
         return nullptr;
+    if (::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::make_unique<DescriptorFile>(fd);
 }
 
@@ -172,7 +203,8 @@ std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& lin
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0 || markedReadOnly(folderInfo))
         return nullptr;
-    std::string pattern = path.string() + ".XXXXXX";
+    // A short name of our own: the target's name plus a suffix may exceed the name limit.
+    std::string pattern = (folder / kTemporaryName).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return nullptr;
@@ -190,12 +222,11 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
 
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<uint64_t>(info.st_size) <= limit;
+    bool ok = ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) <= limit;
     if (ok) {
         bytes.resize(static_cast<size_t>(info.st_size));
         size_t done = 0;

@@ -20,19 +20,22 @@ class OutputFile {
 };
 
 /// Creates the file, or empties an existing one at once, as a plain create does.
-/// Returns none when the file cannot be created.
+/// Returns none when the file cannot be created or is no regular file.
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path);
 
-/// Writes into a temporary file beside `path` and renames it over `path` on `commit`, so the
-/// old file stays whole until the new one is. The new file keeps the old one's permissions.
-/// Returns none when `path` exists and may not be written, or its folder takes no new file.
+/// Writes into a temporary file in the folder of `path` (a short name of its own, whatever the
+/// length of the target's name) and renames it over `path` on `commit`, so the old file stays
+/// whole until the new one is. The new file keeps the old one's permissions; a link stays a link
+/// and its file is replaced. Returns none when `path` exists and is no regular file or may not be
+/// written, or its folder takes no new file.
 std::unique_ptr<OutputFile> createReplacingFile(const std::filesystem::path& path);
 
 /// Collects the bytes in memory.
 std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink);
 
 /// Reads a whole regular file into `bytes`, at most `limit` bytes. False when the file cannot be
-/// opened, is no regular file, or is larger than the limit.
+/// opened, is no regular file, or is larger than the limit. A FIFO, socket or device never makes
+/// it wait.
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit);
 
 }  // namespace lexorin

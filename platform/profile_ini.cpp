@@ -90,38 +90,60 @@ class KeyIndex {
     static constexpr size_t kNone = SIZE_MAX;
 
     void reserve(size_t count) {
-        if (count * 2 > slots_.size())
+        if ((count + tombstones_) * 2 > slots_.size())
             rehash(std::bit_ceil(std::max<size_t>(count * 2, 16)));
     }
 
     /// The position in `lines` of the first line holding `key`, or kNone.
     size_t find(std::string_view key, std::span<const std::string_view> lines) const {
+        size_t slot = findSlot(key, lines);
+        return slot == kNone ? kNone : slots_[slot].line - 1;
+    }
+
+    /// Indexes the line at `position` under `key`, unless an earlier line holds the key; false
+    /// when one does.
+    bool add(std::string_view key, size_t position, std::span<const std::string_view> lines) {
+        if (find(key, lines) != kNone)
+            return false;
+        reserve(count_ + 1);
+        place({static_cast<uint32_t>(foldedHash(key)), static_cast<uint32_t>(position + 1)});
+        ++count_;
+        return true;
+    }
+
+    /// Drops `key`; the position of the line that held it, or kNone.
+    size_t remove(std::string_view key, std::span<const std::string_view> lines) {
+        size_t slot = findSlot(key, lines);
+        if (slot == kNone)
+            return kNone;
+        size_t position = slots_[slot].line - 1;
+        slots_[slot] = {0, kTombstone};  // later keys of the same probe run stay reachable
+        --count_;
+        ++tombstones_;
+        return position;
+    }
+
+  private:
+    static constexpr uint32_t kTombstone = UINT32_MAX;
+
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t line = 0;  // position + 1; 0 marks an empty slot, kTombstone a dropped key
+    };
+
+    size_t findSlot(std::string_view key, std::span<const std::string_view> lines) const {
         if (slots_.empty())
             return kNone;
         auto hash = static_cast<uint32_t>(foldedHash(key));
         for (size_t i = hash & mask(); slots_[i].line != 0; i = (i + 1) & mask()) {
             const Slot& slot = slots_[i];
-            if (slot.hash == hash && foldedEqual(keyOf(lines[slot.line - 1]), key)) {
-                return slot.line - 1;
+            if (slot.line != kTombstone && slot.hash == hash &&
+                foldedEqual(keyOf(lines[slot.line - 1]), key)) {
+                return i;
             }
         }
         return kNone;
     }
-
-    /// Indexes the line at `position` under `key`, unless an earlier line holds the key.
-    void add(std::string_view key, size_t position, std::span<const std::string_view> lines) {
-        if (find(key, lines) != kNone)
-            return;
-        reserve(count_ + 1);
-        place({static_cast<uint32_t>(foldedHash(key)), static_cast<uint32_t>(position + 1)});
-        ++count_;
-    }
-
-  private:
-    struct Slot {
-        uint32_t hash = 0;
-        uint32_t line = 0;  // position + 1; 0 marks an empty slot
-    };
 
     size_t mask() const { return slots_.size() - 1; }
 
@@ -135,14 +157,25 @@ class KeyIndex {
     void rehash(size_t size) {
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
         for (const Slot& slot : old) {
-            if (slot.line != 0)
+            if (slot.line != 0 && slot.line != kTombstone)
                 place(slot);
         }
+        tombstones_ = 0;
     }
 
     std::vector<Slot> slots_;
     size_t count_ = 0;
+    size_t tombstones_ = 0;
 };
+
+// Stands in for a removed line until the file is written; its address tells it from every other
+// line.
+constexpr char kRemovedMark[1] = {};
+const std::string_view kRemovedLine(kRemovedMark, 0);
+
+bool isRemoved(std::string_view line) {
+    return line.data() == kRemovedLine.data();
+}
 
 }  // namespace
 
@@ -156,8 +189,25 @@ struct ProfileIni::Section {
     std::pmr::vector<std::string_view> lines;
     size_t trailingBlanks = 0;
     KeyIndex keys;
+    /// Some key has more than one line; only the first counts.
+    bool repeatedKeys = false;
 
     size_t find(std::string_view key) const { return keys.find(key, lines); }
+
+    /// Removes every line of `key`; false when there is none.
+    bool remove(std::string_view key) {
+        size_t line = keys.remove(key, lines);
+        if (line == KeyIndex::kNone)
+            return false;
+        lines[line] = kRemovedLine;
+        if (repeatedKeys) {
+            for (std::string_view& other : lines) {
+                if (!isRemoved(other) && foldedEqual(keyOf(other), key))
+                    other = kRemovedLine;
+            }
+        }
+        return true;
+    }
 
     /// A line read from the file.
     void append(std::string_view line) {
@@ -179,8 +229,8 @@ struct ProfileIni::Section {
 
     void index(std::string_view line, size_t at) {
         std::string_view key = keyOf(line);
-        if (!key.empty())
-            keys.add(key, at, lines);  // the first of equal keys counts
+        if (!key.empty() && !keys.add(key, at, lines))
+            repeatedKeys = true;  // the first of equal keys counts
     }
 };
 
@@ -307,6 +357,14 @@ void ProfileIni::writeString(std::string_view section, std::string_view key,
     changed_ = true;
 }
 
+bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
+    Section* target = findSection(section);
+    if (!target || !target->remove(trim(key)))
+        return false;
+    changed_ = true;
+    return true;
+}
+
 void ProfileIni::flush() {
     if (!changed_)
         return;
@@ -324,8 +382,10 @@ void ProfileIni::flush() {
         writeLine(line);
     for (const auto& section : sections_) {
         writeLine(section->header);
-        for (std::string_view line : section->lines)
-            writeLine(line);
+        for (std::string_view line : section->lines) {
+            if (!isRemoved(line))
+                writeLine(line);
+        }
     }
     if (!file->commit())
         throw fail();

@@ -38,6 +38,10 @@ class ProfileIni {
     /// "]", "=", CR or LF, and the value no CR or LF: they would change the file's lines.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
 
+    /// Removes `key` from `section`: every line that holds it, so that it reads as missing. Every
+    /// other line stays. False when there was no such key.
+    bool removeKey(std::string_view section, std::string_view key);
+
     /// Writes the file when anything changed since it was loaded. Throws lexorin::Error
     /// ("Unable to write to <path>") when it cannot be written; the file then stays as it was.
     /// Changes not flushed are dropped with the object.

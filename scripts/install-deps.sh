@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs, from Debian's packages, whatever of the build and test tools is missing.
+# Installs, from Debian's packages, whatever of the build, test and packaging tools is missing.
 set -eu
 packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-libbenchmark-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip
-libcommons-lang3-java libguava-java xvfb xauth"
+libbenchmark-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
+libcommons-lang3-java libguava-java xvfb xauth
+dpkg-dev file librsvg2-bin appstream desktop-file-utils man-db"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

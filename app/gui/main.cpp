@@ -9,21 +9,48 @@
 #include "app/gui/dialogs.h"
 #include "app/gui/main_window.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lexorin"));
-    QApplication::setApplicationVersion(QStringLiteral("0.9beta"));
-    QApplication::setDesktopFileName(QStringLiteral("lexorin"));
-    QApplication::setWindowIcon(lexorin::TForm1::programIcon());
+namespace {
 
-    QCommandLineParser parser;
+void describeCommandLine(QCommandLineParser& parser) {
     parser.setApplicationDescription(
-        QStringLiteral("Translates the texts inside compiled Java classes."));
+        QStringLiteral("Translates the texts inside compiled Java classes.\n"
+                       "\"--\" ends the options: a file whose name begins with \"-\" goes after "
+                       "it, as in \"lexorin -- -x.class\"."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A class file to open at start."),
                                  QStringLiteral("[FILE.class]"));
+}
+
+// --help and --version print a text and need no display, so they are answered before the window
+// system is opened: `lexorin --version` works over ssh and in scripts. Anything else, a wrong
+// option included, is left to the full parse below.
+void answerHelpOrVersion(int argc, char** argv) {
+    QCoreApplication textOnly(argc, argv);
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp();  // exits
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();  // exits
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setApplicationName(QStringLiteral("Lexorin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEXORIN_VERSION));
+    answerHelpOrVersion(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("org.lexorin.Lexorin"));
+    QApplication::setWindowIcon(lexorin::TForm1::programIcon());
+
+    QCommandLineParser parser;
+    describeCommandLine(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {

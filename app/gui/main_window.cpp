@@ -120,6 +120,10 @@ void TForm1::createActions() {
     SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Close1 = action("Close1", QStringLiteral("&Close"), &TForm1::Close1Click);
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    ExportPo1 = action("ExportPo1", QStringLiteral("&Export Translations (PO)..."),
+                       &TForm1::ExportPo1Click);
+    ImportPo1 = action("ImportPo1", QStringLiteral("&Import Translations (PO)..."),
+                       &TForm1::ImportPo1Click);
     Exit1 = action("Exit1", QStringLiteral("E&xit"), &TForm1::Exit1Click);
     Help2 = action("Help2", QStringLiteral("Help[Russian]"), &TForm1::Help2Click);
     Help2->setShortcut(QKeySequence(Qt::Key_F1));
@@ -164,6 +168,9 @@ void TForm1::createMenus() {
     Open1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Open1->addAction(Save1);
     Open1->addAction(SaveAs1);
+    Open1->addSeparator()->setObjectName(QStringLiteral("N4"));
+    Open1->addAction(ExportPo1);
+    Open1->addAction(ImportPo1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Open1->addAction(Close1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -427,6 +434,18 @@ void TForm1::Close1Click() {
     runCommand([this] { session_.close(); });
 }
 
+void TForm1::ExportPo1Click() {
+    runCommand([this] { session_.exportPo(); });
+}
+
+void TForm1::ImportPo1Click() {
+    runCommand([this] { session_.importPo(); });
+    // The boxes may show the line's translation from before the import; leaving them unedited
+    // would put it back.
+    if (session_.opened())
+        ListBox1Click();
+}
+
 void TForm1::Exit1Click() {
     close();
 }
@@ -687,6 +706,33 @@ std::optional<std::string> TForm1::chooseFile(bool save) {
     if (files.isEmpty())
         return std::nullopt;
     return toPath(QFileInfo(files.first()).absoluteFilePath());
+}
+
+std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
+                                                const std::string& suggested) {
+    const bool save = direction == PoDirection::Export;
+    QFileDialog dialog(this);
+    dialog.setObjectName(save ? QStringLiteral("poSave") : QStringLiteral("poOpen"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("PO files (*.po)"));
+    if (save)
+        dialog.setDefaultSuffix(QStringLiteral("po"));
+    dialog.selectFile(fromPath(suggested));
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return toPath(QFileInfo(files.first()).absoluteFilePath());
+}
+
+void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
+    QMessageBox box(QMessageBox::Information, kTitle, fromAnsi(summary), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    if (!details.empty())
+        box.setDetailedText(fromAnsi(details));
+    runDialog(box);
 }
 
 void TForm1::setWindowTitle(const std::string& title) {

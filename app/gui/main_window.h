@@ -53,6 +53,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void Save1Click();
     void SaveAs1Click();
     void Close1Click();
+    void ExportPo1Click();
+    void ImportPo1Click();
     void Exit1Click();
     void Help2Click();
     void About1Click();
@@ -89,6 +91,9 @@ class TForm1 : public QMainWindow, public WindowOperations {
                         MessageIcon icon) override;
     std::optional<std::string> chooseOpenFile() override;
     std::optional<std::string> chooseSaveFile() override;
+    std::optional<std::string> choosePoFile(PoDirection direction,
+                                            const std::string& suggested) override;
+    void showPoSummary(const std::string& summary, const std::string& details) override;
     void setWindowTitle(const std::string& title) override;
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
@@ -166,6 +171,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
     QAction* Close1 = nullptr;
+    QAction* ExportPo1 = nullptr;
+    QAction* ImportPo1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* About1 = nullptr;

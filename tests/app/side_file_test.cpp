@@ -56,66 +56,155 @@ TEST(SideFileTest, PathReplacesTheExtension) {
 struct EscapeCase {
     const char* name;
     std::string translation;
-    std::string stored;    // what follows "=" in the file
-    std::string readBack;  // the translation read from the file
+    std::string stored;  // what follows "<position>=" in the file
+    std::string exact;   // what follows "<position>.x=", or empty when that key is not written
 };
 
-// The stored form of every case, and what reading gives back: the same translation, except
-// where the escape characters themselves were typed.
-TEST(SideFileTest, EscapesValuesAndReadsThemBack) {
+// The stored form of every case, and the second key written where the stored form alone would
+// read back different; every translation reads back exactly as it was.
+TEST(SideFileTest, EscapesValuesAndReadsThemBackExactly) {
     const std::string longText(3000, '\xE0');
     const EscapeCase cases[] = {
-        {"plain", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xCF\xF0\xE8\xE2\xE5\xF2",
-         "\xCF\xF0\xE8\xE2\xE5\xF2"},
-        {"two leading blanks", "  a", "_ a", "  a"},
-        {"trailing blank", "a ", "a_", "a "},
-        {"one blank", " ", "_", " "},
-        {"three blanks", "   ", "_ _", "   "},
-        {"inner blanks", "a  b", "a  b", "a  b"},
-        {"two lines ending in a break", "one\r\ntwo\r\n", "one~\xB9two~\xB9", "one\r\ntwo\r\n"},
-        {"lone LF and CR", "a\nZ\rc", "a\xB9Z~c", "a\nZ\rc"},
-        {"single quotes around", "'a'", "\"'a'\"", "'a'"},
-        {"double quotes around", "\"a\"", "\"\"a\"\"", "\"a\""},
-        {"quote pair only", "\"\"", "\"\"\"\"", "\"\""},
-        {"quotes around blanks", "' a '", "\"' a '\"", "' a '"},
-        {"unmatched quotes", "'a\"", "'a\"", "'a\""},
-        {"one quote", "\"", "\"", "\""},
-        {"leading quote", "\"a", "\"a", "\"a"},
-        {"leading tab", "\ta", "\"\ta\"", "\ta"},
-        {"trailing tab", "a\t", "\"a\t\"", "a\t"},
-        {"tab and blank", "\t a ", "\"\t a_\"", "\t a "},
-        {"inner tab", "a\tb", "a\tb", "a\tb"},
-        {"long", longText, longText, longText},
-        {"typed tilde", "end~", "end~", "end\r"},
-        {"typed numero sign", "No\xB9", "No\xB9", "No\n"},
-        {"typed underscore", "_a", "_a", " a"},
+        {"plain", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xCF\xF0\xE8\xE2\xE5\xF2", ""},
+        {"two leading blanks", "  a", "_ a", ""},
+        {"trailing blank", "a ", "a_", ""},
+        {"one blank", " ", "_", ""},
+        {"three blanks", "   ", "_ _", ""},
+        {"inner blanks", "a  b", "a  b", ""},
+        {"two lines ending in a break", "one\r\ntwo\r\n", "one~\xB9two~\xB9", ""},
+        {"lone LF and CR", "a\nZ\rc", "a\xB9Z~c", ""},
+        {"single quotes around", "'a'", "\"'a'\"", ""},
+        {"double quotes around", "\"a\"", "\"\"a\"\"", ""},
+        {"quote pair only", "\"\"", "\"\"\"\"", ""},
+        {"quotes around blanks", "' a '", "\"' a '\"", ""},
+        {"unmatched quotes", "'a\"", "'a\"", ""},
+        {"one quote", "\"", "\"", ""},
+        {"leading quote", "\"a", "\"a", ""},
+        {"leading tab", "\ta", "\"\ta\"", ""},
+        {"trailing tab", "a\t", "\"a\t\"", ""},
+        {"tab and blank", "\t a ", "\"\t a_\"", ""},
+        {"inner tab", "a\tb", "a\tb", ""},
+        {"inner underscore", "a_b", "a_b", ""},
+        {"backslash", "a\\n", "a\\n", ""},
+        {"long", longText, longText, ""},
+        // The escape characters typed as text: the escaped form cannot carry them.
+        {"typed tilde", "end~", "end~", "\"end~\""},
+        {"typed numero sign",
+         "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9"
+         "1",
+         "\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9"
+         "1",
+         "\"\xD3\xF0\xEE\xE2\xE5\xED\xFC \xB9"
+         "1\""},
+        {"leading underscore", "_a", "_a", "\"_a\""},
+        {"trailing underscore", "a_", "a_", "\"a_\""},
+        {"one underscore", "_", "_", "\"_\""},
+        {"underscore and blank", "_ ", "__", "\"_ \""},
+        {"numero sign and breaks", "\xB9\r\n\\r", "\xB9~\xB9\\r", "\"\xB9\\r\\n\\\\r\""},
+        {"quotes and tilde", "\"~\"", "\"\"~\"\"", "\"\"~\"\""},
+        {"tabs and tilde", "\t~ ", "\"\t~_\"", "\"\t~ \""},
     };
     StringList list;
-    for (const EscapeCase& c : cases) {
+    std::string expectedFile = "[data]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const EscapeCase& c = cases[i];
         list.add("text", data{1, c.translation});
+        expectedFile += std::to_string(i) + "=" + c.stored + "\r\n";
+        if (!c.exact.empty())
+            expectedFile += std::to_string(i) + ".x=" + c.exact + "\r\n";
     }
     TempDir dir;
     const std::string path = dir / "Menu.rus";
     writeSideFile(path, list);
-
-    const std::string file = readText(path);
-    ASSERT_TRUE(file.starts_with("[data]\r\n"));
-    size_t lineStart = file.find('\n') + 1;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        size_t lineEnd = file.find("\r\n", lineStart);
-        ASSERT_NE(lineEnd, file.npos) << cases[i].name;
-        EXPECT_EQ(file.substr(lineStart, lineEnd - lineStart),
-                  std::to_string(i) + "=" + cases[i].stored)
-            << cases[i].name;
-        lineStart = lineEnd + 2;
-    }
-    EXPECT_EQ(lineStart, file.size());
+    EXPECT_EQ(readText(path), expectedFile);
 
     StringList readBack = untranslated(std::size(cases));
     readSideFile(path, readBack);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(readBack.record(i).translation, cases[i].readBack) << cases[i].name;
+        EXPECT_EQ(readBack.record(i).translation, cases[i].translation) << cases[i].name;
     }
+
+    // Written again unchanged, the file stays byte for byte.
+    writeSideFile(path, readBack);
+    EXPECT_EQ(readText(path), expectedFile);
+}
+
+// The second key counts only while its position's key holds the escaped form of it; a reader
+// that knows only the escaped form sees that form.
+TEST(SideFileTest, SecondKeyIsReadOnlyWhileThePositionStillMatches) {
+    const struct {
+        const char* name;
+        std::string lines;  // after "[data]"
+        std::string translation;
+    } cases[] = {
+        {"matching",
+         "0=No\xB9"
+         "1\r\n0.x=\"No\xB9"
+         "1\"\r\n",
+         "No\xB9"
+         "1"},
+        {"matching, other spelling", "0.X = \"_a\"\r\n0 = '_a' \r\n", "_a"},
+        {"position changed since",
+         "0=No\xB9"
+         "2\r\n0.x=\"No\xB9"
+         "1\"\r\n",
+         "No\n2"},
+        {"position emptied", "0=\r\n0.x=\"~\"\r\n", "kept"},
+        {"position missing", "0.x=\"~\"\r\n", "kept"},
+        {"unknown escape", "0=a~\r\n0.x=\"a~\\t\"\r\n", "a\r"},
+        {"cut escape", "0=a~\r\n0.x=\"a~\\\"\r\n", "a\r"},
+        {"no second key", "0=a~\r\n", "a\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir / "Menu.rus";
+        writeFile(path, "[data]\r\n" + c.lines);
+        StringList list = listOf({"kept"});
+        readSideFile(path, list);
+        EXPECT_EQ(list.record(0).translation, c.translation);
+    }
+}
+
+// A translation that no longer needs the second key removes it; a position's line is rewritten
+// only when its translation changed.
+TEST(SideFileTest, SecondKeyFollowsTheTranslation) {
+    TempDir dir;
+    const std::string path = dir / "Menu.rus";
+    writeFile(path,
+              "[data]\r\n"
+              "0 = '~' \r\n"
+              "1=a~\r\n"
+              "2=b\r\n"
+              "0.x=\"~\"\r\n"
+              "1.x=\"old~\"\r\n"
+              "[notes]\r\n"
+              "0.x=left alone\r\n");
+    StringList list = untranslated(3);
+    readSideFile(path, list);
+    EXPECT_EQ(translationsOf(list), (std::vector<std::string>{"~", "a\r", "b"}));
+
+    writeSideFile(path, list);
+    EXPECT_EQ(readText(path),
+              "[data]\r\n"
+              "0 = '~' \r\n"
+              "1=a~\r\n"
+              "2=b\r\n"
+              "0.x=\"~\"\r\n"
+              "[notes]\r\n"
+              "0.x=left alone\r\n");
+
+    list.record(0).translation = "plain";
+    list.record(2).translation = "b~";
+    writeSideFile(path, list);
+    EXPECT_EQ(readText(path),
+              "[data]\r\n"
+              "0=plain\r\n"
+              "1=a~\r\n"
+              "2=b~\r\n"
+              "2.x=\"b~\"\r\n"
+              "[notes]\r\n"
+              "0.x=left alone\r\n");
 }
 
 TEST(SideFileTest, EmptyValuesAreWrittenAndLeaveRecordsAsTheyAre) {

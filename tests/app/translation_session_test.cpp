@@ -11,14 +11,20 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <span>
 
+#include "app/shared_lines.h"
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
+#include "classfile/utf8_uses.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/java_tools.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {
@@ -53,6 +59,16 @@ class FakeWindow final : public WindowOperations {
         log.push_back("save dialog");
         return next(savePaths);
     }
+    std::optional<std::string> choosePoFile(PoDirection direction,
+                                            const std::string& suggested) override {
+        const bool exporting = direction == PoDirection::Export;
+        log.push_back((exporting ? "po export dialog " : "po import dialog ") + suggested);
+        return next(poPaths);
+    }
+    void showPoSummary(const std::string& summary, const std::string& details) override {
+        log.push_back("po summary " + summary);
+        poDetails.push_back(details);
+    }
     void setWindowTitle(const std::string& text) override {
         log.push_back("title " + text);
         title = text;
@@ -66,6 +82,8 @@ class FakeWindow final : public WindowOperations {
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openPaths;
     std::deque<std::optional<std::string>> savePaths;
+    std::deque<std::optional<std::string>> poPaths;
+    std::vector<std::string> poDetails;
     std::vector<std::string> log;
     std::vector<Message> boxes;
     std::string title = "Lexorin";
@@ -848,50 +866,64 @@ TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
     EXPECT_FALSE(fs::exists(dir / "Menu.rus"));
 }
 
-/// `name` in $JAVA_HOME/bin or on the PATH; empty when there is none.
-fs::path findProgram(const std::string& name) {
-    std::vector<fs::path> folders;
-    if (const char* home = std::getenv("JAVA_HOME"))
-        folders.push_back(fs::path(home) / "bin");
-    if (const char* path = std::getenv("PATH")) {
-        std::string list = path;
-        for (size_t start = 0, end; start <= list.size(); start = end + 1) {
-            end = list.find(':', start);
-            if (end == list.npos)
-                end = list.size();
-            if (end > start)
-                folders.emplace_back(list.substr(start, end - start));
+// A FIFO never makes the session wait: as a class it cannot be opened, as a side file it reads
+// as missing and cannot be written over.
+TEST_F(TranslationSessionTest, FifoIsAFileThatCannotBeOpened) {
+    const fs::path fifoClass = dir / "Fifo.class";
+    test::makeFifo(fifoClass);
+    window.openPaths.push_back(fifoClass.string());
+    test::expectNoWaitOn(fifoClass, [this] { session.open(); });
+    EXPECT_FALSE(session.opened());
+    EXPECT_EQ(messages.messages,
+              std::vector<Message>{test::modelMessage("No input stream was provided.")});
+    EXPECT_EQ(window.boxes.at(0).text, "Error while open file");
+
+    std::string path = writeClass("Menu.class", {"Play"});
+    const fs::path fifoSide = dir / "Menu.rus";
+    test::makeFifo(fifoSide);
+    window.openPaths.push_back(path);
+    test::expectNoWaitOn(fifoSide, [this] { session.open(); });
+    ASSERT_TRUE(session.opened());
+    EXPECT_EQ(translations(), std::vector<std::string>{""});
+    session.storeTranslation(0, ansi("Играть"));
+    test::expectNoWaitOn(fifoSide, [this, &fifoSide] {
+        try {
+            session.saveRussianText();
+            ADD_FAILURE() << "no error raised";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.what(), "Unable to write to " + fifoSide.string());
         }
-    }
-    for (const fs::path& folder : folders) {
-        std::error_code error;
-        if (fs::is_regular_file(folder / name, error) &&
-            ::access((folder / name).c_str(), X_OK) == 0)
-            return folder / name;
-    }
-    return {};
+    });
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(fs::status(fifoSide).type(), fs::file_type::fifo);
 }
 
-std::string quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-/// Runs a shell command; its standard output, or none when it fails.
-std::optional<std::string> runCommand(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe)
-        return std::nullopt;
-    std::string output;
-    char buffer[4096];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        output.append(buffer, n);
-    if (::pclose(pipe.release()) != 0)
-        return std::nullopt;
-    return output;
+// Names of the longest length a folder entry may have: a class of 255 bytes, and a side file of
+// 255 bytes (its class is two bytes shorter).
+TEST_F(TranslationSessionTest, SavesFilesWithTheLongestNames) {
+    const std::string longClass = std::string(249, 'a') + ".class";
+    const std::string shortClass = std::string(251, 'b') + ".c";
+    const std::string sideOfShortClass = std::string(251, 'b') + ".rus";
+    ASSERT_EQ(longClass.size(), 255u);
+    ASSERT_EQ(sideOfShortClass.size(), 255u);
+    for (const std::string& name : {longClass, shortClass}) {
+        SCOPED_TRACE(name.size());
+        std::string path = writeClass(name, {"Play"});
+        openClass(path);
+        session.storeTranslation(0, ansi("Играть"));
+        session.saveRussianText();
+        session.save();
+        EXPECT_TRUE(window.boxes.empty());
+        EXPECT_FALSE(session.modified());
+        EXPECT_EQ(test::readFile(path), classWith({"Играть"}));
+    }
+    EXPECT_EQ(sideTranslations(dir / sideOfShortClass, 1), std::vector<std::string>{"Играть"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
 }
 
 // A Java runtime judges the translated class: it must run and print the translation.
 TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
+    using test::findProgram, test::quoted, test::runCommand;
     fs::path javac = findProgram("javac");
     fs::path java = findProgram("java");
     if (javac.empty() || java.empty()) {
@@ -914,6 +946,230 @@ TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
 
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(runCommand(run), "Привет, мир!\nGoodbye.\n");
+}
+
+TEST_F(TranslationSessionTest, ExportPoWritesTheTypedTranslationsAndShowsTheSummary) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"Играть"}));
+    openClass(path);
+    session.storeTranslation(1, ansi("Выход"));  // typed, not saved yet
+    const std::string po = pathOf("ru.po");
+    window.poPaths.push_back(po);
+
+    session.exportPo();
+
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"po export dialog " + pathOf("Menu.po"),
+                                        "po summary 2 messages exported, 0 left out, 0 marked "
+                                        "fuzzy"}));
+    EXPECT_EQ(window.poDetails, std::vector<std::string>{""});
+    const std::string text = test::readText(po);
+    EXPECT_NE(text.find("msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"Играть\"\n"), std::string::npos);
+    EXPECT_NE(text.find("msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n"), std::string::npos);
+    EXPECT_TRUE(session.modified());  // the side file still lacks the typed translation
+
+    window.log.clear();
+    window.poPaths.push_back(std::nullopt);
+    session.exportPo();
+    EXPECT_EQ(window.log, std::vector<std::string>{"po export dialog " + pathOf("Menu.po")});
+
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    window.poPaths.push_back(pathOf("other.po"));
+    EXPECT_THROW(session.exportPo(), Error);
+    EXPECT_FALSE(fs::exists(pathOf("other.po")));
+}
+
+TEST_F(TranslationSessionTest, ImportPoStoresAsTypingWouldAndShowsTheSummary) {
+    std::string path = writeClass("Menu.class", {"Play", "Quit", "Play"});
+    test::writeFile(dir / "Menu.rus", sideFileText({"", "Выход"}));
+    openClass(path);
+    const std::string po = pathOf("ru.po");
+    test::writeFile(po, std::string("msgid \"Play\"\nmsgstr \"Играть\"\n\n"
+                                    "msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n\n"
+                                    "msgctxt \"9\"\nmsgid \"Gone\"\nmsgstr \"\xE2\x9C\x93\"\n"));
+
+    window.poPaths.push_back(po);
+    session.importPo();
+
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"po import dialog " + pathOf("Menu.po"), "repaint",
+                                        "po summary 2 imported, 1 unchanged, 1 not found, 0 "
+                                        "fuzzy, 0 refused"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(sideTranslations(dir / "Menu.rus", 3),
+              (std::vector<std::string>{"", "Выход", ""}));  // until Save Russian Text
+
+    // Nothing new: not modified; an unreadable file changes nothing and is reported by throwing.
+    session.saveRussianText();
+    window.log.clear();
+    window.poPaths.push_back(po);
+    session.importPo();
+    EXPECT_FALSE(session.modified());
+    window.poPaths.push_back(pathOf("missing.po"));
+    EXPECT_THROW(session.importPo(), Error);
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+}
+
+TEST_F(TranslationSessionTest, ImportPoRefusesWhatWindows1251Lacks) {
+    openClass(writeClass("Menu.class", {"Play", "Quit"}));
+    const std::string po = pathOf("ru.po");
+    test::writeFile(po, std::string("msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"\xE2\x9C\x93\"\n"));
+    window.poPaths.push_back(po);
+
+    session.importPo();
+
+    EXPECT_EQ(window.log.back(),
+              "po summary 0 imported, 0 unchanged, 0 not found, 0 fuzzy, 1 refused");
+    EXPECT_EQ(window.poDetails.back(),
+              "Refused, the translation has characters Windows-1251 lacks: 1\n");
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(session.modified());
+}
+
+TEST_F(TranslationSessionTest, PoCommandsDoNothingWithoutAClass) {
+    session.exportPo();
+    session.importPo();
+    EXPECT_TRUE(window.log.empty());
+}
+
+/// Checks that `written` differs from `original` only in the constant pool: its count, entries
+/// appended after the old ones, String entries pointed at appended entries, and the Utf8
+/// entries at `inPlace`, each used by String entries alone. Returns the number appended.
+int32_t expectOnlyPoolChanges(const Bytes& original, const Bytes& written,
+                              const std::set<int32_t>& inPlace) {
+    std::unique_ptr<ClassFile> before = load(std::span<const uint8_t>(original));
+    std::unique_ptr<ClassFile> after = load(std::span<const uint8_t>(written));
+    if (!before || !after) {
+        ADD_FAILURE() << "a class does not load";
+        return 0;
+    }
+    const ConstantPool& old = before->pool();
+    const ConstantPool& now = after->pool();
+    int32_t appended = now.slotCount() - old.slotCount();
+    EXPECT_GE(appended, 0);
+    size_t oldEnd = 10;
+    size_t newEnd = 10;
+    for (int32_t index = 0; index < now.slotCount(); ++index) {
+        const CpInfo* entry = now.entryAt(index);
+        if (entry)
+            newEnd += test::writeEntry(*entry).size();
+        if (index >= old.slotCount()) {
+            EXPECT_TRUE(entry && entry->tag() == kTagUtf8) << index;
+            continue;
+        }
+        const CpInfo* was = old.entryAt(index);
+        if (was)
+            oldEnd += test::writeEntry(*was).size();
+        if (!was || !entry) {
+            EXPECT_EQ(was, entry) << index;
+            continue;
+        }
+        if (test::writeEntry(*was) == test::writeEntry(*entry))
+            continue;
+        if (entry->tag() == kTagString) {
+            EXPECT_GE(static_cast<const StringCpInfo*>(entry)->string_index(), old.slotCount())
+                << "String entry " << index << " names another old entry";
+        } else {
+            EXPECT_TRUE(entry->tag() == kTagUtf8 && inPlace.count(index))
+                << "entry " << index << " changed";
+        }
+    }
+    Utf8Uses uses(*before);
+    for (int32_t index : inPlace)
+        EXPECT_TRUE(uses.onlyStrings(index)) << "entry " << index << " is a name, changed";
+    EXPECT_EQ(Bytes(original.begin() + static_cast<ptrdiff_t>(oldEnd), original.end()),
+              Bytes(written.begin() + static_cast<ptrdiff_t>(newEnd), written.end()))
+        << "the class after its pool differs";
+    return appended;
+}
+
+// Texts equal to names javac gave the class: translating them must rename nothing, so the class
+// still links and runs (through the session and through lexorin-cli apply, for an old and the
+// current class-file version), and the names stay as javap shows them.
+TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
+    using test::findProgram, test::quoted, test::runCommand;
+    fs::path javac = findProgram("javac");
+    fs::path java = findProgram("java");
+    fs::path javap = findProgram("javap");
+    if (javac.empty() || java.empty() || javap.empty()) {
+        GTEST_SKIP() << "no Java tools (javac, java, javap) on the PATH or in JAVA_HOME; "
+                        "install openjdk-17-jdk-headless to run this test";
+    }
+    fs::path source = fs::path(LEXORIN_TEST_DATA) / "java" / "Shared.java";
+    const std::vector<std::pair<std::string, std::string>> translations = {
+        {"run", "бег"},  {"main", "главный"},    {"title", "заглавие"}, {"Shared", "Общий"},
+        {"Code", "Код"}, {"Caption", "Подпись"}, {"Hello", "Привет"},
+    };
+    const std::string untranslatedRun =
+        "run\nmain\ntitle\nShared\nCode\nCaption\nHello\nuntitled\nCaption\n";
+    const std::string translatedRun =
+        "бег\nглавный\nзаглавие\nОбщий\nКод\nПодпись\nПривет\nuntitled\nCaption\n";
+
+    for (const char* release : {"8", "17"}) {
+        SCOPED_TRACE(std::string("--release ") + release);
+        fs::path compiled = dir / (std::string("javac") + release);
+        fs::path viaSession = dir / (std::string("session") + release);
+        fs::path viaCli = dir / (std::string("cli") + release);
+        ASSERT_TRUE(runCommand(quoted(javac) + " --release " + release + " -d " + quoted(compiled) +
+                               " " + quoted(source)));
+        for (const fs::path& copy : {viaSession, viaCli})
+            fs::copy(compiled, copy);
+        auto run = [&](const fs::path& folder) {
+            return runCommand(quoted(java) + " -cp " + quoted(folder) + " Shared 2>&1");
+        };
+        auto members = [&](const fs::path& folder) {
+            return runCommand(quoted(javap) + " -p -cp " + quoted(folder) + " Shared");
+        };
+        ASSERT_EQ(run(compiled), untranslatedRun);
+        Bytes original = test::readFile(compiled / "Shared.class");
+
+        // Through the session.
+        std::string path = (viaSession / "Shared.class").string();
+        openClass(path);
+        std::vector<std::string> texts = lineTexts();
+        std::vector<std::string> sideValues(texts.size());
+        std::set<int32_t> inPlace;
+        for (const auto& [text, translation] : translations) {
+            auto found = std::find(texts.begin(), texts.end(), text);
+            ASSERT_NE(found, texts.end()) << text;
+            auto position = static_cast<size_t>(found - texts.begin());
+            session.storeTranslation(position, ansi(translation));
+            sideValues[position] = translation;
+            if (text == "Hello")
+                inPlace.insert(session.items().record(position).cpIndex);
+        }
+        std::vector<std::string> shared;
+        for (const SharedLine& line : session.sharedLines())
+            shared.push_back(texts[line.position]);
+        EXPECT_EQ(shared,
+                  (std::vector<std::string>{"run", "main", "title", "Shared", "Code", "Caption"}));
+        session.save();
+        EXPECT_TRUE(messages.messages.empty());
+        EXPECT_TRUE(window.boxes.empty());
+        EXPECT_TRUE(session.sharedLines().empty()) << "every shared line has its own entry now";
+        EXPECT_EQ(run(viaSession), translatedRun);
+        EXPECT_EQ(members(viaSession), members(compiled));
+        Bytes saved = test::readFile(path);
+        EXPECT_EQ(expectOnlyPoolChanges(original, saved, inPlace), 6);
+
+        // A second save writes the lines' own entries in place and appends nothing.
+        auto runLine = std::find(texts.begin(), texts.end(), "run");
+        session.storeTranslation(static_cast<size_t>(runLine - texts.begin()), ansi("бегом"));
+        session.save();
+        EXPECT_EQ(load(path)->pool().slotCount(), load(saved)->pool().slotCount());
+        std::string again = translatedRun;
+        again.replace(0, std::string("бег").size(), "бегом");
+        EXPECT_EQ(run(viaSession), again);
+        session.close();
+
+        // Through lexorin-cli apply, from a side file: the same class as the first save.
+        test::writeFile(viaCli / "Shared.rus", sideFileText(sideValues));
+        EXPECT_TRUE(
+            runCommand(quoted(LEXORIN_CLI_PATH) + " apply " + quoted(viaCli / "Shared.class")));
+        EXPECT_EQ(test::readFile(viaCli / "Shared.class"), saved);
+        EXPECT_EQ(run(viaCli), translatedRun);
+    }
 }
 
 }  // namespace

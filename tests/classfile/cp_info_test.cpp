@@ -97,6 +97,15 @@ TEST(Utf8CpInfo, TextIsTheContentInWindows1251) {
         {"C3 80", "?"},                   // U+00C0: not in the code page
         {"E2 84 96 0D 0A", "\xB9\r\n"},   // numero sign, CR LF
         {"C1 81", "A"},                   // overlong forms are accepted
+        // The one-byte range is 01 to 7F, both in plain text and beside a letter that needs
+        // decoding; 80 and C0 alone are no characters.
+        {"01", "\x01"},
+        {"7F", "\x7F"},
+        {"D0 90 01 7F", "\xC0\x01\x7F"},
+        {"80", ""},
+        {"C0", ""},
+        {"D0 90 80", ""},
+        {"D0 90 C0", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textOf(hex(c.bytes)), c.text) << c.bytes;

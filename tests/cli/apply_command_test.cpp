@@ -8,6 +8,7 @@
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin::cli {
@@ -100,6 +101,24 @@ TEST_F(ApplyCommandTest, UsageErrorsChangeNothing) {
         EXPECT_EQ(test::readFile(menu), classWith({"Play"}));
         EXPECT_FALSE(fs::exists(target));
     }
+}
+
+// A FIFO side file reads as missing, a FIFO class is not loaded; neither is waited on.
+TEST_F(ApplyCommandTest, FifosAreNeverWaitedOn) {
+    std::string menu = writeClass("Menu.class", {"Play"});
+    test::makeFifo(dir / "Menu.rus");
+    const std::string fifoClass = dir / "Fifo.class";
+    test::makeFifo(fifoClass);
+
+    test::CliResult result;
+    test::expectNoWaitOn(dir / "Menu.rus", [&] { result = apply({menu}); });
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, menu + ": 0 translations applied\n");
+    EXPECT_EQ(test::readFile(menu), classWith({"Play"}));
+
+    test::expectNoWaitOn(fifoClass, [&] { result = apply({fifoClass}); });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.err, fifoClass + ": not loaded\n");
 }
 
 TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {

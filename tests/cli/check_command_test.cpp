@@ -3,6 +3,7 @@
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin::cli {
@@ -36,6 +37,17 @@ TEST(CheckCommand, ReportsEachFileAndASummary) {
     EXPECT_EQ(test::readFile(dir / "trailing.class"), trailing);  // never changed
 
     EXPECT_EQ(runCli({"check", goodPath}).code, 0);
+}
+
+TEST(CheckCommand, FifoIsNotLoadedWithoutWaiting) {
+    test::RecordingMessageService messages;
+    test::TempDir dir;
+    const std::string fifo = dir / "fifo.class";
+    test::makeFifo(fifo);
+    CliResult result;
+    test::expectNoWaitOn(fifo, [&] { result = runCli({"check", fifo}); });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, fifo + ": not loaded\n0 same, 0 differ, 1 not loaded\n");
 }
 
 TEST(CheckCommand, UsageErrorsExitWithTwo) {

@@ -4,6 +4,7 @@
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {
@@ -60,6 +61,44 @@ TEST(StringsCommandTest, ListsTheTextsOfCompiledClasses) {
     }
 }
 
+TEST(StringsCommandTest, FifoIsNotLoadedWithoutWaiting) {
+    test::RecordingMessageService messages;
+    test::TempDir dir;
+    const std::string fifo = dir / "fifo.class";
+    test::makeFifo(fifo);
+    test::CliResult result;
+    test::expectNoWaitOn(fifo, [&] { result = test::runCli({"strings", fifo}); });
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(StringsCommandTest, UsesAddsAColumnNamingWhatElseUsesTheText) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
+    int32_t play = builder.newUtf8("Play");
+    builder.stringAt(play);
+    int32_t run = builder.utf8("run");
+    builder.stringAt(run);
+    int32_t menu = builder.utf8("Menu");
+    builder.stringAt(menu);
+    builder.addMethod("run", "()V", {builder.code({0xB1})});
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", builder.build());
+
+    test::CliResult plain = test::runCli({"strings", dir / "Menu.class"});
+    test::CliResult uses = test::runCli({"strings", "--uses", dir / "Menu.class"});
+
+    auto line = [](int position, int32_t cpIndex, const std::string& rest) {
+        return std::to_string(position) + '\t' + std::to_string(cpIndex) + '\t' + rest + '\n';
+    };
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.out, line(0, play, "Play") + line(1, run, "run") + line(2, menu, "Menu"));
+    EXPECT_EQ(uses.code, 0);
+    EXPECT_EQ(uses.out, line(0, play, "Play\t") + line(1, run, "run\tmethod name") +
+                            line(2, menu, "Menu\tclass name, this class"));
+    EXPECT_EQ(uses.err, "");
+}
+
 TEST(StringsCommandTest, ExitCodes) {
     test::TempDir dir;
     ClassBuilder empty;
@@ -75,6 +114,10 @@ TEST(StringsCommandTest, ExitCodes) {
         {{"strings", dir / "Missing.class"}, 1},
         {{"strings"}, cli::kUsageError},
         {{"strings", dir / "Empty.class", dir / "Empty.class"}, cli::kUsageError},
+        {{"strings", "--uses", dir / "Empty.class"}, 0},
+        {{"strings", "--uses"}, cli::kUsageError},
+        {{"strings", "--uses", dir / "Text.class"}, 1},
+        {{"strings", dir / "Empty.class", "--uses"}, cli::kUsageError},
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;

@@ -164,6 +164,64 @@ TEST(ProfileIniTest, FindsEveryKeyOfLargeSections) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2 + 2 * 3000);
 }
 
+// Every line of a removed key goes, also repeated ones, so that it reads as missing; all other
+// lines stay, and a key written again after its removal is added anew.
+TEST(ProfileIniTest, RemovesEveryLineOfAKey) {
+    TempDir dir;
+    const std::filesystem::path path = dir / "t.ini";
+    writeFile(path,
+              "[data]\r\n"
+              "0=a\r\n"
+              " 0.X = stale\r\n"
+              "1=b\r\n"
+              "0.x=again\r\n"
+              "2.x=two\r\n"
+              "\r\n"
+              "[other]\r\n"
+              "0.x=other\r\n");
+    ProfileIni ini(path);
+    EXPECT_TRUE(ini.removeKey("DATA", "0.x"));
+    EXPECT_FALSE(ini.removeKey("data", "0.x"));
+    EXPECT_FALSE(ini.removeKey("missing", "0"));
+    EXPECT_EQ(ini.readString("data", "0.x", "<default>"), "<default>");
+    EXPECT_TRUE(ini.removeKey("data", "2.x"));
+    ini.writeString("data", "2.x", "new");
+    ini.flush();
+    EXPECT_EQ(readText(path),
+              "[data]\r\n"
+              "0=a\r\n"
+              "1=b\r\n"
+              "2.x=new\r\n"
+              "\r\n"
+              "[other]\r\n"
+              "0.x=other\r\n");
+
+    ProfileIni unchanged(path);
+    EXPECT_FALSE(unchanged.removeKey("data", "3"));
+    ::chmod(path.c_str(), 0444);
+    EXPECT_NO_THROW(unchanged.flush()) << "removing nothing writes nothing";
+}
+
+// Removed keys leave the others of a large index reachable, and their slots are taken again.
+TEST(ProfileIniTest, FindsEveryKeyAfterRemovals) {
+    TempDir dir;
+    ProfileIni ini(dir / "t.ini");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3000; ++i)
+            ini.writeString("data", std::to_string(i), "v" + std::to_string(round));
+        for (int i = round % 3; i < 3000; i += 3)
+            ASSERT_TRUE(ini.removeKey("data", std::to_string(i)));
+        for (int i = 0; i < 3000; ++i) {
+            ASSERT_EQ(ini.readString("data", std::to_string(i), "<default>"),
+                      i % 3 == round % 3 ? "<default>" : "v" + std::to_string(round))
+                << i;
+        }
+    }
+    ini.flush();
+    const std::string written = readText(dir / "t.ini");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 2000);
+}
+
 TEST(ProfileIniTest, ChangesDroppedWithoutFlush) {
     TempDir dir;
     const std::filesystem::path path = dir / "t.ini";

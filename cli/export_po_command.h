@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace lexorin::cli {
+
+/// `export-po FILE [-o OUT.po]`: writes the lines of a class, with the translations of its side
+/// file, as a PO file for other translation tools; beside FILE with the extension ".po" unless
+/// OUT is given.
+class ExportPoCommand final : public Command {
+  public:
+    std::string_view name() const override { return "export-po"; }
+    std::string_view usage() const override {
+        return "FILE [-o OUT.po]   write the texts and translations as a PO file";
+    }
+    std::vector<Option> options() const override { return {{"-o", true}}; }
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
+};
+
+}  // namespace lexorin::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/command.h"
+
+namespace lexorin::cli {
+
+/// `import-po FILE.po FILE`: stores the translations of a PO file into the side file of a class,
+/// each in the line its message names or in the lines with its original.
+class ImportPoCommand final : public Command {
+  public:
+    std::string_view name() const override { return "import-po"; }
+    std::string_view usage() const override {
+        return "FILE.po FILE   store the translations of a PO file into the side file of FILE";
+    }
+    int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
+};
+
+}  // namespace lexorin::cli
