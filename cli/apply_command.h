@@ -4,16 +4,19 @@
 
 namespace lexorin::cli {
 
-/// `apply FILE.class... [-o OUT.class]`: what Open then Save do, with no window. Each class gets
-/// the translations of its side file and is written over itself, or to OUT.
+/// `apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]`: what Open then Save do, with no
+/// window. Each class or archive gets the translations of its side file and is written over
+/// itself, or to OUT; an archive's .jad gets the new size.
 class ApplyCommand final : public Command {
   public:
     std::string_view name() const override { return "apply"; }
     std::string_view usage() const override {
-        return "FILE.class... [-o OUT.class]   store the translations of each side file into its "
-               "class";
+        return "FILE.class|GAME.jar... [-o OUT] [--strip-signature]   store the translations of "
+               "each side file into its class or archive";
     }
-    std::vector<Option> options() const override { return {{"-o", true}}; }
+    std::vector<Option> options() const override {
+        return {{"-o", true}, {"--strip-signature", false}};
+    }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 

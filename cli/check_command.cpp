@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/game_archive.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
@@ -9,15 +10,67 @@
 
 namespace lexorin::cli {
 
-int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.operands.empty())
-        return usageError(err, "no class file given");
+namespace {
+
+struct Counts {
     int same = 0;
     int differ = 0;
     int notLoaded = 0;
+};
+
+void report(std::ostream& out, std::string_view label, const std::vector<uint8_t>& original,
+            const std::vector<uint8_t>& written, Counts& counts) {
+    auto mismatch = std::ranges::mismatch(original, written);
+    if (mismatch.in1 == original.end() && mismatch.in2 == written.end()) {
+        out << label << ": same\n";
+        ++counts.same;
+    } else {
+        out << label << ": differs at byte " << (mismatch.in1 - original.begin()) << '\n';
+        ++counts.differ;
+    }
+}
+
+// Every class entry of the archive, as `path!entry`.
+void checkArchive(const std::string& path, std::ostream& out, std::ostream& err, Counts& counts) {
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
+    if (!archive) {
+        err << path << ": " << error << '\n';
+        out << path << ": not loaded\n";
+        ++counts.notLoaded;
+        return;
+    }
+    std::vector<uint8_t> original;
+    std::vector<uint8_t> written;
+    for (const ArchiveClass& entry : archive->classes()) {
+        std::string label = path + "!" + entry.entryName;
+        if (!entry.classFile || !archive->entryBytes(entry, original, error)) {
+            out << label << ": not loaded\n";
+            ++counts.notLoaded;
+            continue;
+        }
+        written.clear();
+        {
+            DataOutput output(written);
+            entry.classFile->write(output);
+        }
+        report(out, label, original, written, counts);
+    }
+}
+
+}  // namespace
+
+int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (args.operands.empty())
+        return usageError(err, "no class file given");
+    Counts counts;
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
     for (const std::string& path : args.operands) {
+        if (looksLikeArchive(path)) {
+            checkArchive(path, out, err, counts);
+            continue;
+        }
         std::unique_ptr<ClassFile> classFile;
         if (readWholeFile(path, original, kMaxClassFileSize)) {
             classFile = load(std::span<const uint8_t>(original));
@@ -26,7 +79,7 @@ int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         }
         if (!classFile) {
             out << path << ": not loaded\n";
-            ++notLoaded;
+            ++counts.notLoaded;
             continue;
         }
         written.clear();
@@ -34,18 +87,12 @@ int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
             DataOutput output(written);
             classFile->write(output);
         }
-        auto mismatch = std::ranges::mismatch(original, written);
-        if (mismatch.in1 == original.end() && mismatch.in2 == written.end()) {
-            out << path << ": same\n";
-            ++same;
-        } else {
-            out << path << ": differs at byte " << (mismatch.in1 - original.begin()) << '\n';
-            ++differ;
-        }
+        report(out, path, original, written, counts);
     }
-    out << same << " same, " << differ << " differ, " << notLoaded << " not loaded\n";
+    out << counts.same << " same, " << counts.differ << " differ, " << counts.notLoaded
+        << " not loaded\n";
     out.flush();
-    return differ == 0 && notLoaded == 0 ? 0 : 1;
+    return counts.differ == 0 && counts.notLoaded == 0 ? 0 : 1;
 }
 
 }  // namespace lexorin::cli

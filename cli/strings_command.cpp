@@ -1,5 +1,6 @@
 #include "cli/strings_command.h"
 
+#include "app/game_archive.h"
 #include "app/shared_lines.h"
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
@@ -38,6 +39,61 @@ std::string printable(std::string_view ansi) {
     return out;
 }
 
+// An entry path on one line: its bytes as stored, control characters and backslash spelled out.
+std::string printablePath(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[(c >> 4) & 0xF];
+            out += kHex[c & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The lines of one class; with `withUses`, a fourth column naming what else uses each text.
+void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
+               const StringList& list, bool withUses) {
+    std::vector<std::string> uses(withUses ? list.count() : 0);
+    if (withUses) {
+        for (const SharedLine& line : sharedLines(classFile, list))
+            uses[line.position] = describeUses(line.uses);
+    }
+    for (size_t position = 0; position < list.count(); ++position) {
+        out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
+            << printable(list.text(position));
+        if (withUses)
+            out << '\t' << uses[position];
+        out << '\n';
+    }
+}
+
+int listArchive(const std::string& path, bool withUses, std::ostream& out, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
+    if (!archive) {
+        err << path << ": " << error << '\n' << path << ": not loaded\n";
+        return 1;
+    }
+    for (const ArchiveClass& entry : archive->classes()) {
+        if (entry.classFile) {
+            printList(out, printablePath(entry.entryName) + '\t', *entry.classFile, entry.strings,
+                      withUses);
+        } else {
+            err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
+                << ansiToUtf8(entry.problem) << ")\n";
+        }
+    }
+    out.flush();
+    return archive->notLoadedCount() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -46,6 +102,8 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
                           args.operands.empty() ? "no class file given" : "one class file only");
     const bool withUses = !args.values("--uses").empty();
     const std::string& path = args.operands.front();
+    if (looksLikeArchive(path))
+        return listArchive(path, withUses, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
         err << path << ": not loaded\n";
@@ -53,18 +111,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
-    std::vector<std::string> uses(withUses ? list.count() : 0);
-    if (withUses) {
-        for (const SharedLine& line : sharedLines(*classFile, list))
-            uses[line.position] = describeUses(line.uses);
-    }
-    for (size_t position = 0; position < list.count(); ++position) {
-        out << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position));
-        if (withUses)
-            out << '\t' << uses[position];
-        out << '\n';
-    }
+    printList(out, {}, *classFile, list, withUses);
     out.flush();
     return 0;
 }

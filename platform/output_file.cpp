@@ -220,6 +220,25 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
     return std::make_unique<MemoryFile>(sink);
 }
 
+namespace {
+
+// Reads at most `count` bytes from the start of the open file; fewer when it is shorter.
+void readFrom(int fd, std::vector<uint8_t>& bytes, size_t count) {
+    bytes.resize(count);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;  // the file shrank under us: keep what was read
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+}
+
+}  // namespace
+
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
     int fd = openRegularFile(path, O_RDONLY);
@@ -227,21 +246,20 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
         return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) <= limit;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;  // the file shrank under us: keep what was read
-            done += static_cast<size_t>(n);
-        }
-        bytes.resize(done);
-    }
+    if (ok)
+        readFrom(fd, bytes, static_cast<size_t>(info.st_size));
     ::close(fd);
     return ok;
+}
+
+bool readFileStart(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t count) {
+    bytes.clear();
+    int fd = openRegularFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    readFrom(fd, bytes, count);
+    ::close(fd);
+    return true;
 }
 
 }  // namespace lexorin

@@ -38,4 +38,8 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink);
 /// it wait.
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit);
 
+/// Reads the first `count` bytes of a regular file (fewer when it is shorter), without waiting
+/// on a FIFO, socket or device. False when it cannot be opened or is no regular file.
+bool readFileStart(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t count);
+
 }  // namespace lexorin

@@ -234,6 +234,13 @@ struct ProfileIni::Section {
     }
 };
 
+std::string foldProfileName(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded)
+        c = foldCase(c);
+    return folded;
+}
+
 size_t ProfileIni::FoldedHash::operator()(std::string_view name) const {
     return static_cast<size_t>(foldedHash(name));
 }

@@ -77,6 +77,9 @@ class ProfileIni {
     bool changed_ = false;
 };
 
+/// A section or key name as ProfileIni compares names: Latin and Russian letters in lower case.
+std::string foldProfileName(std::string_view name);
+
 /// The largest file ProfileIni reads.
 inline constexpr size_t kMaxProfileSize = 256u * 1024 * 1024;
 

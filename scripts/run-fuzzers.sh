@@ -1,14 +1,14 @@
 #!/bin/sh
 # Runs each libFuzzer target of a fuzz build for a bounded time, from the seeds kept in the repo.
 # Usage: run-fuzzers.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET [TARGET...]   (TARGET: class_round_trip,
-# strings, side_file; all when none is given). Exits non-zero at the first finding; the input
+# strings, side_file, archive; all when none is given). Exits non-zero at the first finding; the input
 # that shows it is left in FUZZ_BUILD_DIR/fuzz-artifacts.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 seconds=$2
 shift 2
-targets=${*:-"class_round_trip strings side_file"}
+targets=${*:-"class_round_trip strings side_file archive"}
 
 # The side-file target replaces a file through a synced temporary file on every run: keep it in
 # memory where the machine allows.
@@ -31,6 +31,7 @@ for target in $targets; do
     mkdir -p "$corpus"
     dict="$root/fuzz/class.dict"
     [ "$target" = side_file ] && dict="$root/fuzz/side_file.dict"
+    [ "$target" = archive ] && dict="$root/fuzz/archive.dict"
     echo "== fuzz_$target for ${seconds}s"
     TMPDIR=$scratch "$program" \
         -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=256 \

@@ -148,7 +148,9 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
 TEST_F(ApplyCommandTest, IsListedInTheHelp) {
     test::CliResult help = test::runCli({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("  apply FILE.class... [-o OUT.class]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("  apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]"),
+              std::string::npos)
+        << help.out;
 }
 
 }  // namespace

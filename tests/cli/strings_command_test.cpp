@@ -117,7 +117,7 @@ TEST(StringsCommandTest, ExitCodes) {
         {{"strings", "--uses", dir / "Empty.class"}, 0},
         {{"strings", "--uses"}, cli::kUsageError},
         {{"strings", "--uses", dir / "Text.class"}, 1},
-        {{"strings", dir / "Empty.class", "--uses"}, cli::kUsageError},
+        {{"strings", dir / "Empty.class", "--uses"}, 0},
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;

@@ -1,0 +1,31 @@
+// The .jad beside a game's archive: a text of "Name: value" lines that a phone reads before the
+// archive and checks against it (MIDlet-Jar-Size must be the archive's size).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lexorin {
+
+/// The largest .jad read.
+inline constexpr size_t kMaxJadSize = 4u * 1024 * 1024;
+
+/// The .jad that goes with `archive`: the one with the same base name beside it, else one in its
+/// folder whose MIDlet-Jar-URL names the archive's file name. Empty when there is none.
+std::filesystem::path findJad(const std::filesystem::path& archive);
+
+/// True when the .jad carries a signature (MIDlet-Jar-RSA-SHA1, MIDlet-Certificate-*).
+bool isSignedJad(std::string_view jad);
+
+/// The .jad with the value of MIDlet-Jar-Size set to `size` (a line is added, with the file's
+/// own line end, when it has none); the signature's lines, with any continuation lines, are
+/// left out when `dropSignature`. Every other byte stays as it was.
+std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature);
+
+/// Reads the .jad at `path`, sets its MIDlet-Jar-Size and writes it back through a replacing
+/// file. False when it cannot be read or written; it then stays as it was.
+bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature);
+
+}  // namespace lexorin

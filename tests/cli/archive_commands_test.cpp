@@ -1,0 +1,130 @@
+// lexorin-cli check, strings and apply on a game's archive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/ansi_code_page.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace lexorin::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArchiveCommandsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!test::haveJavaTools())
+            return;
+        built_ = std::make_unique<test::TempDir>();
+        test::buildGame(built_->path());
+    }
+    static void TearDownTestSuite() { built_.reset(); }
+
+    void SetUp() override {
+        if (!built_)
+            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+        for (const char* name : {"game.jar", "game.jad"})
+            fs::copy_file(built_->path() / name, dir / name);
+    }
+
+    std::string jar() const { return (dir / "game.jar").string(); }
+
+    static inline std::unique_ptr<test::TempDir> built_;
+    test::TempDir dir;
+};
+
+TEST_F(ArchiveCommandsTest, CheckReportsEveryClassEntry) {
+    test::CliResult result = test::runCli({"check", jar()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    for (const char* name : {"Main", "Menu", "Level", "Score"}) {
+        EXPECT_NE(result.out.find(jar() + "!com/game/" + name + ".class: same\n"),
+                  std::string::npos)
+            << result.out;
+    }
+    EXPECT_TRUE(result.out.ends_with("\n4 same, 0 differ, 0 not loaded\n")) << result.out;
+}
+
+TEST_F(ArchiveCommandsTest, StringsPrefixesEachLineWithItsEntry) {
+    test::CliResult result = test::runCli({"strings", jar()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_NE(result.out.find("com/game/Menu.class\t0\t"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\tNew game\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("com/game/Level.class\t0\t"), std::string::npos);
+    EXPECT_NE(result.out.find("\tThe dark forest\n"), std::string::npos);
+}
+
+TEST_F(ArchiveCommandsTest, ApplyWritesTheArchiveAndItsJad) {
+    test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n0=Новая игра\r\n"
+                                                 "[com/game/Score.class]\r\n0=Рекорд\r\n"));
+    fs::create_directories(dir / "ru");
+    fs::copy_file(dir / "game.jad", dir / "ru" / "game-ru.jad");
+    std::string out = (dir / "ru" / "game-ru.jar").string();
+    std::vector<uint8_t> before = test::readFile(jar());
+
+    test::CliResult result = test::runCli({"apply", jar(), "-o", out});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, jar() + ": 2 translations applied in 2 classes\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(test::runGame(out), "Новая игра\nQuit\nThe dark forest\nРекорд\n");
+    EXPECT_EQ(test::readFile(jar()), before);
+    std::string jad = test::readText(dir / "ru" / "game-ru.jad");
+    EXPECT_NE(jad.find("\r\nMIDlet-Jar-Size: " + std::to_string(fs::file_size(out)) + "\r\n"),
+              std::string::npos)
+        << jad;
+
+    // Over itself: the .jad beside it follows.
+    result = test::runCli({"apply", jar()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(test::runGame(jar()), "Новая игра\nQuit\nThe dark forest\nРекорд\n");
+    EXPECT_NE(test::readText(dir / "game.jad")
+                  .find("MIDlet-Jar-Size: " + std::to_string(fs::file_size(jar())) + "\r\n"),
+              std::string::npos);
+}
+
+TEST_F(ArchiveCommandsTest, ApplyRefusesASignedGameWithoutTheOption) {
+    test::writeFile(dir / "game.jad",
+                    test::readText(dir / "game.jad") + "MIDlet-Jar-RSA-SHA1: x\r\n");
+    test::writeFile(dir / "game.rus", "[com/game/Menu.class]\r\n1=Exit\r\n");
+    std::vector<uint8_t> before = test::readFile(jar());
+    std::string jad = test::readText(dir / "game.jad");
+
+    test::CliResult result = test::runCli({"apply", jar()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--strip-signature"), std::string::npos) << result.err;
+    EXPECT_EQ(test::readFile(jar()), before);
+    EXPECT_EQ(test::readText(dir / "game.jad"), jad);
+
+    result = test::runCli({"apply", "--strip-signature", jar()});
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(test::runGame(jar()), "New game\nExit\nThe dark forest\nHigh score\n");
+    EXPECT_EQ(test::readText(dir / "game.jad").find("MIDlet-Jar-RSA-SHA1"), std::string::npos);
+}
+
+TEST_F(ArchiveCommandsTest, AClassThatDoesNotLoadIsReportedAndKept) {
+    // An archive whose one class entry is no class: reported on stderr, exit 1, still written.
+    std::vector<uint8_t> broken = test::makeZip({{"a/Broken.class", {'n', 'o'}}, {"b.txt", {'x'}}});
+    test::writeFile(dir / "broken.jar", broken);
+    std::string path = (dir / "broken.jar").string();
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.out, path + "!a/Broken.class: not loaded\n0 same, 0 differ, 1 not loaded\n");
+
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 1);
+    EXPECT_EQ(apply.out, path + ": 0 translations applied in 0 classes\n");
+    EXPECT_EQ(apply.err.rfind(path + "!a/Broken.class: not loaded (", 0), 0u) << apply.err;
+    EXPECT_EQ(std::count(apply.err.begin(), apply.err.end(), '\n'), 1);
+
+    test::writeFile(dir / "damaged.jar", std::string("PK\x03\x04 garbage"));
+    test::CliResult damaged = test::runCli({"strings", (dir / "damaged.jar").string()});
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_NE(damaged.err.find("not a readable archive"), std::string::npos) << damaged.err;
+}
+
+}  // namespace
+}  // namespace lexorin::cli

@@ -1,0 +1,5 @@
+package com.game;
+
+public class Level {
+    static String name() { return "The dark forest"; }
+}

@@ -1,0 +1,5 @@
+package com.game;
+
+public class Score {
+    static String label() { return "High score"; }
+}
