@@ -16,6 +16,7 @@
 #include "app/gui/string_list_model.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/class_builder.h"
 
 namespace lexorin::test {
 namespace {
@@ -249,6 +250,43 @@ TEST_F(FindTest, TextsNotForTranslationAreMarkedAndStillTranslated) {
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(classTexts(dir / "Menu.class"),
               (std::vector<std::string>{"/menu_ru.png", "Play", "com.game.Menu", "%d", "{0}"}));
+}
+
+TEST_F(FindTest, TextsThatAreAlsoNamesAreMarkedWithTheirOtherUses) {
+    // "run" is also a method's name, "Game" the class's; "Play" is only a text.
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.string("run");
+    builder.string("Play");
+    builder.string("Game");
+    builder.addMethod("run", "()V");
+    writeFile(dir / "Menu.class", builder.build());
+    openClass(dir / "Menu.class");
+
+    const QAbstractItemModel* model = list()->model();
+    const auto noteOf = [model](int row) {
+        return model->index(row, 0).data(StringListModel::NoteRole).toString();
+    };
+    EXPECT_EQ(noteOf(0),
+              "The class also uses this text as: method name. A translation changes only the "
+              "text; the name stays as it is.");
+    EXPECT_EQ(noteOf(1), "");
+    EXPECT_TRUE(noteOf(2).contains("class name")) << noteOf(2).toStdString();
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isNull());
+    EXPECT_TRUE(model->index(1, 0).data(Qt::DecorationRole).isNull());
+
+    const QRect cell = list()->visualRect(model->index(0, 0));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), list()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list()->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().contains("method name")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+
+    // Translated and saved, the line's text has an entry of its own: the mark goes.
+    typeTranslation(0, QStringLiteral(u"бежать"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(classTexts(dir / "Menu.class"), (std::vector<std::string>{"бежать", "Play", "Game"}));
+    EXPECT_EQ(noteOf(0), "");
+    EXPECT_FALSE(noteOf(2).isEmpty());
 }
 
 }  // namespace
