@@ -119,9 +119,9 @@ void TranslationSession::importPo() {
     PoCatalog catalog = readPoFile(*path);
     const PoUnit unit = classUnit();
     PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
-    recountTranslated();
     if (summary.imported > 0)
         modified_ = true;
+    recountTranslated();
     window_.repaintList();
     window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
 }

@@ -120,15 +120,15 @@ class TranslationSession {
     bool modified() const { return modified_; }
     const ClassFile* classFile() const { return classFile_.get(); }
     const StringList& items() const { return items_; }
+    /// The lines whose text the open class also uses as a name, with those uses; a translation
+    /// of such a line leaves the name as it is. Worked out on each call; none while no class is
+    /// open.
+    std::vector<SharedLine> sharedLines() const;
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
     /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
-    /// The lines whose text the open class also uses as a name, with those uses; a translation
-    /// of such a line leaves the name as it is. Worked out on each call; none while no class is
-    /// open.
-    std::vector<SharedLine> sharedLines() const;
 
   private:
     /// Writes the class with its translations to `path`. The positions whose translations were
@@ -136,14 +136,14 @@ class TranslationSession {
     std::optional<std::vector<size_t>> writeClass(const std::string& path);
     void reportRefused(const std::vector<size_t>& refused);
     std::string title() const;
+    /// The open class as the PO road sees it.
+    PoUnit classUnit();
     /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
     /// the side file (and throws when it cannot).
     bool keepTranslationsAnswered();
     /// Closes the open class without asking.
     void releaseClass();
     void recountTranslated();
-    /// The open class as the PO road sees it.
-    PoUnit classUnit();
 
     WindowOperations& window_;
     OutputFactory createOutput_;

@@ -1,14 +1,18 @@
 // The main window with the largest list a class can give: the time from the open command to the
-// drawn list, the time to draw a page after a scroll, the time to filter the list per keystroke,
-// and the peak memory.
+// drawn two-column list, the time to draw a page after a scroll, the time from leaving the
+// translation box to the updated count of translated lines, the time to filter the list per
+// keystroke, and the peak memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -82,6 +86,8 @@ struct Fixture {
     int lines = 0;
     lexorin::TForm1* window = nullptr;
     QAbstractItemView* list = nullptr;
+    QPlainTextEdit* translationBox = nullptr;
+    QLabel* translatedCount = nullptr;
     QLineEdit* filterEdit = nullptr;
 };
 
@@ -120,6 +126,40 @@ void BM_ScrollOnePage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScrollOnePage)->Unit(benchmark::kMicrosecond);
+
+// Leaving the translation box stores the typed text into the line and brings the status bar's
+// count up to date. Each pass translates a line or empties it again, so the count changes
+// every time.
+void BM_CountAfterStoringTranslation(benchmark::State& state) {
+    fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+    drawList();
+    const QModelIndex line = fixture.list->model()->index(fixture.lines / 2, 0);
+    fixture.list->selectionModel()->select(
+        line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QString counts[] = {QStringLiteral("1 of %1 translated").arg(fixture.lines),
+                              QStringLiteral("0 of %1 translated").arg(fixture.lines)};
+    int pass = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.translationBox->setPlainText(pass % 2 == 0 ? QStringLiteral(u"Текст игры")
+                                                           : QString());
+        fixture.translationBox->document()->setModified(true);  // as typed
+        state.ResumeTiming();
+
+        fixture.window->Memo2Exit();
+
+        state.PauseTiming();
+        if (fixture.translatedCount->text() != counts[pass % 2]) {
+            state.SkipWithError("the count did not follow");
+            break;
+        }
+        ++pass;
+        state.ResumeTiming();
+    }
+    // Written, so that closing the class asks nothing.
+    fixture.window->SaveRussianText1Click();
+}
+BENCHMARK(BM_CountAfterStoringTranslation)->Unit(benchmark::kMicrosecond);
 
 // Typing into the filter field, one character at a time, to the drawn list: each pass types the
 // query's next character, and after its last character starts again from the empty field. The
@@ -188,14 +228,19 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
+    // The window's remembered place goes to the run's own folder, not the user's settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(folder));
     fixture.classPath = fs::path(folder) / "Largest.class";
     fixture.lines = writeLargestClass(fixture.classPath);
 
     lexorin::TForm1 window;
-    window.resize(800, 600);
+    window.resize(1200, 800);
     window.show();
     fixture.window = &window;
     fixture.list = window.findChild<QAbstractItemView*>("ListBox1");
+    fixture.translationBox = window.findChild<QPlainTextEdit*>("Memo2");
+    fixture.translatedCount = window.findChild<QLabel*>("TranslatedCount");
     fixture.filterEdit = window.findChild<QLineEdit*>("FilterEdit");
     drawList();
     const long startKiB = peakKiB();

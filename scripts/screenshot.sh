@@ -1,6 +1,7 @@
 #!/bin/sh
-# Takes docs/screenshot.png: the window under Xvfb with a class open, translated lines drawn
-# green and a translation being typed. Usage: scripts/screenshot.sh [BUILD_DIR]
+# Takes docs/screenshot.png: the window under Xvfb with a class open, its texts and translations
+# in two columns, translated lines drawn green, a translation being typed and the count of
+# translated lines in the status bar. Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -22,9 +23,12 @@ public class Menu {
     }
 
     String hint() { return "Press 5 to start"; }
+
+    String help() { return "Keys 2, 4, 6, 8 move the hero.\nKey 5 fires."; }
 }
 JAVA
-javac -d "$work" "$work/Menu.java"
+# Java 8's string concatenation keeps "Level complete! Score: " a text of its own.
+javac --release 8 -d "$work" "$work/Menu.java"
 
 mkdir -p "$root/docs"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("org.lexorin.Lexorin"));
-    QApplication::setWindowIcon(lexorin::TForm1::programIcon());
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("lexorin"), lexorin::TForm1::programIcon()));
 
     QCommandLineParser parser;
     describeCommandLine(parser);

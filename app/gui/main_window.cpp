@@ -89,10 +89,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm1::~TForm1() {
-    // The widgets outlive this part of the window; their last events must not reach it.
+    // The widgets outlive this part of the window; their last events and signals must not
+    // reach it.
     ListBox1->removeEventFilter(this);
     ListBox1->viewport()->removeEventFilter(this);
     Memo2->removeEventFilter(this);
+    disconnect(ListBox1->selectionModel(), nullptr, this, nullptr);
+    disconnect(ListBox1, nullptr, this, nullptr);
+    disconnect(Memo2, nullptr, this, nullptr);
+    disconnect(FilterEdit, nullptr, this, nullptr);
+    disconnect(UntranslatedOnly1, nullptr, this, nullptr);
 }
 
 void TForm1::createActions() {

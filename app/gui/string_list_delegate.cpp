@@ -29,8 +29,8 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     if (!(item.features & QStyleOptionViewItem::HasDisplay))
-        return;  // no class open
-    const QString text = item.text;
+        return;                      // no class open
+    const QString text = item.text;  // marked by displayText
 
     // The style fills the line (the highlight for the selected one), draws a marked line's mark
     // and frames the focus line; the text is ours: one line, in the colour of the line's state.
@@ -61,8 +61,12 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(item.font);
     painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool()));
     painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      shownText(text, QFontMetrics(item.font), room.width()));
+                      elided(text, QFontMetrics(item.font), room.width()));
     painter->restore();
+}
+
+QString StringListDelegate::displayText(const QVariant& value, const QLocale& /*locale*/) const {
+    return markedText(value.toString());
 }
 
 QSize StringListDelegate::sizeHint(const QStyleOptionViewItem& option,
@@ -128,7 +132,7 @@ QString StringListDelegate::markedText(const QString& text) {
             if (i + 1 < end && text[i + 1] == u'\n')
                 ++i;
             marked.append(kBreak);
-        } else if (c == u'\n') {
+        } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             marked.append(kBreak);
         } else {
             marked.append(c);
@@ -139,12 +143,15 @@ QString StringListDelegate::markedText(const QString& text) {
 }
 
 QString StringListDelegate::shownText(const QString& text, const QFontMetrics& metrics, int width) {
+    return elided(markedText(text), metrics, width);
+}
+
+QString StringListDelegate::elided(const QString& marked, const QFontMetrics& metrics, int width) {
     // No cell shows more than this, and laying out a whole long text for every paint is slow.
     constexpr qsizetype kMostShown = 1000;
-    if (text.size() <= kMostShown)
-        return metrics.elidedText(markedText(text), Qt::ElideRight, width);
-    return metrics.elidedText(markedText(text.left(kMostShown)) + QChar(u'\u2026'), Qt::ElideRight,
-                              width);
+    if (marked.size() <= kMostShown)
+        return metrics.elidedText(marked, Qt::ElideRight, width);
+    return metrics.elidedText(marked.left(kMostShown) + QChar(u'\u2026'), Qt::ElideRight, width);
 }
 
 QRect StringListDelegate::textRect(const QRect& rect) {

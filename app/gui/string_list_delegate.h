@@ -19,6 +19,8 @@ class StringListDelegate final : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    /// The marked text (see markedText): what a line shows of its text, before elision.
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
     /// One fixed height for every line: the height of the list's font and a little air.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The whole text as a tooltip where the line shows less of it, and the line's note.
@@ -31,6 +33,8 @@ class StringListDelegate final : public QStyledItemDelegate {
     static QString markedText(const QString& text);
     /// What a cell of `width` pixels shows of `text`: the marked text, elided at the right.
     static QString shownText(const QString& text, const QFontMetrics& metrics, int width);
+    /// A marked text elided at the right to `width` pixels.
+    static QString elided(const QString& marked, const QFontMetrics& metrics, int width);
     /// The room for the text in a cell of `rect`.
     static QRect textRect(const QRect& rect);
 

@@ -996,6 +996,7 @@ TEST_F(TranslationSessionTest, ImportPoStoresAsTypingWouldAndShowsTheSummary) {
                                         "po summary 2 imported, 1 unchanged, 1 not found, 0 "
                                         "fuzzy, 0 refused"}));
     EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
+    EXPECT_EQ(session.translatedCount(), 3u);
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(sideTranslations(dir / "Menu.rus", 3),
               (std::vector<std::string>{"", "Выход", ""}));  // until Save Russian Text

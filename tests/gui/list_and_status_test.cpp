@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -35,6 +36,15 @@ TEST_F(WindowTest, ListShowsOriginalAndTranslationInTwoColumns) {
     EXPECT_TRUE(hasPixel(drawnLine(1, 1), kGreen));
     EXPECT_FALSE(hasPixel(drawnLine(0, 0), kGreen));
 
+    // What a line shows of a text with line breaks and outer blanks: one line with marks.
+    openClass(writeClass("Help.class", {"Keys 2, 4\nmove ", "Score: "}));
+    const auto* delegate = qobject_cast<QStyledItemDelegate*>(list()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->displayText(model->index(0, 0).data(), {}),
+              QStringLiteral(u"Keys 2, 4\u21B5move\u00B7"));
+    EXPECT_EQ(delegate->displayText(model->index(1, 0).data(), {}),
+              QStringLiteral(u"Score:\u00B7"));
+
     // The list takes what the window gains; each column half of it.
     const int listBefore = list()->width();
     window.resize(window.width() + 300, window.height());
@@ -55,6 +65,7 @@ TEST(StringListDelegateTest, MarksLineBreaksAndOuterBlanks) {
         {QStringLiteral(u"\u00A0x y\u00A0"), QStringLiteral(u"\u00B7x y\u00B7")},
         {"   ", QStringLiteral(u"\u00B7\u00B7\u00B7")},
         {" \r\n ", QStringLiteral(u"\u00B7\u21B5\u00B7")},
+        {QStringLiteral(u"a\u2028b"), QStringLiteral(u"a\u21B5b")},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -1,9 +1,11 @@
 // Drives the real window as a user would: opens a class, translates lines, and saves a picture
 // of the window. Used by scripts/screenshot.sh for the README.
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <cstdio>
 
@@ -11,18 +13,18 @@
 
 namespace {
 
-int lineOf(QListView* list, const QString& text) {
+int lineOf(QAbstractItemView* list, const QString& text) {
     const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
                                                        text, 1, Qt::MatchExactly);
     return found.isEmpty() ? -1 : found.first().row();
 }
 
-void clickLine(QListView* list, int row) {
+void clickLine(QAbstractItemView* list, int row) {
     const QRect line = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
 }
 
-void typeTranslation(QListView* list, const QString& source, const QString& text) {
+void typeTranslation(QAbstractItemView* list, const QString& source, const QString& text) {
     clickLine(list, lineOf(list, source));
     QTest::keyClick(list, Qt::Key_Return);
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_A, text, Qt::NoModifier);
@@ -36,8 +38,11 @@ int main(int argc, char** argv) {
         std::fputs("usage: lexorin_screenshot CLASS_FILE PNG_FILE\n", stderr);
         return 2;
     }
+    // The picture shows the window as at a first start, whatever the user's settings hold.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     lexorin::TForm1 window;
-    window.resize(720, 420);
+    window.resize(860, 440);
     window.show();
     window.activateWindow();  // there is no window manager to do it under Xvfb
     if (!QTest::qWaitForWindowActive(&window)) {
@@ -45,7 +50,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     window.openFile(QString::fromLocal8Bit(argv[1]));
-    auto* list = window.findChild<QListView*>("ListBox1");
+    auto* list = window.findChild<QAbstractItemView*>("ListBox1");
     const QStringList sources = {"New game", "Continue", "Are you sure you want to quit?",
                                  "Options"};
     for (const QString& source : sources) {
