@@ -37,8 +37,10 @@ using lexorin::DataOutput;
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
-constexpr double kFileRatioGoal = 1.5;       // whole-file round trip / plain read+write
-constexpr double kInMemoryGoalMiBs = 300.0;  // the reference library's in-memory copy
+constexpr double kFileRatioGoal = 1.25;  // whole-file round trip / plain read+write
+// The JDK's Class-File API (parse, then transform with nothing changed) on this kind of machine:
+// about 1.3 GB/s. bench/ClassFileApiBench.java measures it beside us where a JDK 24 is installed.
+constexpr double kInMemoryGoalMiBs = 1.3e9 / kMiB;
 
 struct Corpus {
     std::vector<fs::path> paths;
@@ -256,15 +258,17 @@ void printSummary(const SummaryReporter& reporter, size_t identical) {
 
     if (plain.wallSeconds > 0 && file.wallSeconds > 0) {
         double ratio = file.wallSeconds / plain.wallSeconds;
-        std::printf("Goal: whole-file round trip at most %.1fx the plain read+write: %.2fx, %s\n",
+        std::printf("Goal: whole-file round trip at most %.2fx the plain read+write: %.2fx, %s\n",
                     kFileRatioGoal, ratio, ratio <= kFileRatioGoal ? "met" : "MISSED");
     }
     if (memory.cpuSeconds > 0) {
         // CPU time: the in-memory pass does no I/O, so on an idle machine it equals wall time,
         // and on a shared one it leaves out the time other programs took.
         double rate = mibPerSecond(memory.cpuSeconds);
-        std::printf("Goal: in-memory round trip above %.0f MiB/s of CPU time: %.0f MiB/s, %s\n",
-                    kInMemoryGoalMiBs, rate, rate > kInMemoryGoalMiBs ? "met" : "MISSED");
+        std::printf(
+            "Goal: in-memory round trip at least %.0f MiB/s of CPU time (the JDK's Class-File "
+            "API, 1.3 GB/s): %.0f MiB/s, %s\n",
+            kInMemoryGoalMiBs, rate, rate >= kInMemoryGoalMiBs ? "met" : "MISSED");
     }
 }
 

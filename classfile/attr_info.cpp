@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory_resource>
+#include <optional>
 #include <string>
 
 #include "classfile/class_file.h"
@@ -101,11 +102,16 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     }
     int32_t nameIndex = input.readU2();
     uint32_t length = input.readU4();
-    if (!classFile.pool().utf8At(nameIndex)) {
+    std::optional<std::string_view> name = classFile.pool().utf8BytesAt(nameIndex);
+    if (!name) {
         showModelMessage("Inconsistent reference to Constant Pool.");
         return nullptr;
     }
-    const TypedKind* kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
+    // A name that is a typed kind's, or other plain ASCII, is its own text; only another one
+    // needs the entry's decoding.
+    const TypedKind* kind = typedKindNamed(*name);
+    if (!kind && !isPlainAscii(*name))
+        kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
     if (!kind)
         return readAs(make<AttrInfo>, input, classFile, nameIndex, length);
     if (!kind->framed)

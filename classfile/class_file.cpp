@@ -15,7 +15,15 @@ constexpr uint32_t kMagic = 0xCAFEBABE;
 }  // namespace
 
 bool ClassFile::read(DataInput& input) {
-    images_.push_back(input.detachBytes());
+    if (input.readsLentBytes()) {
+        // One copy into the class's own memory, beside the parts made from it.
+        std::span<const uint8_t> lent = input.contents();
+        auto* copy = static_cast<uint8_t*>(memory_.allocate(std::max<size_t>(lent.size(), 1), 1));
+        std::copy(lent.begin(), lent.end(), copy);
+        input.readFrom({copy, lent.size()});
+    } else {
+        images_.push_back(input.detachBytes());
+    }
     magic = input.readU4();
     minor_version = input.readU2();
     major_version = input.readU2();
@@ -37,19 +45,8 @@ bool ClassFile::read(DataInput& input) {
 }
 
 bool ClassFile::readPool(DataInput& input) {
-    uint16_t count = input.readU2();
-    std::vector<PlacedCpInfo> slots(count);
-    for (size_t index = 1; index < count; ++index) {
-        PlacedCpInfo entry = createCpInfo(input, memory_);
-        if (!entry)
-            return false;
-        bool wide = entry->tag() == kTagLong || entry->tag() == kTagDouble;
-        slots[index] = std::move(entry);
-        if (wide)
-            ++index;  // the next slot stays empty
-    }
-    pool_ = std::make_unique<ConstantPool>(*this, std::move(slots));
-    return true;
+    pool_ = ConstantPool::read(*this, input);
+    return pool_ != nullptr;
 }
 
 template <class Member>
@@ -74,11 +71,7 @@ void ClassFile::write(DataOutput& output) const {
     output.writeU4(magic);
     output.writeU2(static_cast<uint32_t>(minor_version));
     output.writeU2(static_cast<uint32_t>(major_version));
-    output.writeU2(static_cast<uint32_t>(pool_->slotCount()));
-    for (int32_t index = 0; index < pool_->slotCount(); ++index) {
-        if (const CpInfo* entry = pool_->entryAt(index))
-            entry->write(output);
-    }
+    pool_->write(output);
     output.writeU2(static_cast<uint32_t>(access_flags));
     output.writeU2(static_cast<uint32_t>(this_class));
     output.writeU2(static_cast<uint32_t>(super_class));
@@ -99,7 +92,7 @@ std::unique_ptr<ClassFile> load(DataInput& input) {
         showModelMessage("No input stream was provided.");
         return nullptr;
     }
-    auto classFile = std::make_unique<ClassFile>();
+    auto classFile = std::make_unique<ClassFile>(input.contents().size());
     if (!classFile->read(input))
         return nullptr;
     return classFile;

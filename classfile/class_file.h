@@ -1,6 +1,7 @@
 // One compiled Java class held in memory, read from and written back to the class file format.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,11 @@ class ClassFile {
 
   public:
     ClassFile() = default;
+    /// A class that will be read from `expectedBytes` bytes: the first block of its memory is
+    /// sized for the copy of those bytes and the parts made from them (up to 1 MiB), so that
+    /// most classes take one block.
+    explicit ClassFile(size_t expectedBytes)
+        : memory_(std::min<size_t>(3 * expectedBytes + 1024, size_t{1} << 20)) {}
     ClassFile(const ClassFile&) = delete;
     ClassFile& operator=(const ClassFile&) = delete;
 
@@ -51,8 +57,9 @@ class ClassFile {
     template <class Member>
     bool readMembers(DataInput& input, std::vector<Placed<Member>>& members);
 
-    /// The bytes each read came from. Utf8 content, generic attribute bodies and bytecode are
-    /// views into them until given contents of their own.
+    /// The bytes each read from a file came from; bytes a caller lent are copied into `memory_`.
+    /// Pool entries, Utf8 content, generic attribute bodies and bytecode are views into them
+    /// until given contents of their own.
     std::vector<std::vector<uint8_t>> images_;
     std::unique_ptr<ConstantPool> pool_;
 };

@@ -75,9 +75,17 @@ void CodeAttrInfo::writeBody(DataOutput& output) const {
     output.writeU2(static_cast<uint32_t>(max_locals));
     output.writeU4(static_cast<uint32_t>(code.size()));
     output.writeBytes(code.data(), code.size());
-    output.writeU2(static_cast<uint32_t>(exception_table.size()));
-    for (const ExceptionInfo& row : exception_table)
-        row.writeBody(output);
+    if (uint8_t* out = output.reserve(2 + exception_table.size() * ExceptionInfo::kSize)) {
+        storeU2(out, static_cast<int32_t>(exception_table.size()));
+        for (const ExceptionInfo& row : exception_table) {
+            for (int32_t field : {row.start_pc, row.end_pc, row.handler_pc, row.catch_type})
+                storeU2(out, field);
+        }
+    } else {
+        output.writeU2(static_cast<uint32_t>(exception_table.size()));
+        for (const ExceptionInfo& row : exception_table)
+            row.writeBody(output);
+    }
     writeAttributes(output, attributes);
 }
 

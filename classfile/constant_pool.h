@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "classfile/cp_info.h"
@@ -11,6 +14,8 @@
 namespace lexorin {
 
 class ClassFile;
+class DataInput;
+class DataOutput;
 
 class ConstantPool {
   public:
@@ -18,10 +23,26 @@ class ConstantPool {
     /// the pool (ClassFile keeps it).
     ConstantPool(ClassFile& owner, std::vector<PlacedCpInfo> slots);
 
+    /// Reads the pool that starts at `input`'s position (constant_pool_count, then the entries)
+    /// and keeps each entry as its place in the input's bytes, made into a CpInfo when first
+    /// asked for. The bytes must outlive the pool (ClassFile keeps them). None when an entry's
+    /// tag names no kind, as createCpInfo does.
+    static std::unique_ptr<ConstantPool> read(ClassFile& owner, DataInput& input);
+
     /// The entry in slot `index`; none for an empty slot or an index outside the pool.
-    CpInfo* entryAt(int32_t index) const;
+    CpInfo* entryAt(int32_t index) const {
+        if (index < 0 || index >= slotCount())
+            return nullptr;
+        auto slot = static_cast<size_t>(index);
+        if (CpInfo* entry = slots_[slot].get())
+            return entry;
+        return slot < offsets_.size() && offsets_[slot] != kNoEntry ? build(slot) : nullptr;
+    }
     /// The CONSTANT_Utf8 entry in slot `index`, or none.
     Utf8CpInfo* utf8At(int32_t index) const;
+    /// The content of the CONSTANT_Utf8 entry in slot `index` (what Utf8CpInfo::bytes gives),
+    /// without making the entry; none when the slot holds no such entry.
+    std::optional<std::string_view> utf8BytesAt(int32_t index) const;
     /// Adds a reference to the entry in slot `index`, if any. Throws std::out_of_range for an
     /// index outside the slots.
     void markEntry(int32_t index);
@@ -35,13 +56,34 @@ class ConstantPool {
 
     /// The largest constant_pool_count the format can hold.
     static constexpr int32_t kMaxSlotCount = 65535;
+    /// Writes constant_pool_count and the entries. While no entry has been made from the bytes
+    /// read, nor added, those bytes are written as they are.
+    void write(DataOutput& output) const;
+
     /// constant_pool_count.
     int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
     ClassFile& owner() const { return *owner_; }
 
   private:
+    static constexpr uint32_t kNoEntry = UINT32_MAX;
+
+    /// Makes the entry of slot `slot` from its bytes.
+    CpInfo* build(size_t slot) const;
+    /// The size, tag included, of the entry whose tag is at `offset` in the bytes read.
+    size_t entrySize(uint32_t offset) const;
+
     ClassFile* owner_;
-    std::vector<PlacedCpInfo> slots_;
+    /// The entries made so far; entries added after the read are here only.
+    mutable std::vector<PlacedCpInfo> slots_;
+    /// Where each slot's entry starts in `image_`; kNoEntry for an empty slot. Empty for a pool
+    /// given its entries.
+    std::vector<uint32_t> offsets_;
+    std::span<const uint8_t> image_;
+    /// The pool's entries in `image_`, after constant_pool_count.
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    /// Whether some entry has been made from `image_`: it may have changed since.
+    mutable bool anyBuilt_ = false;
 };
 
 }  // namespace lexorin

@@ -1,5 +1,6 @@
 #include "classfile/cp_info.h"
 
+#include <cstring>
 #include <type_traits>
 
 #include "classfile/constant_pool.h"
@@ -79,17 +80,22 @@ void Utf8CpInfo::release() {
     }
 }
 
-namespace {
-
-// Bytes 01 to 7F only: such content is its own text in any ANSI code page.
 bool isPlainAscii(std::string_view bytes) {
+    // Eight bytes at a time: a word is plain when no byte has its high bit set or is zero.
+    constexpr uint64_t kLow = 0x0101010101010101;
+    constexpr uint64_t kHigh = 0x8080808080808080;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (((word | ((word - kLow) & ~word)) & kHigh) != 0)
+            return false;
+    }
     bool plain = true;
-    for (char c : bytes)
-        plain &= static_cast<uint8_t>(static_cast<uint8_t>(c) - 1) < 0x7F;
+    for (; i < bytes.size(); ++i)
+        plain &= static_cast<uint8_t>(static_cast<uint8_t>(bytes[i]) - 1) < 0x7F;
     return plain;
 }
-
-}  // namespace
 
 const std::string& Utf8CpInfo::text() {
     if (textIsOwnBytes_)

@@ -244,6 +244,9 @@ using PlacedCpInfo = Placed<CpInfo>;
 /// holds its many small entries this way rather than one heap block each.
 PlacedCpInfo createCpInfo(DataInput& input, std::pmr::memory_resource& memory);
 
+/// Whether `bytes` are 01 to 7F only: such content is its own text in any ANSI code page.
+bool isPlainAscii(std::string_view bytes);
+
 /// Decodes the class file's UTF-8 form (overlong forms and surrogates accepted, each sequence
 /// one UTF-16 code unit). False for a malformed sequence.
 bool decodeModifiedUtf8(std::string_view bytes, std::u16string& out);

@@ -65,6 +65,11 @@ class DataInput {
     /// bytes the caller lent are copied. The input goes on reading, where it stands, from the
     /// returned buffer, which must therefore outlive any further reading.
     std::vector<uint8_t> detachBytes();
+    /// Whether the bytes are the caller's, lent for the input's life, rather than the input's own.
+    bool readsLentBytes() const { return storage_.data() != bytes_.data(); }
+    /// Goes on reading, where it stands, from `copy`: the same bytes, kept by the caller for as
+    /// long as the input is read.
+    void readFrom(std::span<const uint8_t> copy) { bytes_ = copy; }
 
     /// Attribute nesting depth of the reader that uses this input, kept here so that nested
     /// readers can bound it.

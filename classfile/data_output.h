@@ -13,6 +13,13 @@ namespace lexorin {
 
 class OutputFile;
 
+/// Stores the low 16 bits of `value` big-endian at `out` and moves past them.
+inline void storeU2(uint8_t*& out, int32_t value) {
+    out[0] = static_cast<uint8_t>(value >> 8);
+    out[1] = static_cast<uint8_t>(value);
+    out += 2;
+}
+
 class DataOutput {
   public:
     /// Creates the file at `path`, or empties it at once. When it cannot be created the output
@@ -44,6 +51,17 @@ class DataOutput {
         put(bytes, sizeof bytes);
     }
     void writeBytes(const uint8_t* data, size_t count);
+    /// Room for the next `count` bytes, which the caller then fills all at once; none when the
+    /// output is not open or `count` exceeds the buffer (the caller writes them one by one).
+    uint8_t* reserve(size_t count) {
+        if (!file_ || count > kBufferSize)
+            return nullptr;
+        if (kBufferSize - used_ < count)
+            flush();
+        uint8_t* room = buffer_.data() + used_;
+        used_ += count;
+        return room;
+    }
 
     /// Flushes and closes; true when every byte written reached its file. Afterwards the output
     /// is not open.

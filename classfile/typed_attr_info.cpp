@@ -12,6 +12,51 @@ void writeU2(DataOutput& output, int32_t value) {
     output.writeU2(static_cast<uint32_t>(value));
 }
 
+// Whole rows straight from and into memory, for tables whose size is known to fit.
+uint16_t loadU2(const uint8_t*& in) {
+    auto value = static_cast<uint16_t>(in[0] << 8 | in[1]);
+    in += 2;
+    return value;
+}
+
+void loadRow(LineNumberInfo& row, const uint8_t*& in) {
+    row.start_pc = loadU2(in);
+    row.line_number = loadU2(in);
+}
+
+void loadRow(LocalVariableInfo& row, const uint8_t*& in) {
+    for (int32_t* field :
+         {&row.start_pc, &row.length, &row.name_index, &row.descriptor_index, &row.index}) {
+        *field = loadU2(in);
+    }
+}
+
+void loadRow(InnerClassesInfo& row, const uint8_t*& in) {
+    for (int32_t* field : {&row.inner_class_info_index, &row.outer_class_info_index,
+                           &row.inner_name_index, &row.inner_class_access_flags}) {
+        *field = loadU2(in);
+    }
+}
+
+void storeRow(const LineNumberInfo& row, uint8_t*& out) {
+    storeU2(out, row.start_pc);
+    storeU2(out, row.line_number);
+}
+
+void storeRow(const LocalVariableInfo& row, uint8_t*& out) {
+    for (int32_t field :
+         {row.start_pc, row.length, row.name_index, row.descriptor_index, row.index}) {
+        storeU2(out, field);
+    }
+}
+
+void storeRow(const InnerClassesInfo& row, uint8_t*& out) {
+    for (int32_t field : {row.inner_class_info_index, row.outer_class_info_index,
+                          row.inner_name_index, row.inner_class_access_flags}) {
+        storeU2(out, field);
+    }
+}
+
 }  // namespace
 
 void LineNumberInfo::readBody(DataInput& input) {
@@ -57,14 +102,22 @@ bool TableAttrInfo<Row>::readBody(DataInput& input) {
     uint16_t count = input.readU2();
     if (size_t{count} * Row::kSize > input.remaining())
         return false;
+    const uint8_t* in = input.readSpan(size_t{count} * Row::kSize).data();
     rows.resize(count);
     for (Row& row : rows)
-        row.readBody(input);
+        loadRow(row, in);
     return true;
 }
 
 template <class Row>
 void TableAttrInfo<Row>::writeBody(DataOutput& output) const {
+    // Most tables fit the output's buffer: they are stored there in one go.
+    if (uint8_t* out = output.reserve(2 + rows.size() * Row::kSize)) {
+        storeU2(out, static_cast<int32_t>(rows.size()));
+        for (const Row& row : rows)
+            storeRow(row, out);
+        return;
+    }
     output.writeU2(static_cast<uint32_t>(rows.size()));
     for (const Row& row : rows)
         row.writeBody(output);

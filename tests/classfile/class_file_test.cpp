@@ -106,6 +106,72 @@ TEST(ClassFile, BytesAfterTheLastAttributeAreNeitherReadNorWritten) {
     EXPECT_EQ(test::writeClass(*classFile), bytes);
 }
 
+// Entries are made from the class's bytes when first asked for; the pool is written as those
+// bytes until some entry has been made, then each made entry as it stands and the others as read.
+TEST(ClassFile, PoolWritesEachChangeAndTheRestAsRead) {
+    struct Change {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> replaced;  // content before, after
+    };
+    const std::vector<Change> cases = {
+        {"nothing asked for", {}},
+        {"every entry only read", {{"", ""}}},
+        {"first entry", {{"Rich", "Poor"}}},
+        {"an entry in the middle, longer", {{"hello", "\xD0\x9F\xD1\x80\xD0\xB8"}}},
+        {"last entry, emptied", {{"SourceDebugExtension", ""}}},
+        {"two entries", {{"hello", "bye"}, {"count", "total"}}},
+    };
+    for (const Change& c : cases) {
+        ClassBuilder original = richClass();
+        auto classFile = load(original.build());
+        ASSERT_TRUE(classFile) << c.name;
+        ConstantPool& pool = classFile->pool();
+        std::string expected(reinterpret_cast<const char*>(original.build().data()),
+                             original.build().size());
+        for (const auto& [before, after] : c.replaced) {
+            if (before.empty()) {
+                for (int32_t index = 0; index < pool.slotCount(); ++index)
+                    pool.entryAt(index);
+                continue;
+            }
+            for (int32_t index = 1; index < pool.slotCount(); ++index) {
+                Utf8CpInfo* entry = pool.utf8At(index);
+                if (!entry || entry->bytes() != before)
+                    continue;
+                entry->setBytes(after);
+                auto lengthOf = [](const std::string& content) {
+                    return std::string{static_cast<char>(content.size() >> 8),
+                                       static_cast<char>(content.size())};
+                };
+                size_t at = expected.find(lengthOf(before) + before);
+                ASSERT_NE(at, std::string::npos) << c.name;
+                expected.replace(at, 2 + before.size(), lengthOf(after) + after);
+            }
+        }
+        EXPECT_EQ(test::writeClass(*classFile), Bytes(expected.begin(), expected.end())) << c.name;
+    }
+}
+
+// The last entry cut short by the end of the file reads, and is written, padded with zeros; so
+// does the rest of the class.
+TEST(ClassFile, PoolCutShortInItsLastEntryIsWrittenPadded) {
+    ClassBuilder b;
+    b.utf8("abc");
+    b.utf8("defgh");
+    Bytes whole = b.build();  // header 10 bytes, the entries 6 and 8
+    // Where the file ends, and how long the pool is written: the second entry keeps its length
+    // when that was read whole, else its length reads as 0.
+    for (auto [cut, poolWritten] : {std::pair<size_t, size_t>{21, 24}, {18, 19}, {17, 19}}) {
+        Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        auto classFile = load(bytes);
+        ASSERT_TRUE(classFile) << cut;
+        Bytes expected = bytes;
+        expected.resize(poolWritten + 14, 0);  // then flags, classes and empty counts
+        EXPECT_EQ(test::writeClass(*classFile), expected) << cut;
+        EXPECT_EQ(classFile->pool().utf8At(1)->bytes(), "abc") << cut;
+    }
+}
+
 struct LoadFailure {
     const char* name;
     Bytes bytes;

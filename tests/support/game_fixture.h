@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace lexorin::test {
+#include "tests/support/java_tools.h"
 
-/// `name` in $JAVA_HOME/bin or on the PATH; empty when there is none.
-std::filesystem::path findProgram(const std::string& name);
-std::string quoted(const std::filesystem::path& path);
-/// Runs a shell command; its standard output, or none when it fails.
-std::optional<std::string> runCommand(const std::string& command);
+namespace lexorin::test {
 
 /// True when javac, jar and java are there; the game tests skip otherwise.
 bool haveJavaTools();
