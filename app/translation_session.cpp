@@ -371,12 +371,58 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
     record.translation = std::move(text);
 }
 
+const Utf8CpInfo* TranslationSession::originalEntry(size_t position) const {
+    if (!opened_ || position >= items_.count() || units_.empty())
+        return nullptr;
+    const ClassFile* classFile = unitAt(position).classFile;
+    return classFile ? classFile->pool().utf8At(items_.record(position).cpIndex) : nullptr;
+}
+
+size_t TranslationSession::applyToIdenticalTexts(size_t position) {
+    if (!opened_ || position >= items_.count())
+        return 0;
+    const std::string translation = items_.record(position).translation;
+    const Utf8CpInfo* entry = originalEntry(position);
+    if (translation.empty() || !entry)
+        return 0;
+    const std::string_view original = entry->bytes();
+    size_t given = 0;
+    for (size_t line = 0; line < items_.count(); ++line) {
+        data& record = items_.record(line);
+        if (!record.translation.empty())
+            continue;
+        const Utf8CpInfo* other = originalEntry(line);
+        if (other && other->bytes() == original) {
+            record.translation = translation;
+            ++given;
+        }
+    }
+    if (given > 0) {
+        modified_ = true;
+        translatedCount_ += given;
+        window_.repaintList();
+    }
+    return given;
+}
+
+std::u16string TranslationSession::originalText(size_t position) const {
+    if (position >= items_.count())
+        return {};
+    if (const Utf8CpInfo* entry = originalEntry(position)) {
+        // As the line's text is made: up to the first zero byte.
+        const std::string_view bytes = entry->bytes();
+        std::u16string text;
+        if (decodeModifiedUtf8(bytes.substr(0, bytes.find('\0')), text) &&
+            utf16ToAnsi(text) == items_.text(position))
+            return text;
+    }
+    return ansiToUtf16(items_.text(position));
+}
+
 TranslationLength TranslationSession::measureTranslation(size_t position,
                                                          std::string_view translation) const {
     const std::string& original = items_.text(position);
-    const ClassFile* classFile = units_.empty() ? nullptr : unitAt(position).classFile;
-    const Utf8CpInfo* entry =
-        classFile ? classFile->pool().utf8At(items_.record(position).cpIndex) : nullptr;
+    const Utf8CpInfo* entry = originalEntry(position);
     const size_t originalBytes =
         entry ? static_cast<size_t>(entry->length()) : encodeClassUtf8(original).size();
     return lexorin::measureTranslation(original, originalBytes, translation);

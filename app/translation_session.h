@@ -21,6 +21,7 @@
 namespace lexorin {
 
 class ClassFile;
+class Utf8CpInfo;
 class GameArchive;
 struct PoUnit;
 
@@ -128,6 +129,14 @@ class TranslationSession {
     /// when it differs from the line's translation. Nothing while no class is open or for a
     /// position outside the list.
     void storeTranslation(size_t position, std::string text);
+    /// Gives the translation of line `position` to every untranslated line whose original is
+    /// the same text as the class holds it (the same bytes, not the same display text, which
+    /// may have lost characters to the ANSI code page); sets `modified` when it gave any.
+    /// Returns how many lines it gave it to: none for an untranslated or unknown position.
+    size_t applyToIdenticalTexts(size_t position);
+    /// The original of line `position` as the class holds it, in UTF-16: with the characters
+    /// the ANSI code page lacks. The display text when the class does not give one.
+    std::u16string originalText(size_t position) const;
 
     const std::string& fileName() const { return fileName_; }
     bool opened() const { return opened_; }
@@ -141,6 +150,8 @@ class TranslationSession {
     const std::vector<SessionUnit>& units() const { return units_; }
     /// The unit that holds line `position`, which must be inside the list.
     const SessionUnit& unitAt(size_t position) const;
+    /// The CONSTANT_Utf8 entry line `position` shows, in its own class; none outside the list.
+    const Utf8CpInfo* originalEntry(size_t position) const;
     /// The lines whose text the open class also uses as a name, with those uses; a translation
     /// of such a line leaves the name as it is. Worked out on each call; none while no class is
     /// open.

@@ -1,6 +1,7 @@
 // The main window with the largest list a class can give: the time from the open command to the
 // drawn two-column list, the time to draw a page after a scroll, the time from leaving the
-// translation box to the updated count of translated lines, and the peak memory.
+// translation box to the updated count of translated lines, the time to filter the list per
+// keystroke, and the peak memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
@@ -86,6 +88,7 @@ struct Fixture {
     QAbstractItemView* list = nullptr;
     QPlainTextEdit* translationBox = nullptr;
     QLabel* translatedCount = nullptr;
+    QLineEdit* filterEdit = nullptr;
 };
 
 Fixture fixture;
@@ -158,6 +161,54 @@ void BM_CountAfterStoringTranslation(benchmark::State& state) {
 }
 BENCHMARK(BM_CountAfterStoringTranslation)->Unit(benchmark::kMicrosecond);
 
+// Typing into the filter field, one character at a time, to the drawn list: each pass types the
+// query's next character, and after its last character starts again from the empty field. The
+// query names how many lines stay: "game" every one, "text 25" one text in 256 and its tens,
+// "zz" none.
+void filterPerKeystroke(benchmark::State& state, const QString& query) {
+    fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+    fixture.filterEdit->clear();
+    drawList();
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = typed % query.size() + 1;
+        if (typed == 1) {
+            state.PauseTiming();
+            fixture.filterEdit->clear();
+            drawList();
+            state.ResumeTiming();
+        }
+        fixture.filterEdit->setText(query.left(typed));
+        drawList();
+    }
+    fixture.filterEdit->setText(query);
+    state.counters["shown"] = fixture.list->model()->rowCount();
+    fixture.filterEdit->clear();
+}
+BENCHMARK_CAPTURE(filterPerKeystroke, every_line, QStringLiteral("game"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterPerKeystroke, some_lines, QStringLiteral("text 25"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(filterPerKeystroke, no_line, QStringLiteral("zz"))->Unit(benchmark::kMillisecond);
+
+// The first keystroke after the lines changed (an open, a save), when every line's text is
+// folded to lower case once.
+void BM_FilterFirstKeystroke(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        fixture.filterEdit->clear();
+        fixture.window->Close1Click();
+        fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+        drawList();
+        state.ResumeTiming();
+
+        fixture.filterEdit->setText(QStringLiteral("t"));
+        drawList();
+    }
+    fixture.filterEdit->clear();
+}
+BENCHMARK(BM_FilterFirstKeystroke)->Unit(benchmark::kMillisecond);
+
 long peakKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -190,6 +241,7 @@ int main(int argc, char** argv) {
     fixture.list = window.findChild<QAbstractItemView*>("ListBox1");
     fixture.translationBox = window.findChild<QPlainTextEdit*>("Memo2");
     fixture.translatedCount = window.findChild<QLabel*>("TranslatedCount");
+    fixture.filterEdit = window.findChild<QLineEdit*>("FilterEdit");
     drawList();
     const long startKiB = peakKiB();
 

@@ -1,14 +1,17 @@
 #include "app/gui/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,6 +35,7 @@
 #include "app/gui/ansi_text.h"
 #include "app/gui/dialogs.h"
 #include "app/gui/string_list_delegate.h"
+#include "app/gui/string_list_filter.h"
 #include "app/gui/string_list_model.h"
 #include "app/translatable_strings.h"
 
@@ -92,6 +97,8 @@ TForm1::~TForm1() {
     disconnect(ListBox1->selectionModel(), nullptr, this, nullptr);
     disconnect(ListBox1, nullptr, this, nullptr);
     disconnect(Memo2, nullptr, this, nullptr);
+    disconnect(FilterEdit, nullptr, this, nullptr);
+    disconnect(UntranslatedOnly1, nullptr, this, nullptr);
 }
 
 void TForm1::createActions() {
@@ -127,6 +134,36 @@ void TForm1::createActions() {
     Help2 = action("Help2", QStringLiteral("Help[Russian]"), &TForm1::Help2Click);
     Help2->setShortcut(QKeySequence(Qt::Key_F1));
     About1 = action("About1", QStringLiteral("&About"), &TForm1::About1Click);
+
+    Find1 = action("Find1", QStringLiteral("&Find"), &TForm1::Find1Click);
+    Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    FindNext1 = action("FindNext1", QStringLiteral("Find &Next"), &TForm1::FindNext1Click);
+    FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
+    FindPrevious1 =
+        action("FindPrevious1", QStringLiteral("Find &Previous"), &TForm1::FindPrevious1Click);
+    FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    UntranslatedOnly1 = new QAction(QStringLiteral("&Untranslated Only"), this);
+    UntranslatedOnly1->setObjectName(QStringLiteral("UntranslatedOnly1"));
+    UntranslatedOnly1->setCheckable(true);
+    UntranslatedOnly1->setToolTip(QStringLiteral("Show only the lines without a translation"));
+    connect(UntranslatedOnly1, &QAction::toggled, this, [this] { applyFilter(); });
+    // Escape belongs to the list and its filter; elsewhere (the translation box) it does nothing.
+    ClearFilter1 =
+        action("ClearFilter1", QStringLiteral("&Clear Filter"), &TForm1::ClearFilter1Click);
+    ClearFilter1->setShortcut(QKeySequence(Qt::Key_Escape));
+    ClearFilter1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    NextUntranslated1 =
+        action("NextUntranslated1", QStringLiteral("Store and &Go to Next Untranslated"),
+               &TForm1::NextUntranslated1Click);
+    NextUntranslated1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    CopyOriginal1 =
+        action("CopyOriginal1", QStringLiteral("&Copy Original"), &TForm1::CopyOriginal1Click);
+    CopyOriginal1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    ApplyToIdenticalTexts1 =
+        action("ApplyToIdenticalTexts1", QStringLiteral("Apply to &Identical Texts"),
+               &TForm1::ApplyToIdenticalTexts1Click);
+    ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 
 void TForm1::createMenus() {
@@ -144,6 +181,17 @@ void TForm1::createMenus() {
     Open1->addAction(Close1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Open1->addAction(Exit1);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->addAction(Find1);
+    Edit1->addAction(FindNext1);
+    Edit1->addAction(FindPrevious1);
+    Edit1->addAction(UntranslatedOnly1);
+    Edit1->addSeparator();
+    Edit1->addAction(NextUntranslated1);
+    Edit1->addAction(CopyOriginal1);
+    Edit1->addAction(ApplyToIdenticalTexts1);
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -184,7 +232,9 @@ void TForm1::createComponents() {
     ListBox1 = new QTreeView;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     model_ = new StringListModel(session_, this);
-    ListBox1->setModel(model_);
+    filter_ = new StringListFilter(session_, this);
+    filter_->setSourceModel(model_);
+    ListBox1->setModel(filter_);
     ListBox1->setItemDelegate(new StringListDelegate(ListBox1));
     ListBox1->setRootIsDecorated(false);
     ListBox1->setItemsExpandable(false);
@@ -241,7 +291,15 @@ void TForm1::createComponents() {
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(1);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(ListBox1);
+    ListPanel = new QWidget;
+    ListPanel->setObjectName(QStringLiteral("ListPanel"));
+    auto* listLayout = new QVBoxLayout(ListPanel);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    listLayout->addWidget(createFilterBar());
+    listLayout->addWidget(ListBox1);
+    ListPanel->addAction(ClearFilter1);
+    Splitter1->addWidget(ListPanel);
     Splitter1->addWidget(Panel1);
     // The list takes most of what the window gains: it holds two columns of text.
     Splitter1->setStretchFactor(0, 3);
@@ -251,6 +309,36 @@ void TForm1::createComponents() {
 
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
+}
+
+QWidget* TForm1::createFilterBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("FilterBar"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    FilterEdit = new QLineEdit;
+    FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    FilterEdit->setPlaceholderText(QStringLiteral("Filter by original or translation (Ctrl+F)"));
+    FilterEdit->setClearButtonEnabled(true);
+    // Reached by Ctrl+F or a click: the Tab key still goes between the list and the box.
+    FilterEdit->setFocusPolicy(Qt::ClickFocus);
+    connect(FilterEdit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+
+    UntranslatedOnlyButton = new QToolButton;
+    UntranslatedOnlyButton->setObjectName(QStringLiteral("UntranslatedOnlyButton"));
+    UntranslatedOnlyButton->setDefaultAction(UntranslatedOnly1);
+    UntranslatedOnlyButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    UntranslatedOnlyButton->setFocusPolicy(Qt::NoFocus);
+
+    shownCount_ = new QLabel;
+    shownCount_->setObjectName(QStringLiteral("ShownCount"));
+    shownCount_->setTextFormat(Qt::PlainText);
+
+    layout->addWidget(FilterEdit, 1);
+    layout->addWidget(UntranslatedOnlyButton);
+    layout->addWidget(shownCount_);
+    return bar;
 }
 
 void TForm1::createStatusBar() {
@@ -267,8 +355,10 @@ void TForm1::createStatusBar() {
     warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
     lengthWarning_->setPalette(warning);
     translatedCount_ = label("TranslatedCount");
+    statusNote_ = label("StatusNote");
     statusBar()->addWidget(lineStatus_);
     statusBar()->addWidget(lengthWarning_, 1);
+    statusBar()->addWidget(statusNote_);
     statusBar()->addPermanentWidget(translatedCount_);
 }
 
@@ -388,6 +478,104 @@ void TForm1::About1Click() {
     });
 }
 
+// The Edit menu.
+
+void TForm1::Find1Click() {
+    guarded([this] {
+        FilterEdit->setFocus(Qt::ShortcutFocusReason);
+        FilterEdit->selectAll();
+    });
+}
+
+void TForm1::FindNext1Click() {
+    stepShownLine(1);
+}
+
+void TForm1::FindPrevious1Click() {
+    stepShownLine(-1);
+}
+
+void TForm1::ClearFilter1Click() {
+    guarded([this] {
+        FilterEdit->clear();
+        UntranslatedOnly1->setChecked(false);
+    });
+}
+
+void TForm1::NextUntranslated1Click() {
+    guarded([this] {
+        if (!session_.opened())
+            return;
+        storePendingTranslation();
+        // The rows after the selected one, wrapping round to it last.
+        const int rows = filter_->rowCount();
+        const int line = selectedLine();
+        const int current = line < 0 ? -1 : filter_->rowOf(line);
+        int found = -1;
+        for (int step = 1; step <= rows && found < 0; ++step) {
+            const int row = (current + step) % rows;
+            const int candidate = filter_->lineAt(row);
+            if (candidate >= 0 &&
+                session_.items().record(static_cast<size_t>(candidate)).translation.empty())
+                found = row;
+        }
+        if (found >= 0)
+            selectRow(found);
+        ListBox1Click();
+        if (found < 0)
+            showNote(QStringLiteral("No untranslated line is left among the lines shown."));
+        if (selectedLine() >= 0)
+            Memo2->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TForm1::CopyOriginal1Click() {
+    guarded([this] {
+        if (!session_.opened() || !selectLineForEditing())
+            return;
+        if (QApplication::focusWidget() != Memo2)
+            Memo2->setFocus(Qt::OtherFocusReason);
+        const auto original = session_.originalText(static_cast<size_t>(selectedLine()));
+        QString text = QString::fromStdU16String(original);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        // One edit, so Ctrl+Z gives back what the box held.
+        QTextCursor cursor(Memo2->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+        Memo2->setTextCursor(cursor);
+        if (fromAnsi(toAnsi(text)) != text) {
+            showNote(
+                QStringLiteral("The original holds characters that Windows-1251 lacks; they "
+                               "would be stored as \"?\"."));
+        }
+    });
+}
+
+void TForm1::ApplyToIdenticalTexts1Click() {
+    int line = -1;
+    bool translated = false;
+    size_t given = 0;
+    runCommand([&] {
+        line = selectedLine();
+        if (line < 0)
+            return;
+        translated = !session_.items().record(static_cast<size_t>(line)).translation.empty();
+        given = session_.applyToIdenticalTexts(static_cast<size_t>(line));
+    });
+    if (!session_.opened())
+        return;
+    if (line < 0) {
+        showNote(QStringLiteral("Select a translated line first."));
+    } else if (!translated) {
+        showNote(QStringLiteral("The selected line has no translation to apply."));
+    } else if (given == 0) {
+        showNote(QStringLiteral("No untranslated line has the same original."));
+    } else {
+        showNote(given == 1 ? QStringLiteral("Applied to 1 identical text.")
+                            : QStringLiteral("Applied to %1 identical texts.").arg(given));
+    }
+}
+
 void TForm1::FormShow() {
     Help2Click();
 }
@@ -416,6 +604,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::ListBox1Click() {
     guarded([this] {
+        statusNote_->clear();
         showSelectedLine();
         showLineState();
     });
@@ -624,6 +813,13 @@ void TForm1::showSessionState() {
     Memo2->setReadOnly(selectedLine() < 0);
     showTranslatedCount();
     showLineState();
+    if (session_.opened() && filter_->active()) {
+        shownCount_->setText(QStringLiteral("%1 of %2 shown")
+                                 .arg(filter_->rowCount())
+                                 .arg(session_.items().count()));
+    } else {
+        shownCount_->clear();
+    }
 }
 
 void TForm1::showTranslatedCount() {
@@ -671,13 +867,13 @@ void TForm1::showLineState() {
 }
 
 bool TForm1::selectLineForEditing() {
-    if (model_->rowCount() == 0)
+    if (filter_->rowCount() == 0)
         return false;
     if (selectedLine() >= 0)
         return true;
     QModelIndex line = ListBox1->currentIndex();
     if (!line.isValid())
-        line = model_->index(0, 0);
+        line = filter_->index(0, 0);
     ListBox1->selectionModel()->setCurrentIndex(
         line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return selectedLine() >= 0;
@@ -692,12 +888,59 @@ void TForm1::showSelectedLine() {
     setBoxes(session_.items().text(position), session_.items().record(position).translation);
 }
 
+void TForm1::applyFilter() {
+    guarded([this] {
+        // What is typed goes into its line before that line may be hidden.
+        const bool stored = storePendingTranslation();
+        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        if (selectedLine() >= 0) {
+            ListBox1->scrollTo(ListBox1->selectionModel()->selectedRows().first());
+            if (stored)
+                showSelectedLine();
+        } else {
+            setBoxes({}, {});  // the line they showed is hidden
+        }
+        showSessionState();
+    });
+}
+
+void TForm1::selectRow(int row) {
+    const QModelIndex shown = filter_->index(row, 0);
+    ListBox1->selectionModel()->setCurrentIndex(
+        shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListBox1->scrollTo(shown);
+}
+
+void TForm1::stepShownLine(int step) {
+    guarded([this, step] {
+        if (!session_.opened())
+            return;
+        storePendingTranslation();
+        const int rows = filter_->rowCount();
+        if (rows == 0) {
+            showNote(QStringLiteral("No line is shown."));
+            return;
+        }
+        const int line = selectedLine();
+        const int current = line < 0 ? -1 : filter_->rowOf(line);
+        if (current < 0)
+            selectRow(step > 0 ? 0 : rows - 1);
+        else
+            selectRow((current + step + rows) % rows);
+        ListBox1Click();  // also when the one line shown stays selected
+    });
+}
+
+void TForm1::showNote(const QString& note) {
+    statusNote_->setText(note);
+}
+
 int TForm1::selectedLine() const {
     const QModelIndexList selected = ListBox1->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return -1;
-    const int row = selected.first().row();
-    return row < static_cast<int>(session_.items().count()) ? row : -1;
+    const int line = filter_->lineAt(selected.first().row());
+    return line < static_cast<int>(session_.items().count()) ? line : -1;
 }
 
 void TForm1::setBoxes(const std::string& source, const std::string& translation) {

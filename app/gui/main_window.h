@@ -12,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
@@ -22,6 +23,7 @@ class QWidget;
 
 namespace lexorin {
 
+class StringListFilter;
 class StringListModel;
 
 class TForm1 : public QMainWindow, public WindowOperations {
@@ -57,6 +59,22 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void Help2Click();
     void About1Click();
 
+    // The Edit menu: finding lines, moving on, reusing translations.
+    /// Puts the focus in the filter field, its text selected.
+    void Find1Click();
+    /// The next / previous line the filter shows, wrapping.
+    void FindNext1Click();
+    void FindPrevious1Click();
+    /// Stores the typed translation and goes to the next untranslated line shown, wrapping; the
+    /// focus goes to the translation box.
+    void NextUntranslated1Click();
+    /// The selected line's original into the translation box, as the class holds it.
+    void CopyOriginal1Click();
+    /// The selected line's translation to every untranslated line with the same original.
+    void ApplyToIdenticalTexts1Click();
+    /// Empties the filter field and shows every line.
+    void ClearFilter1Click();
+
     // The string editor.
     void ListBox1Click();
     void ListBox1DblClick();
@@ -85,6 +103,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void createMenus();
     void createToolBars();
     void createComponents();
+    /// The filter field and its toggle, above the list.
+    QWidget* createFilterBar();
     void createStatusBar();
     /// The size, position and splitters of the last run; about two thirds of the screen,
     /// centred, at the first.
@@ -117,6 +137,16 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Fills the boxes from the selected line (ListBox1Click's work).
     void showSelectedLine();
 
+    /// Filters the list by the field and the toggle, keeping the selected line in view.
+    void applyFilter();
+    /// Selects the line shown at `row` (of the filtered list) and brings it into view.
+    void selectRow(int row);
+    /// Moves `step` rows from the current one, wrapping; a note when nothing is shown.
+    void stepShownLine(int step);
+    /// A short note for the user in the status bar, until the selection changes.
+    void showNote(const QString& note);
+
+    /// The selected line's position in the session's list (the side file's key), or -1.
     int selectedLine() const;
     void setBoxes(const std::string& source, const std::string& translation);
     std::string translationBoxText() const;
@@ -128,6 +158,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
 
     TranslationSession session_{*this};
     StringListModel* model_ = nullptr;
+    // What ListBox1 shows of model_: rows are the filter's, lines the model's.
+    StringListFilter* filter_ = nullptr;
     // Set while a command runs: focus moves it causes (a box disabled) are not the user's exit.
     int commandDepth_ = 0;
     // What Memo2 was last filled with, in Windows-1251, until the user edits it.
@@ -145,12 +177,24 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Exit1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
+    QAction* UntranslatedOnly1 = nullptr;
+    QAction* ClearFilter1 = nullptr;
+    QAction* NextUntranslated1 = nullptr;
+    QAction* CopyOriginal1 = nullptr;
+    QAction* ApplyToIdenticalTexts1 = nullptr;
     QMenu* Open1 = nullptr;
+    QMenu* Edit1 = nullptr;
     QMenu* Help1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;
     QToolButton* ToolButton2 = nullptr;
     QSplitter* Splitter1 = nullptr;
+    QWidget* ListPanel = nullptr;
+    QLineEdit* FilterEdit = nullptr;
+    QToolButton* UntranslatedOnlyButton = nullptr;
     QTreeView* ListBox1 = nullptr;
     QWidget* Panel1 = nullptr;
     QSplitter* Splitter2 = nullptr;
@@ -159,6 +203,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* translatedCount_ = nullptr;
+    QLabel* statusNote_ = nullptr;
+    QLabel* shownCount_ = nullptr;
 };
 
 }  // namespace lexorin

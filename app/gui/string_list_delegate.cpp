@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 #include "app/gui/string_list_model.h"
 
@@ -31,9 +32,13 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         return;                      // no class open
     const QString text = item.text;  // marked by displayText
 
-    // The style fills the line (the highlight for the selected one) and frames the focus line;
-    // the text is ours: one line, in the colour of the line's state.
+    // The style fills the line (the highlight for the selected one), draws a marked line's mark
+    // and frames the focus line; the text is ours: one line, in the colour of the line's state.
     item.text.clear();
+    if (item.features & QStyleOptionViewItem::HasDecoration) {
+        const int side = std::min(item.decorationSize.height(), item.rect.height() - 2);
+        item.decorationSize = QSize(side, side);  // within the line, as small as its text
+    }
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
@@ -46,7 +51,12 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (view && view->hasFocus() && view->currentIndex().row() == index.row())
         state.state |= QStyle::State_HasFocus;
 
-    const QRect room = textRect(item.rect);
+    // A marked line: the mark at the left, the text after it.
+    QRect room = textRect(item.rect);
+    if (item.features & QStyleOptionViewItem::HasDecoration) {
+        const QRect mark = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
+        room.setLeft(mark.right() + 1 + kTextMargin);
+    }
     painter->save();
     painter->setFont(item.font);
     painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool()));
@@ -69,15 +79,22 @@ bool StringListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::ToolTipRole).toString();
+    const QString note = index.data(StringListModel::NoteRole).toString();
     const QRect room = textRect(option.rect);
-    if (text.isEmpty() ||
-        shownText(text, QFontMetrics(option.font), room.width()) == markedText(text)) {
+    const bool elided = !text.isEmpty() && shownText(text, QFontMetrics(option.font),
+                                                     room.width()) != markedText(text);
+    if (!elided && note.isEmpty()) {
         QToolTip::hideText();
         return true;
     }
     // As rich text, so that a text that looks like markup shows as it is, with its line breaks.
-    const QString tip = QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
-                        QStringLiteral("</p>");
+    QString tip;
+    if (elided) {
+        tip += QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() +
+               QStringLiteral("</p>");
+    }
+    if (!note.isEmpty())
+        tip += QStringLiteral("<p><i>") + note.toHtmlEscaped() + QStringLiteral("</i></p>");
     QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
     return true;
 }

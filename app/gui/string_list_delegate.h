@@ -1,6 +1,7 @@
 // Draws the lines of ListBox1: translated lines green, the selected line white while the list
 // does not have the focus; line breaks and outer blanks as marks, long texts elided with the
-// whole text in a tooltip. Keeps no state.
+// whole text in a tooltip; a marked line's mark before its text and its note in the tooltip.
+// Keeps no state.
 #pragma once
 
 #include <QColor>
@@ -22,7 +23,7 @@ class StringListDelegate final : public QStyledItemDelegate {
     QString displayText(const QVariant& value, const QLocale& locale) const override;
     /// One fixed height for every line: the height of the list's font and a little air.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    /// The whole text as a tooltip, only where the line shows less of it.
+    /// The whole text as a tooltip where the line shows less of it, and the line's note.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 

@@ -1,6 +1,14 @@
 #include "app/gui/string_list_model.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <string_view>
+
+#include "app/shared_lines.h"
+
 #include "app/gui/ansi_text.h"
+#include "app/text_kind.h"
 #include "app/translation_session.h"
 
 namespace lexorin {
@@ -34,6 +42,16 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
             }
         case TranslatedRole:
             return !session_.items().record(row).translation.empty();
+        case NoteRole:
+            return index.column() == OriginalColumn ? note(row) : QString();
+        case Qt::DecorationRole:
+            if (index.column() != OriginalColumn)
+                return {};
+            if (row < sharedUses_.size() && !sharedUses_[row].isEmpty())
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (!note(row).isEmpty())
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+            return {};
         default:
             return {};
     }
@@ -63,8 +81,12 @@ void StringListModel::refresh() {
         rows_ = rows;
         columns_ = columns;
         shownClass_ = shownClass;
+        findSharedLines();
         endResetModel();
     } else if (rows_ > 0) {
+        // A save may have given a line's text an entry of its own; nothing else changes names.
+        if (!sameEntries())
+            findSharedLines();
         emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
     }
 }
@@ -77,6 +99,44 @@ void StringListModel::lineChanged(int row) {
 int StringListModel::sessionColumns() const {
     return session_.opened() && session_.fileKind() == FileKind::Archive ? ColumnCount
                                                                          : ClassColumn;
+}
+
+QString StringListModel::note(size_t row) const {
+    QStringList notes;
+    if (row < sharedUses_.size() && !sharedUses_[row].isEmpty()) {
+        notes << QStringLiteral(
+                     "The class also uses this text as: %1. A translation changes only "
+                     "the text; the name stays as it is.")
+                     .arg(sharedUses_[row]);
+    }
+    const std::string_view kind = describeTextKind(guessTextKind(session_.items().text(row)));
+    if (!kind.empty())
+        notes << QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
+    return notes.join(u'\n');
+}
+
+bool StringListModel::sameEntries() const {
+    const StringList& items = session_.items();
+    if (items.count() != sharedFor_.size())
+        return false;
+    for (size_t line = 0; line < items.count(); ++line) {
+        if (items.record(line).cpIndex != sharedFor_[line])
+            return false;
+    }
+    return true;
+}
+
+void StringListModel::findSharedLines() {
+    const StringList& items = session_.items();
+    sharedFor_.resize(items.count());
+    for (size_t line = 0; line < items.count(); ++line)
+        sharedFor_[line] = items.record(line).cpIndex;
+    sharedUses_.clear();
+    for (const SharedLine& line : session_.sharedLines()) {
+        if (line.position >= sharedUses_.size())
+            sharedUses_.resize(line.position + 1);
+        sharedUses_[line.position] = QString::fromStdString(describeUses(line.uses));
+    }
 }
 
 int StringListModel::sessionRows() const {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace lexorin {
 
@@ -18,6 +21,10 @@ class StringListModel final : public QAbstractTableModel {
     enum Column { OriginalColumn, TranslationColumn, ClassColumn, ColumnCount };
     /// Whether the line has a translation (bool), in every column.
     static constexpr int TranslatedRole = Qt::UserRole + 1;
+    /// What the user should know of the line's text, in the original column (QString, empty
+    /// for most): what else in the class uses the text, that it is probably not for translation.
+    /// Its DecorationRole is the mark.
+    static constexpr int NoteRole = Qt::UserRole + 2;
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
@@ -37,6 +44,12 @@ class StringListModel final : public QAbstractTableModel {
   private:
     int sessionRows() const;
     int sessionColumns() const;
+    QString note(size_t row) const;
+    /// Which lines show a text the class also uses as a name. Worked out for each class and
+    /// again only when a line's entry changed (a save), since it takes a pass over the class.
+    void findSharedLines();
+    /// Whether the lines name the entries they named when the shared lines were found.
+    bool sameEntries() const;
 
     const TranslationSession& session_;
     // The rows the view knows of; the session's list may differ between two refreshes, so every
@@ -44,6 +57,10 @@ class StringListModel final : public QAbstractTableModel {
     int rows_ = 0;
     int columns_ = ClassColumn;
     const ClassFile* shownClass_ = nullptr;
+    // By line position: the other uses of its text, named for the user; empty for most.
+    std::vector<QString> sharedUses_;
+    // The lines' entries when sharedUses_ was found.
+    std::vector<int32_t> sharedFor_;
 };
 
 }  // namespace lexorin

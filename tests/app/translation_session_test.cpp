@@ -510,6 +510,69 @@ TEST_F(TranslationSessionTest, TranslatedCountFollowsEveryChange) {
     EXPECT_EQ(session.translatedCount(), 0u);
 }
 
+TEST_F(TranslationSessionTest, AppliesATranslationToIdenticalUntranslatedTexts) {
+    // Lines 0, 2 and 5 name one entry, line 3 another entry with the same bytes; lines 6 and 7
+    // show the same text ("Menu?") for different characters the ANSI code page lacks.
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.string("Menu");
+    builder.string("Back");
+    builder.string("Menu");
+    builder.stringAt(builder.newUtf8("Menu"));
+    builder.string("menu");
+    builder.string("Menu");
+    builder.string("Menu\xE2\x98\x85");  // U+2605
+    builder.string("Menu\xE2\x98\x86");  // U+2606
+    test::writeFile(dir / "Menu.class", builder.build());
+    test::writeFile(dir / "Menu.rus", sideFileText({"", "", "", "", "", "Меню старое"}));
+    openClass(pathOf("Menu.class"));
+    ASSERT_EQ(lineTexts(), (std::vector<std::string>{"Menu", "Back", "Menu", "Menu", "menu", "Menu",
+                                                     "Menu?", "Menu?"}));
+
+    // Nothing to give from an untranslated line or one outside the list.
+    EXPECT_EQ(session.applyToIdenticalTexts(0), 0u);
+    EXPECT_EQ(session.applyToIdenticalTexts(8), 0u);
+    EXPECT_FALSE(session.modified());
+    EXPECT_TRUE(window.log.empty());
+
+    session.storeTranslation(0, ansi("Меню"));
+    session.saveRussianText();
+    ASSERT_FALSE(session.modified());
+    EXPECT_EQ(session.applyToIdenticalTexts(0), 2u);
+    EXPECT_EQ(translations(),
+              (std::vector<std::string>{"Меню", "", "Меню", "Меню", "", "Меню старое", "", ""}));
+    EXPECT_TRUE(session.modified());
+    EXPECT_EQ(session.translatedCount(), 4u);
+    EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
+
+    // The same display text is not the same text.
+    session.storeTranslation(6, ansi("Меню*"));
+    EXPECT_EQ(session.applyToIdenticalTexts(6), 0u);
+    EXPECT_EQ(translations()[7], "");
+    EXPECT_EQ(session.applyToIdenticalTexts(0), 0u) << "every identical text is translated";
+
+    // The side file keeps what was given, under each line's own position.
+    session.saveRussianText();
+    EXPECT_EQ(
+        sideTranslations(dir / "Menu.rus", 8),
+        (std::vector<std::string>{"Меню", "", "Меню", "Меню", "", "Меню старое", "Меню*", ""}));
+}
+
+TEST_F(TranslationSessionTest, OriginalTextKeepsWhatTheCodePageLacks) {
+    openClass(writeClass("Menu.class", {"Menu \xE2\x98\x85", "Играть",
+                                        "a\xC0\x80"
+                                        "b"}));
+    EXPECT_EQ(session.originalText(0), u"Menu \u2605");
+    EXPECT_EQ(session.originalText(1), u"Играть");
+    EXPECT_EQ(session.originalText(2), std::u16string(u"a\0b", 3)) << "a zero character stays";
+    EXPECT_EQ(session.originalText(3), u"");
+
+    // After a save the line shows its translation, and so does the class.
+    session.storeTranslation(0, ansi("Меню"));
+    session.save();
+    EXPECT_EQ(session.originalText(0), u"Меню");
+}
+
 TEST_F(TranslationSessionTest, MeasuresATranslationAgainstTheClassText) {
     // U+263A lacks in Windows-1251: one "?" for the window, three bytes in the class.
     openClass(writeClass("Menu.class", {"Play", "Smile \u263A", "Line\r\nbreak", "Quit"}));

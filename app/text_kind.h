@@ -1,0 +1,26 @@
+// A guess whether a text of a class is for the player to read or for the program to use: a
+// resource path, a class name or a bare format pattern is left as it is by a translator.
+#pragma once
+
+#include <string_view>
+
+namespace lexorin {
+
+enum class TextKind {
+    /// A text to translate, as far as can be told.
+    Ordinary,
+    /// "/menu.png", "data/levels.bin", "font.fnt".
+    ResourcePath,
+    /// "com.game.Menu", "com/game/Menu".
+    ClassName,
+    /// Placeholders with nothing to read between them: "%d", "{0}", "%02d:%02d".
+    FormatPattern,
+};
+
+/// What `text` (Windows-1251) looks like.
+TextKind guessTextKind(std::string_view text);
+
+/// Why a text of that kind is probably not for translation, for the user; empty for Ordinary.
+std::string_view describeTextKind(TextKind kind);
+
+}  // namespace lexorin
