@@ -199,6 +199,23 @@ TEST_F(ArchiveWindowTest, DamagedClassesAreNamedInOneMessageAndLeftOutOfTheList)
     EXPECT_EQ(list()->model()->rowCount(), 3);
 }
 
+// Each line's original is read from its own class: identical texts in other classes take the
+// translation too.
+TEST_F(ArchiveWindowTest, ApplyToIdenticalTextsReachesEveryClass) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"a/Menu.class", classWith({"Play", "Quit"})},
+                             {"c/Level.class", classWith({"Quit", "Forest"})}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+
+    typeTranslation(1, QStringLiteral(u"Выход"));
+    press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(translation(2), "Выход");
+    EXPECT_EQ(translation(0), "");
+    EXPECT_EQ(translation(3), "");
+    EXPECT_EQ(window.session().translatedCount(), 2u);
+}
+
 TEST_F(ArchiveWindowTest, ClassColumnShowsEachLinesClassOnlyForAnArchive) {
     const fs::path path = dir / "game.jar";
     writeFile(path, makeZip({{"a/Menu.class", classWith({"Play", "Quit"})},
