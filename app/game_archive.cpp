@@ -10,6 +10,7 @@
 #include "app/jad_file.h"
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
+#include "app/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "platform/ansi_code_page.h"
@@ -117,105 +118,6 @@ std::string inflateEntry(zip_t* archive, uint64_t index, const zip_stat_t& stat,
     return {};
 }
 
-// The archive's bytes as the zip writer's source: it reads the old archive from them and writes
-// the new one into `written`. Made here rather than with the library's buffer source, whose
-// writing shares the unchanged start of the old buffer with the new one and then frees memory
-// it does not own (libzip 1.7).
-struct MemorySource {
-    const std::vector<uint8_t>* input = nullptr;
-    uint64_t readOffset = 0;
-    std::vector<uint8_t> written;
-    uint64_t writeOffset = 0;
-    bool committed = false;
-    bool removed = false;
-    zip_error_t error;
-
-    MemorySource() { zip_error_init(&error); }
-    ~MemorySource() { zip_error_fini(&error); }
-    MemorySource(const MemorySource&) = delete;
-    MemorySource& operator=(const MemorySource&) = delete;
-};
-
-zip_int64_t memorySourceCall(void* state, void* data, zip_uint64_t length,
-                             zip_source_cmd_t command) {
-    auto& source = *static_cast<MemorySource*>(state);
-    const std::vector<uint8_t>& input = *source.input;
-    switch (command) {
-        case ZIP_SOURCE_OPEN:
-            source.readOffset = 0;
-            return 0;
-        case ZIP_SOURCE_READ: {
-            uint64_t count = std::min<uint64_t>(length, input.size() - source.readOffset);
-            std::memcpy(data, input.data() + source.readOffset, count);
-            source.readOffset += count;
-            return static_cast<zip_int64_t>(count);
-        }
-        case ZIP_SOURCE_CLOSE:
-        case ZIP_SOURCE_FREE:
-            return 0;
-        case ZIP_SOURCE_STAT: {
-            auto* stat = static_cast<zip_stat_t*>(data);
-            zip_stat_init(stat);
-            stat->size = input.size();
-            stat->valid |= ZIP_STAT_SIZE;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR:
-            return zip_error_to_data(&source.error, data, length);
-        case ZIP_SOURCE_SEEK: {
-            zip_int64_t offset = zip_source_seek_compute_offset(source.readOffset, input.size(),
-                                                                data, length, &source.error);
-            if (offset < 0)
-                return -1;
-            source.readOffset = static_cast<uint64_t>(offset);
-            return 0;
-        }
-        case ZIP_SOURCE_TELL:
-            return static_cast<zip_int64_t>(source.readOffset);
-        case ZIP_SOURCE_BEGIN_WRITE:
-            source.written.clear();
-            source.writeOffset = 0;
-            return 0;
-        case ZIP_SOURCE_WRITE: {
-            uint64_t end = source.writeOffset + length;
-            if (end > source.written.size())
-                source.written.resize(end);
-            std::memcpy(source.written.data() + source.writeOffset, data, length);
-            source.writeOffset = end;
-            return static_cast<zip_int64_t>(length);
-        }
-        case ZIP_SOURCE_SEEK_WRITE: {
-            zip_int64_t offset = zip_source_seek_compute_offset(
-                source.writeOffset, source.written.size(), data, length, &source.error);
-            if (offset < 0)
-                return -1;
-            source.writeOffset = static_cast<uint64_t>(offset);
-            return 0;
-        }
-        case ZIP_SOURCE_TELL_WRITE:
-            return static_cast<zip_int64_t>(source.writeOffset);
-        case ZIP_SOURCE_COMMIT_WRITE:
-            source.committed = true;
-            return 0;
-        case ZIP_SOURCE_ROLLBACK_WRITE:
-            source.written.clear();
-            return 0;
-        case ZIP_SOURCE_REMOVE:
-            source.removed = true;
-            return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(
-                ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_COMMIT_WRITE,
-                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
-                ZIP_SOURCE_REMOVE, ZIP_SOURCE_SUPPORTS, -1);
-        default:
-            zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
-            return -1;
-    }
-}
-
 }  // namespace
 
 struct ZipReader {
@@ -233,7 +135,8 @@ GameArchive::GameArchive() = default;
 GameArchive::~GameArchive() = default;
 
 std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path,
-                                               std::string& error, const ArchiveLimits& limits) {
+                                               std::string& error, const ArchiveLimits& limits,
+                                               KeptModels kept) {
     std::vector<uint8_t> bytes;
     std::error_code ec;
     if (!readWholeFile(path, bytes, limits.archiveBytes)) {
@@ -245,23 +148,23 @@ std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path
         }
         return nullptr;
     }
-    return open(std::move(bytes), error, limits);
+    return open(std::move(bytes), error, limits, kept);
 }
 
 std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::string& error,
-                                               const ArchiveLimits& limits) {
+                                               const ArchiveLimits& limits, KeptModels kept) {
     if (bytes.size() > limits.archiveBytes) {
         error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
         return nullptr;
     }
     std::unique_ptr<GameArchive> archive(new GameArchive);
     archive->bytes_ = std::move(bytes);
-    if (!archive->read(limits, error))
+    if (!archive->read(limits, kept, error))
         return nullptr;
     return archive;
 }
 
-bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
+bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string& error) {
     // The smallest archive is its end-of-directory record; the zip reader would take less as a
     // new, empty archive.
     constexpr size_t kEndRecordSize = 22;
@@ -270,9 +173,7 @@ bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
         return false;
     }
     std::string zipError;
-    reader_ = std::make_unique<ZipReader>();
-    reader_->zip = openZip(bytes_, zipError);
-    if (!reader_->zip) {
+    if (!reader(zipError)) {
         error = "not a readable archive (" + zipError + ")";
         return false;
     }
@@ -321,6 +222,8 @@ bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
                 entry.classFile = load(std::span<const uint8_t>(classBytes));
                 if (entry.classFile) {
                     collectStrings(*entry.classFile, entry.strings);
+                    if (entry.strings.empty() && kept == KeptModels::WithTexts)
+                        entry.classFile.reset();
                 } else {
                     entry.problem =
                         held.text.empty() ? "it is no class file the model reads" : held.text;
@@ -332,8 +235,21 @@ bool GameArchive::read(const ArchiveLimits& limits, std::string& error) {
     return true;
 }
 
+ZipReader* GameArchive::reader(std::string& error) {
+    if (!reader_) {
+        auto reader = std::make_unique<ZipReader>();
+        reader->zip = openZip(bytes_, error);
+        if (!reader->zip)
+            return nullptr;
+        reader_ = std::move(reader);
+    }
+    return reader_.get();
+}
+
 bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes,
                              std::string& error) {
+    if (!reader(error))
+        return false;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(reader_->zip.get(), entry.entryIndex, 0, &stat) != 0 ||
@@ -346,8 +262,8 @@ bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& by
 }
 
 size_t GameArchive::notLoadedCount() const {
-    return static_cast<size_t>(std::ranges::count_if(
-        classes_, [](const ArchiveClass& entry) { return entry.classFile == nullptr; }));
+    return static_cast<size_t>(
+        std::ranges::count_if(classes_, [](const ArchiveClass& entry) { return !entry.loaded(); }));
 }
 
 std::string GameArchive::notLoadedSummary() const {
@@ -357,7 +273,7 @@ std::string GameArchive::notLoadedSummary() const {
     std::string text = std::to_string(count) + " of " + std::to_string(classes_.size()) +
                        " classes did not load and are kept unchanged:";
     for (const ArchiveClass& entry : classes_) {
-        if (!entry.classFile)
+        if (!entry.loaded())
             text += "\n" + entry.entryName + " (" + entry.problem + ")";
     }
     return text;
@@ -365,23 +281,15 @@ std::string GameArchive::notLoadedSummary() const {
 
 bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     built = Built{};
-    MemorySource memory;
-    memory.input = &bytes_;
-    zip_source_t* source = zip_source_function_create(memorySourceCall, &memory, nullptr);
-    if (!source) {
-        error = "out of memory";
-        return false;
+    std::vector<ZipEntryEdit> edits(entryNames_.size());
+    bool changed = false;
+    if (dropSignature) {
+        for (size_t index = 0; index < entryNames_.size(); ++index) {
+            edits[index].drop = isSignatureEntry(entryNames_[index]);
+            changed = changed || edits[index].drop;
+        }
     }
-    zip_error_t openError;
-    zip_error_init(&openError);
-    ZipPtr zip(zip_open_from_source(source, 0, &openError));
-    if (!zip) {
-        zip_source_free(source);
-        error = "the archive cannot be read again (" + zipErrorText(&openError) + ")";
-        return false;
-    }
-    zip_error_fini(&openError);
-    // The new classes' bytes must live until the archive is closed.
+    // The new classes' bytes, which the edits point to.
     std::list<std::vector<uint8_t>> classBytes;
     for (size_t classIndex = 0; classIndex < classes_.size(); ++classIndex) {
         ArchiveClass& entry = classes_[classIndex];
@@ -406,80 +314,42 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
             ++built.translatedClasses;
         built.classesWritten.push_back({classIndex, std::move(result.applied),
                                         std::move(result.refused), std::move(result.moved)});
-        zip_source_t* classSource = zip_source_buffer(zip.get(), bytes.data(), bytes.size(), 0);
-        if (classSource && zip_file_replace(zip.get(), entry.entryIndex, classSource, 0) != 0) {
-            zip_source_free(classSource);  // still ours when the replace failed
-            classSource = nullptr;
-        }
-        if (!classSource ||
-            zip_set_file_compression(zip.get(), entry.entryIndex, ZIP_CM_DEFLATE, 0) != 0) {
-            error = utf8ToAnsi(entry.entryName) + ": " + zip_strerror(zip.get());
-            return false;
-        }
+        edits[entry.entryIndex].content = &bytes;
+        changed = true;
     }
-    if (dropSignature) {
-        for (uint64_t index = 0; index < entryNames_.size(); ++index) {
-            if (isSignatureEntry(entryNames_[index]) && zip_delete(zip.get(), index) != 0) {
-                error = zip_strerror(zip.get());
-                return false;
-            }
-        }
+    for (size_t index = 0; index < entryNames_.size(); ++index) {
+        if (!edits[index].drop)
+            built.entryNames.push_back(entryNames_[index]);
     }
-    if (zip_close(zip.get()) != 0) {
-        error = zip_strerror(zip.get());
+    if (!changed) {
+        built.bytes = bytes_;
+        return true;
+    }
+    if (!rewriteZip(bytes_, entryNames_, edits, built.bytes, error)) {
+        error = utf8ToAnsi(error);
         return false;
-    }
-    zip.release();  // closed, and its source with it
-    if (memory.removed) {
-        // Every entry was left out: an archive of its end-of-directory record alone.
-        built.bytes = {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    } else if (memory.committed) {
-        built.bytes = std::move(memory.written);
-    } else {
-        built.bytes = bytes_;  // nothing changed, so nothing was written
     }
     return true;
 }
 
-bool GameArchive::adopt(std::vector<uint8_t> bytes) {
-    std::string error;
-    auto reader = std::make_unique<ZipReader>();
-    reader->zip = openZip(bytes, error);
-    if (!reader->zip)
-        return false;
-    zip_int64_t count = zip_get_num_entries(reader->zip.get(), 0);
-    if (count < 0)
-        return false;
-    std::vector<std::string> names;
-    for (uint64_t index = 0; index < static_cast<uint64_t>(count); ++index) {
-        const char* rawName = zip_get_name(reader->zip.get(), index, ZIP_FL_ENC_RAW);
-        if (!rawName)
-            return false;
-        names.emplace_back(rawName);
-    }
+void GameArchive::adopt(Built& built) {
     // A build keeps the entries' order and only leaves some out, so each class entry is the next
     // entry of its name.
-    std::vector<uint64_t> indices;
-    uint64_t next = 0;
-    for (const ArchiveClass& entry : classes_) {
-        while (next < names.size() && names[next] != entry.entryName)
+    size_t next = 0;
+    for (ArchiveClass& entry : classes_) {
+        while (next < built.entryNames.size() && built.entryNames[next] != entry.entryName)
             ++next;
-        if (next == names.size())
-            return false;
-        indices.push_back(next++);
+        entry.entryIndex = next++;
     }
-    for (size_t i = 0; i < classes_.size(); ++i)
-        classes_[i].entryIndex = indices[i];
     signatureEntries_.clear();
-    for (const std::string& name : names) {
+    for (const std::string& name : built.entryNames) {
         if (isSignatureEntry(name))
             signatureEntries_.push_back(name);
     }
-    entryNames_ = std::move(names);
-    // The new reader reads the buffer that moves into bytes_; the old one goes first.
-    reader_ = std::move(reader);
-    bytes_ = std::move(bytes);
-    return true;
+    entryNames_ = std::move(built.entryNames);
+    // The reader reads the old bytes: it goes first, and is opened again when next needed.
+    reader_.reset();
+    bytes_ = std::move(built.bytes);
 }
 
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
@@ -509,8 +379,7 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     }
     result.status = ArchiveWrite::Status::Written;
     result.size = built.bytes.size();
-    // Built from this archive by the zip library a moment ago, so it reads.
-    archive.adopt(std::move(built.bytes));
+    archive.adopt(built);
     result.jad = findJad(target);
     if (!result.jad.empty()) {
         result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);

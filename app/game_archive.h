@@ -32,18 +32,27 @@ struct ArchiveLimits {
     ArchiveLimits();
 };
 
+/// Which class models an archive keeps once it is read. Translating needs only the classes that
+/// hold texts; the others are written back as the archive holds them, so their models would only
+/// take memory. A check of every class needs them all.
+enum class KeptModels { WithTexts, All };
+
 /// One class entry of an archive, in archive order.
 struct ArchiveClass {
     /// The entry's path inside the archive, its bytes as stored (UTF-8 in archives Java writes).
     std::string entryName;
     /// The entry's index in the archive's directory.
     uint64_t entryIndex = 0;
-    /// None when the entry did not load; it is then written back unchanged.
+    /// None when the entry did not load, or loaded without texts and the archive keeps only the
+    /// models with texts (KeptModels); the entry is then written back unchanged.
     std::unique_ptr<ClassFile> classFile;
     /// Why the entry did not load, in the ANSI code page; empty when it loaded.
     std::string problem;
     /// The texts offered for translation, in the order of a single class's list.
     StringList strings;
+
+    /// Whether the entry loaded as a class.
+    bool loaded() const { return problem.empty(); }
 
     ArchiveClass();
     ArchiveClass(ArchiveClass&&) noexcept;
@@ -71,10 +80,12 @@ class GameArchive {
     /// they are listed with their problem, and the model's own messages about them are held
     /// back (see notLoadedSummary).
     static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, std::string& error,
-                                             const ArchiveLimits& limits = {});
+                                             const ArchiveLimits& limits = {},
+                                             KeptModels kept = KeptModels::WithTexts);
     /// The same for an archive already in memory.
     static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, std::string& error,
-                                             const ArchiveLimits& limits = {});
+                                             const ArchiveLimits& limits = {},
+                                             KeptModels kept = KeptModels::WithTexts);
     ~GameArchive();
     GameArchive(const GameArchive&) = delete;
     GameArchive& operator=(const GameArchive&) = delete;
@@ -111,21 +122,26 @@ class GameArchive {
         /// Each class written, by its place in classes(), with the positions of its list as
         /// writeTranslatedClass reported them.
         std::vector<ClassWritten> classesWritten;
+        /// The built archive's entries, in its order.
+        std::vector<std::string> entryNames;
     };
     bool build(bool dropSignature, Built& built, std::string& error);
 
-    /// Takes `bytes`, an archive built from this one and written out, as the archive held: the
-    /// class models already hold what it holds, and a signature left out is gone. The next build
-    /// then starts from what was written, so a class translated earlier keeps its translation
-    /// even when it holds no new one. False when the bytes cannot be read; nothing changes then.
-    bool adopt(std::vector<uint8_t> bytes);
+    /// Takes `built`, built from this archive and written out, as the archive held: the class
+    /// models already hold what it holds, and a signature left out is gone. The next build then
+    /// starts from what was written, so a class translated earlier keeps its translation even
+    /// when it holds no new one. Its bytes and names move into the archive.
+    void adopt(Built& built);
 
   private:
     GameArchive();
-    bool read(const ArchiveLimits& limits, std::string& error);
+    bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
+    /// The zip directory of bytes_, opened when first needed after an adopt; none, with `error`,
+    /// when it cannot be read.
+    ZipReader* reader(std::string& error);
 
     std::vector<uint8_t> bytes_;
-    /// The zip directory of bytes_, open while the archive is held.
+    /// The zip reader over bytes_, open once needed.
     std::unique_ptr<ZipReader> reader_;
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;

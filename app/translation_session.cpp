@@ -53,7 +53,7 @@ std::string notLoadedText(const GameArchive& archive) {
                        " classes did not load; they are not in the list and are saved unchanged:";
     size_t listed = 0;
     for (const ArchiveClass& entry : archive.classes()) {
-        if (entry.classFile)
+        if (entry.loaded())
             continue;
         if (listed == kMaxListedLines) {
             text += "\nand " + std::to_string(archive.notLoadedCount() - listed) + " more";

@@ -41,7 +41,7 @@ bool applyToArchive(const std::string& path, const std::string& target, bool str
     }
     bool failed = false;
     for (const ArchiveClass& entry : archive->classes()) {
-        if (!entry.classFile) {
+        if (!entry.loaded()) {
             err << path << '!' << entry.entryName << ": not loaded (" << ansiToUtf8(entry.problem)
                 << ")\n";
             failed = true;

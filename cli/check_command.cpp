@@ -33,7 +33,7 @@ void report(std::ostream& out, std::string_view label, const std::vector<uint8_t
 // Every class entry of the archive, as `path!entry`.
 void checkArchive(const std::string& path, std::ostream& out, std::ostream& err, Counts& counts) {
     std::string error;
-    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
+    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error, {}, KeptModels::All);
     if (!archive) {
         err << path << ": " << error << '\n';
         out << path << ": not loaded\n";

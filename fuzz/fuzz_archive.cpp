@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         return 0;
     std::vector<std::string> loaded;
     for (ArchiveClass& entry : archive->classes()) {
-        if (!entry.classFile)
+        if (!entry.loaded())
             continue;
         loaded.push_back(entry.entryName);
         if (!entry.strings.empty())

@@ -3,6 +3,7 @@
 #include "app/game_archive.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -49,6 +50,51 @@ std::vector<std::string> entryNames(const std::vector<test::StoredEntry>& entrie
     for (const auto& entry : entries)
         names.push_back(entry.name);
     return names;
+}
+
+uint32_t le(const Bytes& bytes, size_t at, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = width; i-- > 0;)
+        value = value << 8 | bytes.at(at + i);
+    return value;
+}
+
+// An entry as the archive's bytes hold it, read here without the zip library: its local header,
+// data and data descriptor (up to the next entry or the directory), and its directory record
+// with the header's offset zeroed.
+struct RawEntry {
+    std::string name;
+    uint16_t flags = 0;
+    Bytes local;
+    Bytes record;
+};
+
+std::vector<RawEntry> rawEntries(const Bytes& zip) {
+    size_t end = zip.size() - 22;
+    while (le(zip, end, 4) != 0x06054b50)
+        --end;
+    size_t at = le(zip, end + 16, 4);
+    const size_t directory = at;
+    std::vector<RawEntry> entries;
+    std::vector<size_t> offsets;
+    for (size_t i = le(zip, end + 10, 2); i > 0; --i) {
+        size_t length = 46 + le(zip, at + 28, 2) + le(zip, at + 30, 2) + le(zip, at + 32, 2);
+        RawEntry& entry = entries.emplace_back();
+        entry.name.assign(zip.begin() + static_cast<long>(at) + 46,
+                          zip.begin() + static_cast<long>(at + 46 + le(zip, at + 28, 2)));
+        entry.flags = static_cast<uint16_t>(le(zip, at + 8, 2));
+        entry.record.assign(zip.begin() + static_cast<long>(at),
+                            zip.begin() + static_cast<long>(at + length));
+        std::fill_n(entry.record.begin() + 42, 4, 0);
+        offsets.push_back(le(zip, at + 42, 4));
+        at += length;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t next = i + 1 < offsets.size() ? offsets[i + 1] : directory;
+        entries[i].local.assign(zip.begin() + static_cast<long>(offsets[i]),
+                                zip.begin() + static_cast<long>(next));
+    }
+    return entries;
 }
 
 class GameArchiveTest : public ::testing::Test {
@@ -118,7 +164,7 @@ TEST_F(GameArchiveTest, ReadsClassEntriesInArchiveOrderWithTheirTexts) {
     std::vector<std::string> classes;
     for (const ArchiveClass& entry : archive->classes()) {
         classes.push_back(entry.entryName);
-        EXPECT_NE(entry.classFile, nullptr) << entry.entryName;
+        EXPECT_TRUE(entry.loaded()) << entry.entryName;
     }
     std::vector<std::string> expected;
     for (const std::string& name : archive->entryNames()) {
@@ -162,6 +208,30 @@ TEST_F(GameArchiveTest, WritesTranslationsInTwoClassesAndKeepsEverythingElse) {
     EXPECT_EQ(findClass(*reread, "com/game/Menu.class")->strings.text(0), utf8ToAnsi("Новая игра"));
     EXPECT_EQ(findClass(*reread, "com/game/Level.class")->strings.text(0),
               utf8ToAnsi("Тёмный лес"));
+}
+
+TEST_F(GameArchiveTest, UntranslatedEntriesAreCopiedAsTheBytesTheArchiveHeld) {
+    auto archive = openGame(jar());
+    ASSERT_NE(archive, nullptr);
+    translate(*archive, "com/game/Menu.class", "New game", "Новая игра");
+    ArchiveWrite result = writeGameArchive(*archive, jar(), SignatureHandling::Keep);
+    ASSERT_EQ(result.status, ArchiveWrite::Status::Written) << result.message;
+
+    std::vector<RawEntry> before = rawEntries(original);
+    std::vector<RawEntry> after = rawEntries(test::readFile(jar()));
+    ASSERT_EQ(after.size(), before.size());
+    // The jar tool writes sizes after the data (a data descriptor): the flag saying so and the
+    // descriptor itself are kept.
+    EXPECT_TRUE(std::ranges::any_of(before, [](const RawEntry& e) { return e.flags & 8; }));
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        if (before[i].name == "com/game/Menu.class") {
+            EXPECT_EQ(after[i].flags & 8, 0) << "a rewritten entry states its sizes up front";
+            continue;
+        }
+        EXPECT_EQ(after[i].local, before[i].local) << before[i].name;
+        EXPECT_EQ(after[i].record, before[i].record) << before[i].name;
+    }
 }
 
 TEST_F(GameArchiveTest, WritingUnderANewNameUpdatesTheJadOfThatName) {
@@ -375,7 +445,7 @@ TEST(DamagedArchives, AreRefusedOrReportedClassByClass) {
         ASSERT_NE(archive, nullptr) << c.what << ": " << error;
         std::vector<std::string> notLoaded;
         for (const ArchiveClass& entry : archive->classes()) {
-            if (!entry.classFile) {
+            if (!entry.loaded()) {
                 notLoaded.push_back(entry.entryName);
                 EXPECT_NE(archive->notLoadedSummary().find(entry.entryName), std::string::npos);
             }
@@ -404,6 +474,121 @@ TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->classes().size(), 1u);
     EXPECT_EQ(archive->classes()[0].problem, "its stated size does not fit its compressed size");
+}
+
+// A stored archive written the ZIP64 way, as some tools write every archive: each directory
+// record keeps its header's offset in a ZIP64 extra field, and a ZIP64 end record comes before
+// the usual one. The last entry's sizes follow its data (a data descriptor).
+Bytes zip64Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
+    Bytes zip;
+    auto put = [&](uint64_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            zip.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto putText = [&](const std::string& text) {
+        zip.insert(zip.end(), text.begin(), text.end());
+    };
+    std::vector<uint64_t> offsets;
+    std::vector<uint32_t> crcs;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto& [name, content] = files[i];
+        bool descriptor = i + 1 == files.size();
+        uint32_t crc =
+            static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
+        offsets.push_back(zip.size());
+        crcs.push_back(crc);
+        put(0x04034b50, 4), put(45, 2), put(descriptor ? 8 : 0, 2), put(0, 2), put(0x5a00, 2);
+        put(0x5a21, 2), put(descriptor ? 0 : crc, 4), put(descriptor ? 0 : content.size(), 4);
+        put(descriptor ? 0 : content.size(), 4), put(name.size(), 2), put(0, 2), putText(name);
+        zip.insert(zip.end(), content.begin(), content.end());
+        if (descriptor)
+            put(0x08074b50, 4), put(crc, 4), put(content.size(), 4), put(content.size(), 4);
+    }
+    uint64_t directory = zip.size();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto& [name, content] = files[i];
+        put(0x02014b50, 4), put(45, 2), put(45, 2), put(i + 1 == files.size() ? 8 : 0, 2);
+        put(0, 2), put(0x5a00, 2), put(0x5a21, 2), put(crcs[i], 4), put(content.size(), 4);
+        put(content.size(), 4), put(name.size(), 2), put(12, 2), put(0, 2), put(0, 2), put(0, 2);
+        put(0, 4), put(0xFFFFFFFF, 4), putText(name);
+        put(1, 2), put(8, 2), put(offsets[i], 8);  // the offset, in the ZIP64 extra field
+    }
+    uint64_t directorySize = zip.size() - directory;
+    uint64_t zip64End = zip.size();
+    put(0x06064b50, 4), put(44, 8), put(45, 2), put(45, 2), put(0, 4), put(0, 4);
+    put(files.size(), 8), put(files.size(), 8), put(directorySize, 8), put(directory, 8);
+    put(0x07064b50, 4), put(0, 4), put(zip64End, 8), put(1, 4);
+    put(0x06054b50, 4), put(0, 4), put(0xFFFF, 2), put(0xFFFF, 2), put(0xFFFFFFFF, 4);
+    put(0xFFFFFFFF, 4), put(0, 2);
+    return zip;
+}
+
+Bytes classWithText(const char* text) {
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.stringAt(builder.newUtf8(text));
+    return builder.build();
+}
+
+bool contains(const Bytes& bytes, const Bytes& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
+    Bytes resource = {'h', 'i', '!'};
+    Bytes gameClass = classWithText("Play");
+    Bytes zip = zip64Archive({{"Game.class", gameClass}, {"res/a.txt", resource}});
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
+    ASSERT_NE(archive, nullptr) << error;
+    ASSERT_EQ(archive->classes().size(), 1u);
+    ArchiveClass& game = archive->classes()[0];
+    ASSERT_EQ(game.strings.count(), 1u);
+    game.strings.record(0).translation = "\xC8\xE3\xF0\xE0\xF2\xFC";  // Играть
+
+    GameArchive::Built built;
+    ASSERT_TRUE(archive->build(false, built, error)) << error;
+    // The resource's header, data and descriptor, as the archive held them, wherever the class's
+    // new entry pushed them.
+    size_t resourceAt = 30 + std::string("Game.class").size() + gameClass.size();
+    size_t descriptorEnd = resourceAt + 30 + std::string("res/a.txt").size() + resource.size() + 16;
+    Bytes local(zip.begin() + static_cast<long>(resourceAt),
+                zip.begin() + static_cast<long>(descriptorEnd));
+    auto found = std::search(built.bytes.begin(), built.bytes.end(), local.begin(), local.end());
+    ASSERT_NE(found, built.bytes.end()) << "the resource is copied as it was, descriptor and all";
+    uint64_t newLocal = static_cast<uint64_t>(found - built.bytes.begin());
+    Bytes extra = {1, 0, 8, 0};
+    for (int i = 0; i < 8; ++i)
+        extra.push_back(static_cast<uint8_t>(newLocal >> (8 * i)));
+    EXPECT_TRUE(contains(built.bytes, extra)) << "its record holds the new offset in the field";
+    EXPECT_TRUE(contains(built.bytes, {'P', 'K', 6, 6})) << "the ZIP64 end record is kept";
+
+    std::unique_ptr<GameArchive> reread = GameArchive::open(built.bytes, error);
+    ASSERT_NE(reread, nullptr) << error;
+    EXPECT_EQ(reread->classes()[0].strings.text(0), "\xC8\xE3\xF0\xE0\xF2\xFC");
+    EXPECT_EQ(test::entryContent(built.bytes, "res/a.txt"), resource);
+}
+
+TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
+    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")},
+                               {"a.txt", {'a', 'a', 'a'}},
+                               {"b.txt", {'b', 'b', 'b'}}});
+    // Point b.txt's record at a.txt's header.
+    std::vector<size_t> records;
+    for (size_t at = 0; at + 4 <= zip.size(); ++at) {
+        if (le(zip, at, 4) == 0x02014b50)
+            records.push_back(at);
+    }
+    ASSERT_EQ(records.size(), 3u);
+    std::copy_n(zip.begin() + static_cast<long>(records[1] + 42), 4,
+                zip.begin() + static_cast<long>(records[2] + 42));
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
+    ASSERT_NE(archive, nullptr) << error;
+    archive->classes()[0].strings.record(0).translation = "x";
+    GameArchive::Built built;
+    EXPECT_FALSE(archive->build(false, built, error));
+    EXPECT_NE(error.find("does not lie whole before the next one"), std::string::npos) << error;
 }
 
 }  // namespace
