@@ -129,8 +129,7 @@ constexpr const char* kTemporaryName = ".lexorin-XXXXXX";
 // terminal, and the type is taken from the opened descriptor, so the file checked is the file
 // read. A path that is plainly no regular file is not opened at all (opening a device may act on
 // it).
-int openRegularFile(const std::filesystem::path& path, int access) {
-    struct stat info {};
+int openRegularFile(const std::filesystem::path& path, int access, struct stat& info) {
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         errno = EINVAL;
         return -1;
@@ -138,9 +137,8 @@ int openRegularFile(const std::filesystem::path& path, int access) {
     int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // F_SETFL changes only the status flags, of which we set none but O_NONBLOCK.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         errno = EINVAL;
         return -1;
@@ -166,16 +164,14 @@ std::filesystem::path followLink(const std::filesystem::path& path) {
 }  // namespace
 
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 &&
-        (!S_ISREG(existing.st_mode) || markedReadOnly(existing))) {
-        return nullptr;
-    }
     // Not truncated before fstat has shown a regular file: the path may have changed since.
-    int fd = openRegularFile(path, O_WRONLY | O_CREAT);
+    struct stat info {};
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT, info);
     if (fd < 0)
         return nullptr;
-    if (::ftruncate(fd, 0) != 0) {
+    // An empty file is not truncated: ext4 takes a truncation to nothing for a file being
+    // replaced in place and pushes it to the disk when it is closed.
+    if (markedReadOnly(info) || (info.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return nullptr;
     }
@@ -241,11 +237,11 @@ void readFrom(int fd, std::vector<uint8_t>& bytes, size_t count) {
 
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
     bytes.clear();
-    int fd = openRegularFile(path, O_RDONLY);
+    struct stat info {};
+    int fd = openRegularFile(path, O_RDONLY, info);
     if (fd < 0)
         return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) <= limit;
+    bool ok = static_cast<uint64_t>(info.st_size) <= limit;
     if (ok)
         readFrom(fd, bytes, static_cast<size_t>(info.st_size));
     ::close(fd);
@@ -254,7 +250,8 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
 
 bool readFileStart(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t count) {
     bytes.clear();
-    int fd = openRegularFile(path, O_RDONLY);
+    struct stat info {};
+    int fd = openRegularFile(path, O_RDONLY, info);
     if (fd < 0)
         return false;
     readFrom(fd, bytes, count);

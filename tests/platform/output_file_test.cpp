@@ -138,6 +138,11 @@ TEST(TruncatingFile, CreatesOrEmptiesARegularFile) {
         EXPECT_TRUE(file->commit());
         EXPECT_EQ(test::readText(path), "new");
     }
+    // Refused before anything is cut, for a superuser too.
+    test::writeFile(dir / "locked.class", std::string("kept"));
+    fs::permissions(dir / "locked.class", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(createTruncatingFile(dir / "locked.class"));
+    EXPECT_EQ(test::readText(dir / "locked.class"), "kept");
 }
 
 }  // namespace
