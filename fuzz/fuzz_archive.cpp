@@ -1,6 +1,6 @@
 // Reads an archive of arbitrary bytes, translates the first text of every class it loads, writes
 // the archive in memory and reads that again: what the road writes must be an archive it reads,
-// with the same class entries.
+// with the same entries, each class loading as it did.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,5 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     fuzz::require(written != nullptr, "the road wrote an archive it cannot read");
     fuzz::require(written->classes().size() == archive->classes().size(),
                   "the written archive holds other class entries");
+    fuzz::require(written->entryNames() == built.entryNames,
+                  "the written archive's entries are not the ones built");
+    for (size_t i = 0; i < written->classes().size(); ++i) {
+        const ArchiveClass& before = archive->classes()[i];
+        const ArchiveClass& after = written->classes()[i];
+        fuzz::require(after.loaded() == before.loaded(), "a class loads otherwise once written");
+    }
     return 0;
 }
