@@ -82,9 +82,11 @@ int listArchive(const std::string& path, bool withUses, std::ostream& out, std::
         return 1;
     }
     for (const ArchiveClass& entry : archive->classes()) {
-        if (entry.classFile) {
-            printList(out, printablePath(entry.entryName) + '\t', *entry.classFile, entry.strings,
-                      withUses);
+        if (entry.loaded()) {
+            // A class without texts has nothing to print, and its model need not be kept.
+            if (entry.classFile)
+                printList(out, printablePath(entry.entryName) + '\t', *entry.classFile,
+                          entry.strings, withUses);
         } else {
             err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
                 << ansiToUtf8(entry.problem) << ")\n";

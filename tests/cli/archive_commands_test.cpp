@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/ansi_code_page.h"
+#include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -124,6 +125,35 @@ TEST_F(ArchiveCommandsTest, AClassThatDoesNotLoadIsReportedAndKept) {
     test::CliResult damaged = test::runCli({"strings", (dir / "damaged.jar").string()});
     EXPECT_EQ(damaged.code, 1);
     EXPECT_NE(damaged.err.find("not a readable archive"), std::string::npos) << damaged.err;
+}
+
+// A class without texts is loaded like any other: checked, never named as not loaded.
+TEST(ArchiveCommands, AClassWithoutTextsIsNoClassThatDidNotLoad) {
+    test::TempDir dir;
+    auto makeClass = [](const char* name, const char* text) {
+        test::ClassBuilder builder;
+        builder.thisClass = static_cast<uint16_t>(builder.classRef(name));
+        if (text)
+            builder.stringAt(builder.newUtf8(text));
+        return builder.build();
+    };
+    std::string path = (dir / "game.jar").string();
+    test::writeFile(path, test::makeZip({{"Quiet.class", makeClass("Quiet", nullptr)},
+                                         {"Game.class", makeClass("Game", "Play")}}));
+    test::writeFile(dir / "game.rus", std::string("[Game.class]\r\n0=Go\r\n"));
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.code, 0) << check.err;
+    EXPECT_EQ(check.out, path + "!Quiet.class: same\n" + path +
+                             "!Game.class: same\n2 same, 0 differ, 0 not loaded\n");
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.code, 0);
+    EXPECT_EQ(strings.err, "");
+    EXPECT_EQ(strings.out, "Game.class\t0\t3\tPlay\n");
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 0);
+    EXPECT_EQ(apply.err, "");
+    EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
 }
 
 }  // namespace
