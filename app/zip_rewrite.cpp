@@ -135,8 +135,10 @@ bool readZip64Extra(Record& record, uint64_t uncompressed) {
     return uncompressed != kNo32 && record.compressedSize != kNo32 && offset32 != kNo32;
 }
 
-/// The directory that the end record at `end` describes; none when it does not read whole.
-std::optional<Directory> readDirectory(std::span<const uint8_t> archive, size_t end) {
+/// The directory that the end record at `end` describes; none when it does not read whole or
+/// does not hold `expected` entries.
+std::optional<Directory> readDirectory(std::span<const uint8_t> archive, size_t end,
+                                       uint64_t expected) {
     const uint8_t* data = archive.data();
     Directory directory;
     size_t commentLength = get16(data + end + 20);
@@ -164,7 +166,7 @@ std::optional<Directory> readDirectory(std::span<const uint8_t> archive, size_t 
     if (directory.offset > limit || size > limit - directory.offset)
         return std::nullopt;
     // Each record takes at least its fixed part: a count the directory cannot hold is damage.
-    if (count > size / kCentralHeaderSize)
+    if (count != expected || count > size / kCentralHeaderSize)
         return std::nullopt;
     directory.records.reserve(count);
     uint64_t at = directory.offset;
@@ -199,8 +201,8 @@ std::optional<Directory> findDirectory(std::span<const uint8_t> archive,
     for (size_t end = archive.size() - kEndSize + 1; end-- > lowest;) {
         if (get32(archive.data() + end) != kEndSignature)
             continue;
-        std::optional<Directory> directory = readDirectory(archive, end);
-        if (!directory || directory->records.size() != names.size())
+        std::optional<Directory> directory = readDirectory(archive, end, names.size());
+        if (!directory)
             continue;
         bool same = true;
         for (size_t i = 0; i < names.size() && same; ++i) {
