@@ -20,6 +20,22 @@ namespace lexorin {
 
 namespace {
 
+// Calls `transfer(done)`, a pread or pwrite of what is left from `done` on, until all `size`
+// bytes have moved; false on an error or an early end.
+template <class Transfer>
+bool transferAll(size_t size, Transfer transfer) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = transfer(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // libgettextpo reads and writes only files it opens by name. The PO bytes pass through a file
 // held in memory, so that the real file is read the way every file of the program is (no wait
 // on a FIFO, a size limit) and written through a replacing file. A temporary file on disk stands
@@ -54,17 +70,10 @@ class ScratchFile {
     const char* path() const { return path_.c_str(); }
 
     bool fill(std::span<const uint8_t> bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n =
-                ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
+        return transferAll(bytes.size(), [&](size_t done) {
+            return ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                            static_cast<off_t>(done));
+        });
     }
 
     bool contents(std::vector<uint8_t>& bytes) const {
@@ -72,17 +81,9 @@ class ScratchFile {
         if (::fstat(fd_, &info) != 0)
             return false;
         bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n =
-                ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
+        return transferAll(bytes.size(), [&](size_t done) {
+            return ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        });
     }
 
   private:
