@@ -401,6 +401,10 @@ bool rewriteZip(std::span<const uint8_t> archive, std::span<const std::string> n
 
     bool zip64 =
         directory->zip64 || count >= kNo16 || directoryOffset >= kNo32 || directorySize >= kNo32;
+    // A directory whose last bytes happen to spell a ZIP64 locator's signature would be taken
+    // for one by a reader: a real one then stands after it.
+    zip64 = zip64 || (out.size() >= kZip64LocatorSize &&
+                      get32(out.data() + out.size() - kZip64LocatorSize) == kZip64LocatorSignature);
     if (zip64) {
         const uint64_t zip64End = out.size();
         put32(out, kZip64EndSignature);

@@ -569,6 +569,27 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     EXPECT_EQ(test::entryContent(built.bytes, "res/a.txt"), resource);
 }
 
+// The last record's attributes spell "PK\6\7" 20 bytes before the end record once the entry after
+// it is left out: a reader would take them for a ZIP64 locator.
+TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
+    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")}, {"META-INF/A.EC", {'x'}}});
+    auto record =
+        std::search(zip.begin(), zip.end(), std::begin("PK\x01\x02"), std::begin("PK\x01\x02") + 4);
+    ASSERT_NE(record, zip.end());
+    const uint8_t attributes[] = {'P', 'K', 6, 7, 0, 0};  // internal, then external
+    std::copy(std::begin(attributes), std::end(attributes), record + 36);
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
+    ASSERT_NE(archive, nullptr) << error;
+    archive->classes()[0].strings.record(0).translation = "x";
+    GameArchive::Built built;
+    ASSERT_TRUE(archive->build(true, built, error)) << error;
+    std::unique_ptr<GameArchive> reread = GameArchive::open(built.bytes, error);
+    ASSERT_NE(reread, nullptr) << error;
+    EXPECT_EQ(reread->entryNames(), std::vector<std::string>{"Game.class"});
+    EXPECT_EQ(reread->classes()[0].strings.text(0), "x");
+}
+
 TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
     Bytes zip = test::makeZip({{"Game.class", classWithText("Play")},
                                {"a.txt", {'a', 'a', 'a'}},
