@@ -27,8 +27,11 @@ class ModelChanges {
         entry->setBytes(std::move(bytes));
     }
     /// Appends an entry holding `bytes` and points `string` at it; its index, or 0 when the
-    /// pool has no slot left.
-    int32_t moveTo(StringCpInfo& string, std::string bytes) {
+    /// pool has no slot left, or when the class (a damaged one) already names the next slot
+    /// as something other than a String's text: the new entry would become that name.
+    int32_t moveTo(StringCpInfo& string, std::string bytes, const Utf8Uses& uses) {
+        if (!uses.onlyStrings(classFile_.pool().slotCount()))
+            return 0;
         int32_t index = classFile_.pool().appendUtf8(std::move(bytes));
         if (index == 0)
             return 0;
@@ -87,7 +90,7 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
                 stored = true;
             } else if (StringCpInfo* string =
                            stringEntryOf(classFile, strings, position, record.cpIndex)) {
-                int32_t index = changes.moveTo(*string, std::move(bytes));
+                int32_t index = changes.moveTo(*string, std::move(bytes), uses);
                 stored = index != 0;
                 if (stored)
                     result.moved.push_back({position, index});

@@ -119,9 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CpInfo* last = pool.entryAt(pool.slotCount() - 1);
     bool poolFull = pool.slotCount() == ConstantPool::kMaxSlotCount ||
                     (last && (last->tag() == kTagLong || last->tag() == kTagDouble));
+    // A damaged class may name slots past its pool's end; an entry appended there would become
+    // that name, so the line is refused.
+    bool slotNamed = false;
+    for (int32_t index = slotCount; index <= slotCount + static_cast<int32_t>(list.count());
+         ++index)
+        slotNamed = slotNamed || !uses.onlyStrings(index);
     for (size_t p : result.refused) {
         fuzz::require(encodeClassUtf8(list.record(p).translation).size() > kMaxUtf8Bytes ||
-                          (!uses.onlyStrings(list.record(p).cpIndex) && poolFull),
+                          (!uses.onlyStrings(list.record(p).cpIndex) && (poolFull || slotNamed)),
                       "a translation that fits was refused");
     }
 

@@ -225,10 +225,13 @@ TEST(TranslatedClassTest, PoolWithoutRoomRefusesTheSharedTranslation) {
         bool lastIsLong;
         std::vector<size_t> applied;
         std::vector<size_t> refused;
+        /// A damaged class: its signature names the slot past the pool's end.
+        bool signaturePastTheEnd = false;
     } cases[] = {
         {"full pool", 65535, false, {0}, {1, 2}},
         {"room for one", 65534, false, {0, 1}, {2}},
         {"a Long last, its second slot outside the pool", 1000, true, {0}, {1, 2}},
+        {"the next slot named as a signature", 1000, false, {0}, {1, 2}, true},
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;
@@ -238,6 +241,8 @@ TEST(TranslatedClassTest, PoolWithoutRoomRefusesTheSharedTranslation) {
         b.string("run");
         b.string("run");
         b.addMethod("run", "()V");
+        if (c.signaturePastTheEnd)
+            b.addAttribute(b.attribute("Signature", ByteWriter().u2(c.slotCount).data));
         while (b.poolCount() < c.slotCount - 1)
             b.newUtf8(std::to_string(b.poolCount()));
         if (c.lastIsLong) {
