@@ -54,6 +54,59 @@ const TypedKind* typedKindNamed(std::string_view name) {
     return nullptr;
 }
 
+/// The kind an attribute named by `nameIndex` is read as; false, after the message, when the
+/// name is no Utf8 entry. A name that is a typed kind's, or other plain ASCII, is its own text;
+/// only another one needs the entry's decoding.
+bool findKind(ClassFile& classFile, int32_t nameIndex, const TypedKind*& kind) {
+    std::optional<std::string_view> name = classFile.pool().utf8BytesAt(nameIndex);
+    if (!name) {
+        showModelMessage("Inconsistent reference to Constant Pool.");
+        return false;
+    }
+    kind = typedKindNamed(*name);
+    if (!kind && !isPlainAscii(*name))
+        kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
+    return true;
+}
+
+/// A kind as recorded in AttributeKinds: 0 for the generic kind, else its place in kTypedKinds
+/// plus one.
+uint8_t kindCode(const TypedKind* kind) {
+    return kind ? static_cast<uint8_t>(kind - std::begin(kTypedKinds) + 1) : 0;
+}
+
+const TypedKind* kindOfCode(uint8_t code) {
+    return code == 0 ? nullptr : &kTypedKinds[code - 1];
+}
+
+bool checkAttribute(DataInput& input, ClassFile& classFile, bool& exact) {
+    int32_t nameIndex = input.readU2();
+    uint32_t length = input.readU4();
+    AttributeKinds& kinds = classFile.attributeKinds();
+    const TypedKind* kind = nullptr;
+    size_t slot = static_cast<size_t>(nameIndex) % kinds.cachedNames.size();
+    if (kinds.cachedNames[slot] == nameIndex) {
+        kind = kindOfCode(kinds.cachedKinds[slot]);
+    } else {
+        if (!findKind(classFile, nameIndex, kind))
+            return false;
+        kinds.cachedNames[slot] = nameIndex;
+        kinds.cachedKinds[slot] = kindCode(kind);
+    }
+    kinds.recorded.push_back(kindCode(kind));
+    if (kind && !kind->framed) {
+        size_t begin = input.position();
+        if (!CodeAttrInfo::checkBody(input, classFile, exact))
+            return false;
+        exact = exact && input.position() - begin == length;
+        return true;
+    }
+    if (length > input.remaining())
+        return false;
+    input.readSpan(length);
+    return true;
+}
+
 Placed<AttrInfo> readAs(MakeAttrInfo makeKind, DataInput& input, ClassFile& classFile,
                         int32_t nameIndex, uint32_t length) {
     Placed<AttrInfo> attribute = makeKind(classFile, nameIndex, length);
@@ -102,16 +155,13 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     }
     int32_t nameIndex = input.readU2();
     uint32_t length = input.readU4();
-    std::optional<std::string_view> name = classFile.pool().utf8BytesAt(nameIndex);
-    if (!name) {
-        showModelMessage("Inconsistent reference to Constant Pool.");
+    const TypedKind* kind = nullptr;
+    AttributeKinds& kinds = classFile.attributeKinds();
+    if (kinds.replaying && kinds.replayed < kinds.recorded.size()) {
+        kind = kindOfCode(kinds.recorded[kinds.replayed++]);
+    } else if (!findKind(classFile, nameIndex, kind)) {
         return nullptr;
     }
-    // A name that is a typed kind's, or other plain ASCII, is its own text; only another one
-    // needs the entry's decoding.
-    const TypedKind* kind = typedKindNamed(*name);
-    if (!kind && !isPlainAscii(*name))
-        kind = typedKindNamed(classFile.pool().utf8At(nameIndex)->text());
     if (!kind)
         return readAs(make<AttrInfo>, input, classFile, nameIndex, length);
     if (!kind->framed)
@@ -137,6 +187,15 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
         if (!attribute)
             return false;
         list.push_back(std::move(attribute));
+    }
+    return true;
+}
+
+bool checkAttributes(DataInput& input, ClassFile& classFile, bool& exact) {
+    uint16_t count = input.readU2();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (!checkAttribute(input, classFile, exact))
+            return false;
     }
     return true;
 }

@@ -2,8 +2,10 @@
 // and the factory that picks a kind by the attribute's name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,25 @@ class AttrInfo {
 
 using AttrList = std::vector<Placed<AttrInfo>>;
 
+/// The kind of each attribute of a class, in reading order. A load that checks a class's parts
+/// without making them records each kind from the attribute's name; making the parts later
+/// replays them, so that a constant pool changed in between cannot change what an attribute is.
+struct AttributeKinds {
+    explicit AttributeKinds(std::pmr::memory_resource& memory) : recorded(&memory) {}
+
+    std::pmr::vector<uint8_t> recorded;
+    size_t replayed = 0;
+    bool replaying = false;
+    /// The kinds last found, by name index (direct-mapped): a class names its attributes with a
+    /// few entries, so most are found here. -1: no name.
+    std::array<int32_t, 16> cachedNames = [] {
+        std::array<int32_t, 16> names;
+        names.fill(-1);
+        return names;
+    }();
+    std::array<uint8_t, 16> cachedKinds{};
+};
+
 /// Reads one attribute, header and body, placed in the class's memory, and returns it with the
 /// kind its name picks exactly;
 /// none when the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with
@@ -69,6 +90,11 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
 
 /// Reads a u2 count and that many attributes into `list`; false at the first that fails.
 bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list);
+/// Reads past an attribute list as readAttributes would read it, with the same checks and
+/// messages, making nothing and recording each attribute's kind. `exact` turns false when the
+/// list would not be written back as the bytes it was read from: a Code attribute whose stored
+/// length differs from what its content takes.
+bool checkAttributes(DataInput& input, ClassFile& classFile, bool& exact);
 /// Writes the u2 count of `list` and each attribute.
 void writeAttributes(DataOutput& output, const AttrList& list);
 /// Drops, first to last, each attribute whose kindName is not on `keep`; each one kept filters

@@ -40,8 +40,55 @@ bool ClassFile::read(DataInput& input) {
     interfaces.resize(interfaceCount);
     for (int32_t& index : interfaces)
         index = input.readU2();
-    return readMembers(input, fields) && readMembers(input, methods) &&
-           readAttributes(input, *this, attributes);
+    return readParts(input);
+}
+
+bool ClassFile::readParts(DataInput& input) {
+    const size_t begin = input.position();
+    // An attribute takes at least its 6-byte header.
+    attributeKinds_.recorded.reserve(input.remaining() / 6);
+    bool exact = true;
+    if (!checkMembers(input, exact) || !checkMembers(input, exact) ||
+        !checkAttributes(input, *this, exact)) {
+        return false;
+    }
+    std::span<const uint8_t> image = input.contents();
+    partsImage_ = image.subspan(begin);
+    partsBytes_ = image.subspan(begin, input.position() - begin);
+    partsBuilt_ = false;
+    // Parts that would not go out as the bytes they came from (a Code attribute's stored length
+    // that its content contradicts, bytes missing at the end and read as zeros) are made now,
+    // so that the class is written as its parts say.
+    if (!exact || input.overran())
+        buildParts();
+    return true;
+}
+
+bool ClassFile::checkMembers(DataInput& input, bool& exact) {
+    uint16_t count = input.readU2();
+    for (uint16_t i = 0; i < count; ++i) {
+        input.readU2();  // access_flags
+        input.readU2();  // name_index
+        input.readU2();  // descriptor_index
+        if (!checkAttributes(input, *this, exact))
+            return false;
+    }
+    return true;
+}
+
+void ClassFile::buildParts() const {
+    if (partsBuilt_)
+        return;
+    partsBuilt_ = true;
+    // A class is only ever made by a load, never as a const object: making its parts fills in
+    // what it already holds.
+    auto& self = const_cast<ClassFile&>(*this);
+    self.attributeKinds_.replaying = true;
+    DataInput input(partsImage_);
+    self.readMembers(input, fields.stored()) && self.readMembers(input, methods.stored()) &&
+        readAttributes(input, self, attributes.stored());
+    self.attributeKinds_.replaying = false;
+    self.attributeKinds_.recorded.clear();
 }
 
 bool ClassFile::readPool(DataInput& input) {
@@ -78,13 +125,17 @@ void ClassFile::write(DataOutput& output) const {
     output.writeU2(static_cast<uint32_t>(interfaces.size()));
     for (int32_t index : interfaces)
         output.writeU2(static_cast<uint32_t>(index));
-    output.writeU2(static_cast<uint32_t>(fields.size()));
-    for (const auto& field : fields)
+    if (!partsBuilt_) {
+        output.writeBytes(partsBytes_.data(), partsBytes_.size());
+        return;
+    }
+    output.writeU2(static_cast<uint32_t>(fields.stored().size()));
+    for (const auto& field : fields.stored())
         field->write(output);
-    output.writeU2(static_cast<uint32_t>(methods.size()));
-    for (const auto& method : methods)
+    output.writeU2(static_cast<uint32_t>(methods.stored().size()));
+    for (const auto& method : methods.stored())
         method->write(output);
-    writeAttributes(output, attributes);
+    writeAttributes(output, attributes.stored());
 }
 
 std::unique_ptr<ClassFile> load(DataInput& input) {

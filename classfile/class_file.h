@@ -12,6 +12,7 @@
 #include "classfile/attr_info.h"
 #include "classfile/class_item_info.h"
 #include "classfile/constant_pool.h"
+#include "classfile/part_list.h"
 
 namespace lexorin {
 
@@ -48,12 +49,23 @@ class ClassFile {
     int32_t this_class = 0;
     int32_t super_class = 0;
     std::vector<int32_t> interfaces;
-    std::vector<Placed<FieldInfo>> fields;
-    std::vector<Placed<MethodInfo>> methods;
-    AttrList attributes;
+    /// Made from the class's bytes when first used; a load has checked them (see part_list.h).
+    PartList<ClassFile, Placed<FieldInfo>> fields{*this};
+    PartList<ClassFile, Placed<MethodInfo>> methods{*this};
+    PartList<ClassFile, Placed<AttrInfo>> attributes{*this};
+
+    /// Makes the fields, methods and attributes from the class's bytes unless they are made.
+    /// The load checked them as it would have read them, so making them cannot fail.
+    void buildParts() const;
+    /// What the attribute reader records and replays (see AttributeKinds).
+    AttributeKinds& attributeKinds() { return attributeKinds_; }
 
   private:
     bool readPool(DataInput& input);
+    /// Checks the fields, methods and attributes as reading them would, making none of them
+    /// unless they would not be written back as the bytes they were read from.
+    bool readParts(DataInput& input);
+    bool checkMembers(DataInput& input, bool& exact);
     template <class Member>
     bool readMembers(DataInput& input, std::vector<Placed<Member>>& members);
 
@@ -62,6 +74,13 @@ class ClassFile {
     /// until given contents of their own.
     std::vector<std::vector<uint8_t>> images_;
     std::unique_ptr<ConstantPool> pool_;
+    /// The fields, methods and attributes as read, written as they are until the parts are made.
+    std::span<const uint8_t> partsBytes_;
+    /// From the first field to the end of the class's bytes: what the parts are made from.
+    std::span<const uint8_t> partsImage_;
+    /// A class made in code has its parts; a loaded one until it is checked.
+    mutable bool partsBuilt_ = true;
+    AttributeKinds attributeKinds_{memory_};
 };
 
 /// Loads the class at `path`; none when it cannot be opened (with a message) or read.

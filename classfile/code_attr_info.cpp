@@ -70,6 +70,23 @@ bool CodeAttrInfo::readBody(DataInput& input) {
     return readAttributes(input, owner(), attributes);
 }
 
+bool CodeAttrInfo::checkBody(DataInput& input, ClassFile& classFile, bool& exact) {
+    if (input.nesting >= kMaxCodeNesting)
+        return false;
+    NestingLevel level(input);
+    input.readU2();  // max_stack
+    input.readU2();  // max_locals
+    uint32_t codeLength = input.readU4();
+    if (codeLength > input.remaining())
+        return false;
+    input.readSpan(codeLength);
+    uint16_t rows = input.readU2();
+    if (size_t{rows} * ExceptionInfo::kSize > input.remaining())
+        return false;
+    input.readSpan(size_t{rows} * ExceptionInfo::kSize);
+    return checkAttributes(input, classFile, exact);
+}
+
 void CodeAttrInfo::writeBody(DataOutput& output) const {
     output.writeU2(static_cast<uint32_t>(max_stack));
     output.writeU2(static_cast<uint32_t>(max_locals));

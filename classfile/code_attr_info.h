@@ -45,6 +45,8 @@ class CodeAttrInfo final : public AttrInfo {
     /// attribute cannot be read, or Code attributes nest deeper than kMaxCodeNesting.
     bool readBody(DataInput& input) override;
     void writeBody(DataOutput& output) const override;
+    /// Reads past a body as readBody would, making nothing (see checkAttributes).
+    static bool checkBody(DataInput& input, ClassFile& classFile, bool& exact);
 
     int32_t max_stack = 0;
     int32_t max_locals = 0;

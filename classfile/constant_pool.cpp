@@ -1,7 +1,7 @@
 #include "classfile/constant_pool.h"
 
-#include <memory_resource>
 #include <array>
+#include <memory_resource>
 #include <stdexcept>
 #include <string>
 

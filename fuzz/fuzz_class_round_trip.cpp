@@ -1,7 +1,8 @@
 // Loads a class from arbitrary bytes and writes it back. A class that loads must come back as the
 // bytes it was read from, up to the end of its last attribute; the one field the model computes
 // instead of keeping, a Code attribute's attribute_length, may differ only where the file's own
-// value disagrees with the Code attribute's content.
+// value disagrees with the Code attribute's content. The parts a load leaves unmade until used
+// write the same bytes made or not.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // read as zeros and goes out as zeros.
     size_t end = in.position();
     std::vector<uint8_t> written = fuzz::writeToMemory(*classFile);
+    // Written before its parts were made, then after: the same bytes.
+    classFile->buildParts();
+    fuzz::require(fuzz::writeToMemory(*classFile) == written,
+                  "the class is written otherwise once its parts are made");
     fuzz::require(written.size() >= end, "the class is written shorter than it was read");
     fuzz::require(in.overran() || written.size() == end,
                   "the class is written longer than it was read");

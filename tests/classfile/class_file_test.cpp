@@ -106,6 +106,28 @@ TEST(ClassFile, BytesAfterTheLastAttributeAreNeitherReadNorWritten) {
     EXPECT_EQ(test::writeClass(*classFile), bytes);
 }
 
+// Fields, methods and attributes are made when first used, each attribute of the kind its name
+// gave at load: a pool entry changed before then does not change what the attribute is.
+TEST(ClassFile, PartsMadeLaterKeepTheKindsTheLoadFound) {
+    ClassBuilder b;
+    b.addMethod("m", "()V", {b.code(hex("B1"))});
+    b.addAttribute(b.attribute("SourceFile", ByteWriter().u2(b.utf8("A.java")).data));
+    Bytes bytes = b.build();
+    auto classFile = load(bytes);
+    ASSERT_TRUE(classFile);
+    EXPECT_EQ(test::writeClass(*classFile), bytes);
+
+    classFile->pool().utf8At(b.utf8("Code"))->setBytes("Kode");
+    classFile->pool().utf8At(b.utf8("SourceFile"))->setBytes("Source");
+    EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), "Code");
+    EXPECT_EQ(classFile->attributes[0]->kindName(), "SourceFile");
+    // Loaded again, the new names make both attributes of the generic kind.
+    auto again = load(test::writeClass(*classFile));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->methods[0]->attributes[0]->kindName(), "Unknown");
+    EXPECT_EQ(again->attributes[0]->kindName(), "Unknown");
+}
+
 // Entries are made from the class's bytes when first asked for; the pool is written as those
 // bytes until some entry has been made, then each made entry as it stands and the others as read.
 TEST(ClassFile, PoolWritesEachChangeAndTheRestAsRead) {
