@@ -232,6 +232,14 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
         }
         classes_.push_back(std::move(entry));
     }
+    std::vector<ZipEntrySums> sums(entryNames_.size());
+    for (uint64_t index = 0; index < sums.size(); ++index) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip, index, 0, &stat) == 0)
+            sums[index] = {stat.crc, stat.comp_size};
+    }
+    rewriteProblem_ = rewriteProblem(bytes_, entryNames_, sums);
     return true;
 }
 
@@ -283,23 +291,36 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     built = Built{};
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
-    if (dropSignature) {
-        for (size_t index = 0; index < entryNames_.size(); ++index) {
-            edits[index].drop = isSignatureEntry(entryNames_[index]);
-            changed = changed || edits[index].drop;
+    for (size_t index = 0; index < entryNames_.size(); ++index) {
+        edits[index].drop = dropSignature && isSignatureEntry(entryNames_[index]);
+        changed = changed || edits[index].drop;
+        if (!edits[index].drop)
+            built.entryNames.push_back(entryNames_[index]);
+    }
+    std::vector<size_t> translated;
+    for (size_t classIndex = 0; classIndex < classes_.size(); ++classIndex) {
+        const ArchiveClass& entry = classes_[classIndex];
+        bool any = false;
+        for (size_t position = 0; entry.classFile && position < entry.strings.count() && !any;
+             ++position) {
+            any = !entry.strings.record(position).translation.empty();
         }
+        if (any)
+            translated.push_back(classIndex);
+    }
+    if (!changed && translated.empty()) {
+        built.bytes = bytes_;
+        return true;
+    }
+    // Said before any class takes its translations, so that a refused write changes nothing.
+    if (!rewriteProblem_.empty()) {
+        error = utf8ToAnsi(rewriteProblem_);
+        return false;
     }
     // The new classes' bytes, which the edits point to.
     std::list<std::vector<uint8_t>> classBytes;
-    for (size_t classIndex = 0; classIndex < classes_.size(); ++classIndex) {
+    for (size_t classIndex : translated) {
         ArchiveClass& entry = classes_[classIndex];
-        if (!entry.classFile)
-            continue;
-        bool translated = false;
-        for (size_t position = 0; position < entry.strings.count() && !translated; ++position)
-            translated = !entry.strings.record(position).translation.empty();
-        if (!translated)
-            continue;
         std::vector<uint8_t>& bytes = classBytes.emplace_back();
         TranslatedClassWrite result =
             writeTranslatedClass(*entry.classFile, entry.strings, createMemoryFile(bytes));
@@ -315,15 +336,6 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         built.classesWritten.push_back({classIndex, std::move(result.applied),
                                         std::move(result.refused), std::move(result.moved)});
         edits[entry.entryIndex].content = &bytes;
-        changed = true;
-    }
-    for (size_t index = 0; index < entryNames_.size(); ++index) {
-        if (!edits[index].drop)
-            built.entryNames.push_back(entryNames_[index]);
-    }
-    if (!changed) {
-        built.bytes = bytes_;
-        return true;
     }
     if (!rewriteZip(bytes_, entryNames_, edits, built.bytes, error)) {
         error = utf8ToAnsi(error);
@@ -347,6 +359,8 @@ void GameArchive::adopt(Built& built) {
             signatureEntries_.push_back(name);
     }
     entryNames_ = std::move(built.entryNames);
+    // Written by rewriteZip, so written again by it.
+    rewriteProblem_.clear();
     // The reader reads the old bytes: it goes first, and is opened again when next needed.
     reader_.reset();
     bytes_ = std::move(built.bytes);

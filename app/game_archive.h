@@ -146,6 +146,8 @@ class GameArchive {
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;
     std::vector<std::string> signatureEntries_;
+    /// Why the archive cannot be written again with changes (rewriteProblem), found on reading.
+    std::string rewriteProblem_;
 };
 
 /// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once

@@ -27,10 +27,10 @@ class ModelChanges {
         entry->setBytes(std::move(bytes));
     }
     /// Appends an entry holding `bytes` and points `string` at it; its index, or 0 when the
-    /// pool has no slot left, or when the class (a damaged one) already names the next slot
-    /// as something other than a String's text: the new entry would become that name.
+    /// pool has no slot left, or when the class (a damaged one) already names the next slot:
+    /// the new entry would become what it names.
     int32_t moveTo(StringCpInfo& string, std::string bytes, const Utf8Uses& uses) {
-        if (!uses.onlyStrings(classFile_.pool().slotCount()))
+        if (!uses.of(classFile_.pool().slotCount()).empty())
             return 0;
         int32_t index = classFile_.pool().appendUtf8(std::move(bytes));
         if (index == 0)

@@ -22,6 +22,7 @@ constexpr size_t kEndSize = 22;
 constexpr size_t kZip64EndSize = 56;
 constexpr size_t kZip64LocatorSize = 20;
 constexpr uint16_t kZip64ExtraId = 1;
+constexpr uint16_t kUnicodePathExtraId = 0x7075;
 constexpr uint16_t kUtf8NameFlag = 0x0800;
 constexpr uint16_t kDeflated = 8;
 /// Deflate needs a reader of version 2.0.
@@ -191,6 +192,28 @@ std::optional<Directory> readDirectory(std::span<const uint8_t> archive, size_t 
     return directory;
 }
 
+/// The entry's name as the zip reader gives it: the UTF-8 name of an Info-ZIP Unicode path field
+/// whose check value fits the stored name, else the stored name up to any zero byte.
+std::string nameAsRead(const Record& record) {
+    std::span<const uint8_t> name = record.name();
+    std::span<const uint8_t> extra = record.extra();
+    size_t at = 0;
+    while (at + 4 <= extra.size()) {
+        uint16_t id = get16(extra.data() + at);
+        size_t length = get16(extra.data() + at + 2);
+        if (at + 4 + length > extra.size())
+            break;
+        const uint8_t* body = extra.data() + at + 4;
+        if (id == kUnicodePathExtraId && length >= 5 && body[0] == 1 &&
+            get32(body + 1) == crc32(0, name.data(), static_cast<uInt>(name.size()))) {
+            return std::string(body + 5, body + length);
+        }
+        at += 4 + length;
+    }
+    std::string stored(name.begin(), name.end());
+    return stored.substr(0, stored.find('\0'));
+}
+
 /// Finds the end record from the archive's end, as a zip reader does, and the directory it
 /// names. The one whose entries carry `names` is the one the zip reader read.
 std::optional<Directory> findDirectory(std::span<const uint8_t> archive,
@@ -205,10 +228,8 @@ std::optional<Directory> findDirectory(std::span<const uint8_t> archive,
         if (!directory)
             continue;
         bool same = true;
-        for (size_t i = 0; i < names.size() && same; ++i) {
-            std::span<const uint8_t> name = directory->records[i].name();
-            same = std::equal(name.begin(), name.end(), names[i].begin(), names[i].end());
-        }
+        for (size_t i = 0; i < names.size() && same; ++i)
+            same = nameAsRead(directory->records[i]) == names[i];
         if (same)
             return directory;
     }
@@ -297,6 +318,23 @@ void putEntryFields(std::vector<uint8_t>& out, const Record& record, const NewEn
 }
 
 }  // namespace
+
+std::string rewriteProblem(std::span<const uint8_t> archive, std::span<const std::string> names,
+                           std::span<const ZipEntrySums> sums) {
+    std::optional<Directory> directory = findDirectory(archive, names);
+    bool same = directory && sums.size() == directory->records.size();
+    for (size_t i = 0; same && i < sums.size(); ++i) {
+        const Record& record = directory->records[i];
+        same = get32(record.bytes.data() + 16) == sums[i].crc &&
+               record.compressedSize == sums[i].compressedSize;
+    }
+    if (!same)
+        return "the archive's directory cannot be read again";
+    std::vector<size_t> order;
+    std::string error;
+    placeEntries(archive, *directory, order, error);
+    return error;
+}
 
 bool rewriteZip(std::span<const uint8_t> archive, std::span<const std::string> names,
                 std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out,
@@ -422,13 +460,16 @@ bool rewriteZip(std::span<const uint8_t> archive, std::span<const std::string> n
         put64(out, zip64End);
         put32(out, 1);  // disks
     }
+    // Beside ZIP64 records the usual end record holds only markers: readers that look for the
+    // ZIP64 records only where they see one (Java 8's) would otherwise take the directory to
+    // end where the ZIP64 records begin.
     put32(out, kEndSignature);
     put16(out, 0);
     put16(out, 0);
-    put16(out, static_cast<uint16_t>(std::min<uint64_t>(count, kNo16)));
-    put16(out, static_cast<uint16_t>(std::min<uint64_t>(count, kNo16)));
-    put32(out, static_cast<uint32_t>(std::min<uint64_t>(directorySize, kNo32)));
-    put32(out, static_cast<uint32_t>(std::min<uint64_t>(directoryOffset, kNo32)));
+    put16(out, zip64 ? kNo16 : static_cast<uint16_t>(count));
+    put16(out, zip64 ? kNo16 : static_cast<uint16_t>(count));
+    put32(out, zip64 ? kNo32 : static_cast<uint32_t>(directorySize));
+    put32(out, zip64 ? kNo32 : static_cast<uint32_t>(directoryOffset));
     put16(out, static_cast<uint16_t>(directory->comment.size()));
     append(out, directory->comment);
     return true;

@@ -19,6 +19,18 @@ struct ZipEntryEdit {
     const std::vector<uint8_t>* content = nullptr;
 };
 
+/// What the zip reader read of one entry, to make sure the directory found here is that one.
+struct ZipEntrySums {
+    uint32_t crc = 0;
+    uint64_t compressedSize = 0;
+};
+
+/// Why `archive` cannot be written again by rewriteZip, empty when it can: the directory found
+/// here is not the one the zip reader read (`names` and `sums`, one per entry in its order), or
+/// an entry's bytes run into another's.
+std::string rewriteProblem(std::span<const uint8_t> archive, std::span<const std::string> names,
+                           std::span<const ZipEntrySums> sums);
+
 /// Writes `archive` into `out` with `edits` applied, one per entry in directory order.
 /// `names` are the entries' names as the zip reader gave them, in the same order: the directory
 /// read here must be the one it read. Whatever lies before the first entry and the archive's

@@ -45,8 +45,6 @@ bool ClassFile::read(DataInput& input) {
 
 bool ClassFile::readParts(DataInput& input) {
     const size_t begin = input.position();
-    // An attribute takes at least its 6-byte header.
-    attributeKinds_.recorded.reserve(input.remaining() / 6);
     bool exact = true;
     if (!checkMembers(input, exact) || !checkMembers(input, exact) ||
         !checkAttributes(input, *this, exact)) {

@@ -52,6 +52,7 @@ void checkArchive(const std::string& path, std::ostream& out, std::ostream& err,
         written.clear();
         {
             DataOutput output(written);
+            entry.classFile->buildParts();  // written from the model, not copied
             entry.classFile->write(output);
         }
         report(out, label, original, written, counts);
@@ -85,6 +86,7 @@ int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         written.clear();
         {
             DataOutput output(written);
+            classFile->buildParts();  // written from the model, not copied
             classFile->write(output);
         }
         report(out, path, original, written, counts);

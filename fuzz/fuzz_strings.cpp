@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool slotNamed = false;
     for (int32_t index = slotCount; index <= slotCount + static_cast<int32_t>(list.count());
          ++index)
-        slotNamed = slotNamed || !uses.onlyStrings(index);
+        slotNamed = slotNamed || !uses.of(index).empty();
     for (size_t p : result.refused) {
         fuzz::require(encodeClassUtf8(list.record(p).translation).size() > kMaxUtf8Bytes ||
                           (!uses.onlyStrings(list.record(p).cpIndex) && (poolFull || slotNamed)),

@@ -129,11 +129,15 @@ constexpr const char* kTemporaryName = ".lexorin-XXXXXX";
 // terminal, and the type is taken from the opened descriptor, so the file checked is the file
 // read. A path that is plainly no regular file is not opened at all (opening a device may act on
 // it).
-int openRegularFile(const std::filesystem::path& path, int access, struct stat& info) {
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+int openRegularFile(const std::filesystem::path& path, int access, struct stat& info,
+                    bool* existed = nullptr) {
+    bool found = ::stat(path.c_str(), &info) == 0;
+    if (found && !S_ISREG(info.st_mode)) {
         errno = EINVAL;
         return -1;
     }
+    if (existed)
+        *existed = found;
     int fd = ::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return -1;
@@ -166,12 +170,14 @@ std::filesystem::path followLink(const std::filesystem::path& path) {
 std::unique_ptr<OutputFile> createTruncatingFile(const std::filesystem::path& path) {
     // Not truncated before fstat has shown a regular file: the path may have changed since.
     struct stat info {};
-    int fd = openRegularFile(path, O_WRONLY | O_CREAT, info);
+    bool existed = false;
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT, info, &existed);
     if (fd < 0)
         return nullptr;
     // An empty file is not truncated: ext4 takes a truncation to nothing for a file being
-    // replaced in place and pushes it to the disk when it is closed.
-    if (markedReadOnly(info) || (info.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
+    // replaced in place and pushes it to the disk when it is closed. A file made just now is
+    // ours to write whatever the umask made of its mode.
+    if ((existed && markedReadOnly(info)) || (info.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return nullptr;
     }

@@ -97,6 +97,22 @@ std::vector<RawEntry> rawEntries(const Bytes& zip) {
     return entries;
 }
 
+// Where a reader that trusts the usual end record unless it holds markers (Java 8's) finds the
+// directory: right before the end record, or, with markers, where the ZIP64 end record says.
+void expectDirectoryWhereTheEndRecordSays(const Bytes& zip) {
+    size_t end = zip.size() - 22;
+    ASSERT_EQ(le(zip, end, 4), 0x06054b50u);
+    uint32_t size = le(zip, end + 12, 4);
+    uint32_t offset = le(zip, end + 16, 4);
+    if (size == 0xFFFFFFFF || offset == 0xFFFFFFFF || le(zip, end + 10, 2) == 0xFFFF) {
+        ASSERT_EQ(le(zip, end - 20, 4), 0x07064b50u) << "markers, so a ZIP64 locator";
+        size_t zip64End = le(zip, end - 20 + 8, 4);
+        EXPECT_EQ(le(zip, zip64End + 40, 4) + le(zip, zip64End + 48, 4), zip64End);
+    } else {
+        EXPECT_EQ(static_cast<size_t>(offset) + size, end) << "no markers, so no ZIP64 records";
+    }
+}
+
 class GameArchiveTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -219,6 +235,7 @@ TEST_F(GameArchiveTest, UntranslatedEntriesAreCopiedAsTheBytesTheArchiveHeld) {
 
     std::vector<RawEntry> before = rawEntries(original);
     std::vector<RawEntry> after = rawEntries(test::readFile(jar()));
+    expectDirectoryWhereTheEndRecordSays(test::readFile(jar()));
     ASSERT_EQ(after.size(), before.size());
     // The jar tool writes sizes after the data (a data descriptor): the flag saying so and the
     // descriptor itself are kept.
@@ -562,6 +579,7 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
         extra.push_back(static_cast<uint8_t>(newLocal >> (8 * i)));
     EXPECT_TRUE(contains(built.bytes, extra)) << "its record holds the new offset in the field";
     EXPECT_TRUE(contains(built.bytes, {'P', 'K', 6, 6})) << "the ZIP64 end record is kept";
+    expectDirectoryWhereTheEndRecordSays(built.bytes);
 
     std::unique_ptr<GameArchive> reread = GameArchive::open(built.bytes, error);
     ASSERT_NE(reread, nullptr) << error;
@@ -588,6 +606,7 @@ TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
     ASSERT_NE(reread, nullptr) << error;
     EXPECT_EQ(reread->entryNames(), std::vector<std::string>{"Game.class"});
     EXPECT_EQ(reread->classes()[0].strings.text(0), "x");
+    expectDirectoryWhereTheEndRecordSays(built.bytes);
 }
 
 TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
@@ -606,10 +625,61 @@ TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
     ASSERT_NE(archive, nullptr) << error;
+    const ClassFile& game = *archive->classes()[0].classFile;
+    const Bytes before = test::writeClass(game);
     archive->classes()[0].strings.record(0).translation = "x";
     GameArchive::Built built;
     EXPECT_FALSE(archive->build(false, built, error));
     EXPECT_NE(error.find("does not lie whole before the next one"), std::string::npos) << error;
+    EXPECT_EQ(test::writeClass(game), before) << "refused before the class took its translation";
+}
+
+// An entry whose stored name is no UTF-8 (a DOS code page) and that carries its UTF-8 name in an
+// Info-ZIP Unicode path field is known to the zip reader by the UTF-8 name.
+TEST(ArchiveRewrite, EntriesNamedByAUnicodePathFieldAreFound) {
+    const std::string stored = "\x88\xA3\xE0\xA0.class";  // "Игра.class" in code page 866
+    const std::string utf8 = "Игра.class";
+    Bytes content = classWithText("Play");
+    uint32_t crc =
+        static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
+    uint32_t nameCrc = static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
+    Bytes zip;
+    auto put = [&](uint64_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            zip.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto putText = [&](const std::string& text) {
+        zip.insert(zip.end(), text.begin(), text.end());
+    };
+    put(0x04034b50, 4), put(10, 2), put(0, 2), put(0, 2), put(0, 4), put(crc, 4);
+    put(content.size(), 4), put(content.size(), 4), put(stored.size(), 2), put(0, 2);
+    putText(stored);
+    zip.insert(zip.end(), content.begin(), content.end());
+    size_t directory = zip.size();
+    put(0x02014b50, 4), put(10, 2), put(10, 2), put(0, 2), put(0, 2), put(0, 4), put(crc, 4);
+    put(content.size(), 4), put(content.size(), 4), put(stored.size(), 2);
+    put(4 + 5 + utf8.size(), 2), put(0, 2), put(0, 2), put(0, 2), put(0, 4), put(0, 4);
+    putText(stored);
+    put(0x7075, 2), put(5 + utf8.size(), 2), put(1, 1), put(nameCrc, 4), putText(utf8);
+    size_t size = zip.size() - directory;
+    put(0x06054b50, 4), put(0, 4), put(1, 2), put(1, 2), put(size, 4), put(directory, 4);
+    put(0, 2);
+
+    std::string error;
+    std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
+    ASSERT_NE(archive, nullptr) << error;
+    ASSERT_EQ(archive->classes().size(), 1u);
+    EXPECT_EQ(archive->classes()[0].entryName, utf8);
+    archive->classes()[0].strings.record(0).translation = "x";
+    GameArchive::Built built;
+    ASSERT_TRUE(archive->build(false, built, error)) << error;
+    std::unique_ptr<GameArchive> reread = GameArchive::open(built.bytes, error);
+    ASSERT_NE(reread, nullptr) << error;
+    EXPECT_EQ(reread->entryNames(), std::vector<std::string>{utf8});
+    EXPECT_EQ(reread->classes()[0].strings.text(0), "x");
+    EXPECT_TRUE(contains(built.bytes, Bytes(stored.begin(), stored.end())))
+        << "the stored name stays as it was";
 }
 
 }  // namespace

@@ -143,6 +143,14 @@ TEST(TruncatingFile, CreatesOrEmptiesARegularFile) {
     fs::permissions(dir / "locked.class", fs::perms::owner_read | fs::perms::group_read);
     EXPECT_FALSE(createTruncatingFile(dir / "locked.class"));
     EXPECT_EQ(test::readText(dir / "locked.class"), "kept");
+    // A file made now is written whatever mode the umask gives it.
+    mode_t umask = ::umask(0222);
+    std::unique_ptr<OutputFile> fresh = createTruncatingFile(dir / "fresh.class");
+    ::umask(umask);
+    ASSERT_TRUE(fresh);
+    fresh->write(reinterpret_cast<const uint8_t*>("new"), 3);
+    EXPECT_TRUE(fresh->commit());
+    EXPECT_EQ(test::readText(dir / "fresh.class"), "new");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/class_builder.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "classfile/class_file.h"
@@ -92,7 +94,13 @@ Bytes writePart(const Part& part) {
 }  // namespace
 
 Bytes writeClass(const ClassFile& classFile) {
-    return writePart(classFile);
+    // Parts not yet made go out as the bytes they were read from; made, they must write the
+    // same, so each round trip also tests the reading and writing of every part.
+    Bytes written = writePart(classFile);
+    classFile.buildParts();
+    EXPECT_EQ(writePart(classFile), written)
+        << "the class writes otherwise once its parts are made";
+    return written;
 }
 
 Bytes writeEntry(const CpInfo& entry) {

@@ -87,7 +87,8 @@ class ClassBuilder {
     std::vector<Bytes> classAttributes_;
 };
 
-/// What the model writes for a whole class, or for one constant-pool entry.
+/// What the model writes for a whole class (the same before and after its parts are made, which
+/// it checks), or for one constant-pool entry.
 Bytes writeClass(const ClassFile& classFile);
 Bytes writeEntry(const CpInfo& entry);
 
