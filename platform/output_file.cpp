@@ -13,7 +13,6 @@ namespace lexorin {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
-constexpr size_t kDirectWriteSize = 1024;
 
 bool writeAll(int fd, const uint8_t* data, size_t count) {
     while (count > 0) {
@@ -35,12 +34,13 @@ class DescriptorFile : public OutputFile {
     explicit DescriptorFile(int fd) : fd_(fd) {}
     ~DescriptorFile() override { closeFile(); }
 
-    // Small pieces (the lines of a side file) are gathered; a large one (a writer's own full
-    // buffer) goes straight to the file, without another copy.
+    // Pieces are gathered up to the buffer's size, so that a class or a side file goes out in
+    // one write (a call costs more than the copy); one larger than the buffer goes straight to
+    // the file, without another copy.
     void write(const uint8_t* data, size_t count) override {
-        if (count >= kDirectWriteSize || buffer_.size() + count > kBufferSize) {
+        if (buffer_.size() + count > kBufferSize) {
             flush();
-            if (count >= kDirectWriteSize) {
+            if (count >= kBufferSize) {
                 ok_ = ok_ && writeAll(fd_, data, count);
                 return;
             }
