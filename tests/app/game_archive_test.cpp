@@ -493,18 +493,24 @@ TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
     EXPECT_EQ(archive->classes()[0].problem, "its stated size does not fit its compressed size");
 }
 
+// Appends little-endian items, as zip archives hold them.
+struct ZipWriter {
+    Bytes bytes;
+    void put(uint64_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+    void text(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
+};
+
 // A stored archive written the ZIP64 way, as some tools write every archive: each directory
 // record keeps its header's offset in a ZIP64 extra field, and a ZIP64 end record comes before
 // the usual one. The last entry's sizes follow its data (a data descriptor).
 Bytes zip64Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
-    Bytes zip;
-    auto put = [&](uint64_t value, int width) {
-        for (int i = 0; i < width; ++i)
-            zip.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto putText = [&](const std::string& text) {
-        zip.insert(zip.end(), text.begin(), text.end());
-    };
+    ZipWriter writer;
+    auto put = [&](uint64_t value, int width) { writer.put(value, width); };
+    auto putText = [&](const std::string& text) { writer.text(text); };
+    Bytes& zip = writer.bytes;
     std::vector<uint64_t> offsets;
     std::vector<uint32_t> crcs;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -644,14 +650,10 @@ TEST(ArchiveRewrite, EntriesNamedByAUnicodePathFieldAreFound) {
         static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
     uint32_t nameCrc = static_cast<uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
-    Bytes zip;
-    auto put = [&](uint64_t value, int width) {
-        for (int i = 0; i < width; ++i)
-            zip.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    auto putText = [&](const std::string& text) {
-        zip.insert(zip.end(), text.begin(), text.end());
-    };
+    ZipWriter writer;
+    auto put = [&](uint64_t value, int width) { writer.put(value, width); };
+    auto putText = [&](const std::string& text) { writer.text(text); };
+    Bytes& zip = writer.bytes;
     put(0x04034b50, 4), put(10, 2), put(0, 2), put(0, 2), put(0, 4), put(crc, 4);
     put(content.size(), 4), put(content.size(), 4), put(stored.size(), 2), put(0, 2);
     putText(stored);
