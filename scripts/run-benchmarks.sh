@@ -20,9 +20,10 @@ java_bench() {
         echo "ClassFileApiBench: skipped, no java installed (needs a JDK 24 or later)"
         return 0
     fi
-    version=$(java -XshowSettings:properties -version 2>&1 \
-        | sed -n 's/^ *java\.specification\.version = //p')
+    # The first line reads like: openjdk version "25.0.1" 2025-10-21 (or "1.8.0_402" for Java 8).
+    version=$(java -version 2>&1 | sed -n '1s/.* version "\([^"]*\)".*/\1/p')
     major=${version%%.*}
+    major=${major%%[!0-9]*}  # "25-ea" is 25
     if [ -z "$major" ] || [ "$major" -lt 24 ]; then
         echo "ClassFileApiBench: skipped, java.lang.classfile needs a JDK 24 or later;" \
             "the installed java is ${version:-of unknown version}"

@@ -113,27 +113,18 @@ void expectDirectoryWhereTheEndRecordSays(const Bytes& zip) {
     }
 }
 
-class GameArchiveTest : public ::testing::Test {
+class GameArchiveTest : public test::GameTest {
   protected:
-    static void SetUpTestSuite() {
-        if (!test::haveJavaTools())
-            return;
-        built_ = std::make_unique<test::TempDir>();
-        test::buildGame(built_->path());
-    }
-    static void TearDownTestSuite() { built_.reset(); }
-
     void SetUp() override {
-        if (!built_)
-            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
-        for (const char* name : {"game.jar", "game.jad"})
-            fs::copy_file(built_->path() / name, dir / name);
+        GameTest::SetUp();
+        if (IsSkipped())
+            return;
         original = test::readFile(jar());
         originalJad = test::readText(dir / "game.jad");
         builtSize = original.size();
     }
 
-    fs::path jar() const { return dir / "game.jar"; }
+    fs::path jar() const { return jarPath(); }
 
     std::unique_ptr<GameArchive> openGame(const fs::path& path) {
         std::string error;
@@ -167,8 +158,6 @@ class GameArchiveTest : public ::testing::Test {
         return expected;
     }
 
-    static inline std::unique_ptr<test::TempDir> built_;
-    test::TempDir dir;
     std::vector<uint8_t> original;
     std::string originalJad;
     size_t builtSize = 0;

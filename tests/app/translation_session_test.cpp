@@ -22,10 +22,10 @@
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/java_tools.h"
 #include "tests/support/recording_message_service.h"
-#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {

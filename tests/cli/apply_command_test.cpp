@@ -7,8 +7,8 @@
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/recording_message_service.h"
-#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin::cli {

@@ -14,27 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ArchiveCommandsTest : public ::testing::Test {
+class ArchiveCommandsTest : public test::GameTest {
   protected:
-    static void SetUpTestSuite() {
-        if (!test::haveJavaTools())
-            return;
-        built_ = std::make_unique<test::TempDir>();
-        test::buildGame(built_->path());
-    }
-    static void TearDownTestSuite() { built_.reset(); }
-
-    void SetUp() override {
-        if (!built_)
-            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
-        for (const char* name : {"game.jar", "game.jad"})
-            fs::copy_file(built_->path() / name, dir / name);
-    }
-
-    std::string jar() const { return (dir / "game.jar").string(); }
-
-    static inline std::unique_ptr<test::TempDir> built_;
-    test::TempDir dir;
+    std::string jar() const { return jarPath().string(); }
 };
 
 TEST_F(ArchiveCommandsTest, CheckReportsEveryClassEntry) {

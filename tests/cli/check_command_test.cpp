@@ -2,8 +2,8 @@
 
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/recording_message_service.h"
-#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin::cli {

@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "tests/support/special_files.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {

@@ -2,13 +2,17 @@
 // picture, a text and a manifest, and a .jad beside it. Also the Java tools and a zip inspector.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/java_tools.h"
+#include "tests/support/temp_dir.h"
 
 namespace lexorin::test {
 
@@ -19,6 +23,32 @@ bool haveJavaTools();
 /// Menu, Level and Score), res/logo.png, res/readme.txt and a manifest. The .jad has CR LF line
 /// ends and MIDlet-Jar-Size set to the archive's size.
 void buildGame(const std::filesystem::path& folder);
+
+/// A test with its own copy of the game (game.jar and game.jad) in `dir`, built once for the
+/// suite; skipped without the Java tools. A SetUp of its own calls this one first and returns
+/// when the test is skipped.
+class GameTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (!haveJavaTools())
+            return;
+        built_ = std::make_unique<TempDir>();
+        buildGame(built_->path());
+    }
+    static void TearDownTestSuite() { built_.reset(); }
+
+    void SetUp() override {
+        if (!built_)
+            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+        for (const char* name : {"game.jar", "game.jad"})
+            std::filesystem::copy_file(built_->path() / name, dir / name);
+    }
+
+    std::filesystem::path jarPath() const { return dir / "game.jar"; }
+
+    static inline std::unique_ptr<TempDir> built_;
+    TempDir dir;
+};
 
 /// What `java -cp <jar> com.game.Main` prints; none when it fails.
 std::optional<std::string> runGame(const std::filesystem::path& jar);

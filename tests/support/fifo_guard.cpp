@@ -1,4 +1,4 @@
-#include "tests/support/special_files.h"
+#include "tests/support/fifo_guard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
