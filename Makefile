@@ -22,7 +22,7 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/app/gui/lexorin ]; then $(BUILD)/app/gui/lexorin $(FILE); \
+	@if [ -x $(BUILD)/gui/lexorin ]; then $(BUILD)/gui/lexorin $(FILE); \
 	else $(BUILD)/cli/lexorin-cli --help; fi
 
 test: build build-asan

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_archive.h"
+#include "archive/game_archive.h"
 #include "platform/output_file.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/side_file.h"
+#include "text/side_file.h"
 #include "platform/output_file.h"
 
 namespace fs = std::filesystem;

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/main_window.h"
+#include "gui/main_window.h"
 
 namespace {
 

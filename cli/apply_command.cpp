@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include "app/archive_side_file.h"
-#include "app/game_archive.h"
-#include "app/jad_file.h"
-#include "app/side_file.h"
-#include "app/translatable_strings.h"
-#include "app/translated_class.h"
+#include "archive/archive_side_file.h"
+#include "archive/game_archive.h"
+#include "archive/jad_file.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
+#include "text/translated_class.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"

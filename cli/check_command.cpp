@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_archive.h"
+#include "archive/game_archive.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/po_exchange.h"
-#include "app/side_file.h"
-#include "app/translatable_strings.h"
+#include "exchange/po_exchange.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"

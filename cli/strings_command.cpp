@@ -1,9 +1,9 @@
 #include "cli/strings_command.h"
 
-#include "app/game_archive.h"
-#include "app/shared_lines.h"
-#include "app/string_list.h"
-#include "app/translatable_strings.h"
+#include "archive/game_archive.h"
+#include "text/shared_lines.h"
+#include "text/string_list.h"
+#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_archive.h"
+#include "archive/game_archive.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/side_file.h"
-#include "app/string_list.h"
+#include "text/side_file.h"
+#include "text/string_list.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/profile_ini.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <tuple>
 
-#include "app/string_list.h"
-#include "app/translatable_strings.h"
-#include "app/translated_class.h"
+#include "text/string_list.h"
+#include "text/translatable_strings.h"
+#include "text/translated_class.h"
 #include "classfile/constant_pool.h"
 #include "classfile/utf8_uses.h"
 #include "fuzz/fuzz_support.h"

@@ -32,7 +32,7 @@ javac --release 8 -d "$work" "$work/Menu.java"
 
 mkdir -p "$root/docs"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
-    "$build/app/gui/lexorin_screenshot" "$work/Menu.class" "$root/docs/screenshot.png"
+    "$build/gui/lexorin_screenshot" "$work/Menu.class" "$root/docs/screenshot.png"
 echo "wrote $root/docs/screenshot.png"
 
 # The second picture, docs/screenshot-archive.png: a game's archive open, each line with its class.
@@ -60,5 +60,5 @@ javac --release 8 -d "$work/game-classes" "$work/game/Menu.java" "$work/game/com
     "$work/game/com/game/Shop.java"
 jar cf "$work/game.jar" -C "$work/game-classes" .
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
-    "$build/app/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
+    "$build/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
 echo "wrote $root/docs/screenshot-archive.png"

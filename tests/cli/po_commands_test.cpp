@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/side_file.h"
+#include "text/side_file.h"
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"

@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
-#include "app/gui/string_list_model.h"
+#include "gui/string_list_model.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/class_builder.h"

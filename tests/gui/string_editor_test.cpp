@@ -5,8 +5,8 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
-#include "app/gui/string_list_delegate.h"
-#include "app/gui/string_list_model.h"
+#include "gui/string_list_delegate.h"
+#include "gui/string_list_model.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
-#include "app/string_list.h"
-#include "app/translatable_strings.h"
+#include "text/string_list.h"
+#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/dialogs.h"
-#include "app/gui/main_window.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,0 +1,189 @@
+// A game's archive (.jar): its class entries loaded with the class model, each with its texts,
+// and the road that writes the archive back with translated classes in it. The window's session
+// and the command line both read and write archives through here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/string_list.h"
+#include "text/translated_class.h"
+
+namespace lexorin {
+
+class ClassFile;
+struct ZipReader;
+
+/// The largest archive file read.
+inline constexpr size_t kMaxArchiveSize = 256u * 1024 * 1024;
+/// The most bytes all class entries of one archive inflate to together.
+inline constexpr size_t kMaxArchiveInflation = 1024u * 1024 * 1024;
+
+/// Bounds on what reading one archive may take; the defaults suit real games.
+struct ArchiveLimits {
+    size_t archiveBytes = kMaxArchiveSize;
+    /// Per class entry: the class model's own limit.
+    size_t classBytes;
+    size_t totalClassBytes = kMaxArchiveInflation;
+    ArchiveLimits();
+};
+
+/// Which class models an archive keeps once it is read. Translating needs only the classes that
+/// hold texts; the others are written back as the archive holds them, so their models would only
+/// take memory. A check of every class needs them all.
+enum class KeptModels { WithTexts, All };
+
+/// One class entry of an archive, in archive order.
+struct ArchiveClass {
+    /// The entry's path inside the archive, its bytes as stored (UTF-8 in archives Java writes).
+    std::string entryName;
+    /// The entry's index in the archive's directory.
+    uint64_t entryIndex = 0;
+    /// None when the entry did not load, or loaded without texts and the archive keeps only the
+    /// models with texts (KeptModels); the entry is then written back unchanged.
+    std::unique_ptr<ClassFile> classFile;
+    /// Why the entry did not load, in the ANSI code page; empty when it loaded.
+    std::string problem;
+    /// The texts offered for translation, in the order of a single class's list.
+    StringList strings;
+
+    /// Whether the entry loaded as a class.
+    bool loaded() const { return problem.empty(); }
+
+    ArchiveClass();
+    ArchiveClass(ArchiveClass&&) noexcept;
+    ArchiveClass& operator=(ArchiveClass&&) noexcept;
+    ~ArchiveClass();
+};
+
+/// What one build did with one class entry.
+struct ClassWritten {
+    /// The entry's place in GameArchive::classes().
+    size_t classIndex = 0;
+    /// Positions of the entry's list whose translations the class now holds.
+    std::vector<size_t> applied;
+    /// Positions whose translations are too long for a class file; not stored.
+    std::vector<size_t> refused;
+    /// Applied positions whose translation went into an entry of its own (see MovedLine).
+    std::vector<MovedLine> moved;
+};
+
+/// An archive held in memory: the bytes as read and its class entries.
+class GameArchive {
+  public:
+    /// Reads the archive at `path`. None, with `error` saying why, when it cannot be read or is
+    /// no archive the zip reader accepts. Class entries that do not load do not fail the read:
+    /// they are listed with their problem, and the model's own messages about them are held
+    /// back (see notLoadedSummary).
+    static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, std::string& error,
+                                             const ArchiveLimits& limits = {},
+                                             KeptModels kept = KeptModels::WithTexts);
+    /// The same for an archive already in memory.
+    static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, std::string& error,
+                                             const ArchiveLimits& limits = {},
+                                             KeptModels kept = KeptModels::WithTexts);
+    ~GameArchive();
+    GameArchive(const GameArchive&) = delete;
+    GameArchive& operator=(const GameArchive&) = delete;
+
+    std::vector<ArchiveClass>& classes() { return classes_; }
+    const std::vector<ArchiveClass>& classes() const { return classes_; }
+    /// The archive's bytes as read.
+    const std::vector<uint8_t>& bytes() const { return bytes_; }
+    /// Every entry's path, in archive order.
+    const std::vector<std::string>& entryNames() const { return entryNames_; }
+
+    /// Inflates the class entry again, as the archive holds it; false, with `error`, when it
+    /// cannot be.
+    bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, std::string& error);
+
+    /// The entries of a signature: META-INF/*.SF, *.RSA, *.DSA, *.EC. Non-empty when signed.
+    const std::vector<std::string>& signatureEntries() const { return signatureEntries_; }
+    bool isSigned() const { return !signatureEntries_.empty(); }
+
+    size_t notLoadedCount() const;
+    /// One message for every class entry that did not load, naming each; empty when all loaded.
+    std::string notLoadedSummary() const;
+
+    /// The archive with every class that holds a translation written as a class save writes it
+    /// (writeTranslatedClass) and stored compressed; every other entry keeps its compressed
+    /// bytes, CRC, name, place, time, extra fields and comment. Signature entries are left out
+    /// when `dropSignature`. False, with `error` set, when the zip writer fails.
+    struct Built {
+        std::vector<uint8_t> bytes;
+        size_t applied = 0;
+        size_t translatedClasses = 0;
+        /// "<entry>: translation <position>" for each translation too long for its class.
+        std::vector<std::string> refused;
+        /// Each class written, by its place in classes(), with the positions of its list as
+        /// writeTranslatedClass reported them.
+        std::vector<ClassWritten> classesWritten;
+        /// The built archive's entries, in its order.
+        std::vector<std::string> entryNames;
+    };
+    bool build(bool dropSignature, Built& built, std::string& error);
+
+    /// Takes `built`, built from this archive and written out, as the archive held: the class
+    /// models already hold what it holds, and a signature left out is gone. The next build then
+    /// starts from what was written, so a class translated earlier keeps its translation even
+    /// when it holds no new one. Its bytes and names move into the archive.
+    void adopt(Built& built);
+
+  private:
+    GameArchive();
+    bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
+    /// The zip directory of bytes_, opened when first needed after an adopt; none, with `error`,
+    /// when it cannot be read.
+    ZipReader* reader(std::string& error);
+
+    std::vector<uint8_t> bytes_;
+    /// The zip reader over bytes_, open once needed.
+    std::unique_ptr<ZipReader> reader_;
+    std::vector<std::string> entryNames_;
+    std::vector<ArchiveClass> classes_;
+    std::vector<std::string> signatureEntries_;
+    /// Why the archive cannot be written again with changes (rewriteProblem), found on reading.
+    std::string rewriteProblem_;
+};
+
+/// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once
+/// a class changes, so the caller chooses.
+enum class SignatureHandling { Keep, Drop };
+
+/// What became of one write of an archive and its .jad.
+struct ArchiveWrite {
+    enum class Status {
+        /// The archive was not written; `message` says why, and the target is as it was.
+        Failed,
+        Written,
+    };
+    Status status = Status::Failed;
+    /// Why the archive or its .jad was not written (ANSI); empty when all went well.
+    std::string message;
+    uint64_t size = 0;
+    size_t applied = 0;
+    size_t translatedClasses = 0;
+    std::vector<std::string> refused;
+    std::vector<ClassWritten> classesWritten;
+    /// The .jad updated, or that should have been; empty when the target has none.
+    std::filesystem::path jad;
+    bool jadWritten = false;
+};
+
+/// Writes `archive` with its translations to `target` through a replacing file, then sets
+/// MIDlet-Jar-Size in the .jad that goes with `target` (see jad_file.h). Once written, the
+/// archive holds what was written (GameArchive::adopt), so a later write builds on it. A .jad
+/// that cannot be written leaves the archive saved; the message then names the .jad and the size
+/// it should hold.
+ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
+                              SignatureHandling signature);
+
+/// True when the file looks like a zip archive (its first bytes), or, when it cannot be read,
+/// when its name ends in ".jar" or ".zip".
+bool looksLikeArchive(const std::filesystem::path& path);
+
+}  // namespace lexorin

@@ -1,0 +1,270 @@
+#include "exchange/po_exchange.h"
+
+#include <unordered_map>
+
+#include "text/side_file.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+
+#ifndef LEXORIN_VERSION
+#define LEXORIN_VERSION "0.9"
+#endif
+
+namespace lexorin {
+
+namespace {
+
+// Lexorin's side files are Windows-1251, made for Russian.
+constexpr const char* kLanguage = "ru";
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void appendCodePoint(std::string& out, char32_t c) {
+    if (c < 0x10000) {
+        appendUtf8(out, static_cast<char16_t>(c));
+        return;
+    }
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// A name for a header field or a reference comment: control characters would break the line.
+std::string oneLine(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return out;
+}
+
+bool beginsWithBreak(std::string_view text) {
+    return !text.empty() && text.front() == '\n';
+}
+bool endsWithBreak(std::string_view text) {
+    return !text.empty() && text.back() == '\n';
+}
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& key : keys) {
+        if (!out.empty())
+            out += ", ";
+        out += key;
+    }
+    return out;
+}
+
+std::string header(std::string_view projectName) {
+    return "Project-Id-Version: " + oneLine(projectName) +
+           "\n"
+           "Language: " +
+           kLanguage +
+           "\n"
+           "MIME-Version: 1.0\n"
+           "Content-Type: text/plain; charset=UTF-8\n"
+           "Content-Transfer-Encoding: 8bit\n"
+           "X-Generator: Lexorin " LEXORIN_VERSION "\n";
+}
+
+// One line of the units, for the import's lookups.
+struct Line {
+    StringList* list;
+    size_t position;
+    std::string key;
+    std::optional<std::string> original;
+};
+
+}  // namespace
+
+std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIndex) {
+    const Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
+    if (!entry)
+        return std::nullopt;
+    std::u16string units;
+    if (!decodeModifiedUtf8(entry->bytes(), units))
+        return std::nullopt;
+    std::string text;
+    text.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        char16_t unit = units[i];
+        if (unit == 0)
+            return std::nullopt;
+        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+            appendCodePoint(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
+                                      (char32_t(units[i + 1]) - 0xDC00));
+            ++i;
+        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+            return std::nullopt;
+        } else {
+            appendUtf8(text, unit);
+        }
+    }
+    return text;
+}
+
+PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
+                         PoExportSummary& summary) {
+    PoCatalog catalog;
+    catalog.header = header(projectName);
+    for (const PoUnit& unit : units) {
+        const std::string reference = oneLine(unit.name);
+        for (size_t position = 0; position < unit.lines->count(); ++position) {
+            const data& record = unit.lines->record(position);
+            std::string key = unit.keyPrefix + std::to_string(position);
+            std::optional<std::string> original = originalText(*unit.classFile, record.cpIndex);
+            if (!original || original->empty()) {
+                summary.leftOut.push_back(std::move(key));
+                continue;
+            }
+            PoMessage message;
+            // A zero byte cannot pass through the library: such a translation goes out as none,
+            // and an import keeps the line's own.
+            if (record.translation.find('\0') == std::string::npos)
+                message.translation = ansiToUtf8(record.translation);
+            if (!message.translation.empty() &&
+                (beginsWithBreak(*original) != beginsWithBreak(message.translation) ||
+                 endsWithBreak(*original) != endsWithBreak(message.translation))) {
+                message.fuzzy = true;
+                summary.fuzzy.push_back(key);
+            }
+            const size_t size =
+                static_cast<size_t>(unit.classFile->pool().utf8At(record.cpIndex)->length());
+            message.extractedComments =
+                "Size in the class file: " + std::to_string(size) + " bytes\n";
+            message.references.push_back(reference);
+            message.context = std::move(key);
+            message.id = std::move(*original);
+            catalog.messages.push_back(std::move(message));
+        }
+    }
+    summary.messages = catalog.messages.size();
+    return catalog;
+}
+
+PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units) {
+    std::vector<Line> lines;
+    for (const PoUnit& unit : units) {
+        for (size_t position = 0; position < unit.lines->count(); ++position) {
+            lines.push_back({unit.lines, position, unit.keyPrefix + std::to_string(position),
+                             originalText(*unit.classFile, unit.lines->record(position).cpIndex)});
+        }
+    }
+    std::unordered_map<std::string_view, size_t> byKey;
+    std::unordered_map<std::string_view, std::vector<size_t>> byOriginal;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        byKey.emplace(lines[i].key, i);
+        if (lines[i].original)
+            byOriginal[*lines[i].original].push_back(i);
+    }
+
+    PoImportSummary summary;
+    // The lines each message goes to; a line named by a message's context whose original is its
+    // msgid takes that message only.
+    std::vector<std::vector<size_t>> targets(catalog.messages.size());
+    std::vector<bool> named(lines.size(), false);
+    std::vector<bool> importable(catalog.messages.size(), false);
+    for (size_t m = 0; m < catalog.messages.size(); ++m) {
+        const PoMessage& message = catalog.messages[m];
+        if (message.obsolete || message.translation.empty())
+            continue;
+        if (message.fuzzy) {
+            ++summary.fuzzy;
+            continue;
+        }
+        if (message.plural) {
+            ++summary.notFound;  // no line of a class has plural forms
+            continue;
+        }
+        importable[m] = true;
+        if (!message.context)
+            continue;
+        auto line = byKey.find(*message.context);
+        if (line != byKey.end() && lines[line->second].original == message.id) {
+            targets[m].push_back(line->second);
+            named[line->second] = true;
+        }
+    }
+    for (size_t m = 0; m < catalog.messages.size(); ++m) {
+        if (!importable[m] || !targets[m].empty())
+            continue;
+        auto same = byOriginal.find(catalog.messages[m].id);
+        if (same == byOriginal.end()) {
+            ++summary.notFound;
+            continue;
+        }
+        for (size_t line : same->second) {
+            if (!named[line])
+                targets[m].push_back(line);
+        }
+    }
+
+    for (size_t m = 0; m < catalog.messages.size(); ++m) {
+        if (targets[m].empty())
+            continue;
+        std::optional<std::string> translation = utf8ToAnsiExact(catalog.messages[m].translation);
+        for (size_t index : targets[m]) {
+            const Line& line = lines[index];
+            if (!translation) {
+                summary.refused.push_back(line.key);
+                continue;
+            }
+            std::string& stored = line.list->record(line.position).translation;
+            if (stored == *translation) {
+                ++summary.unchanged;
+            } else {
+                stored = *translation;
+                ++summary.imported;
+            }
+        }
+    }
+    return summary;
+}
+
+std::string summaryLine(const PoExportSummary& summary) {
+    return std::to_string(summary.messages) + " messages exported, " +
+           std::to_string(summary.leftOut.size()) + " left out, " +
+           std::to_string(summary.fuzzy.size()) + " marked fuzzy";
+}
+
+std::string summaryLine(const PoImportSummary& summary) {
+    return std::to_string(summary.imported) + " imported, " + std::to_string(summary.unchanged) +
+           " unchanged, " + std::to_string(summary.notFound) + " not found, " +
+           std::to_string(summary.fuzzy) + " fuzzy, " + std::to_string(summary.refused.size()) +
+           " refused";
+}
+
+std::string summaryDetails(const PoExportSummary& summary) {
+    std::string out;
+    if (!summary.leftOut.empty()) {
+        out += "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): " +
+               joined(summary.leftOut) + "\n";
+    }
+    if (!summary.fuzzy.empty()) {
+        out +=
+            "Marked fuzzy, the translation does not begin or end with a line break as the "
+            "original does: " +
+            joined(summary.fuzzy) + "\n";
+    }
+    return out;
+}
+
+std::string summaryDetails(const PoImportSummary& summary) {
+    if (summary.refused.empty())
+        return {};
+    return "Refused, the translation has characters Windows-1251 lacks: " +
+           joined(summary.refused) + "\n";
+}
+
+std::string poFilePath(std::string_view path) {
+    return withExtension(path, ".po");
+}
+
+}  // namespace lexorin

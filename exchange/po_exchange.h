@@ -1,0 +1,81 @@
+// Translations to and from PO files: the road shared by the window and the command line. It works
+// over a sequence of units, each a class with its lines, so a lone class and the classes of an
+// archive take the same road.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/po_file.h"
+#include "text/string_list.h"
+
+namespace lexorin {
+
+class ClassFile;
+
+/// One class taking part in an export or import.
+struct PoUnit {
+    /// Names the class in the reference comments, in UTF-8: its file name, or its entry.
+    std::string name;
+    /// Put before each position to make a line's key: empty for a lone class, "<entry>:" for a
+    /// class of an archive.
+    std::string keyPrefix;
+    /// Holds the originals: the CONSTANT_Utf8 entries the lines' records name.
+    const ClassFile* classFile = nullptr;
+    /// The lines; an import stores its translations in their records.
+    StringList* lines = nullptr;
+};
+
+/// The original a line shows, in standard UTF-8, as its CONSTANT_Utf8 entry holds it in full.
+/// None when a PO file cannot hold it: U+0000, a lone surrogate, malformed bytes.
+std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIndex);
+
+/// What an export left out or marked.
+struct PoExportSummary {
+    size_t messages = 0;
+    /// Keys of the lines whose original a PO file cannot hold; they have no message.
+    std::vector<std::string> leftOut;
+    /// Keys of the lines whose translation was exported as fuzzy: it does not begin or end with
+    /// a line break where the original does, which the PO checkers refuse in a translation.
+    std::vector<std::string> fuzzy;
+};
+
+/// The catalog of every line of the units, with `projectName` in its header.
+PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
+                         PoExportSummary& summary);
+
+/// What an import did.
+struct PoImportSummary {
+    /// Lines given a translation they did not have.
+    size_t imported = 0;
+    /// Lines that already had the translation their message brought.
+    size_t unchanged = 0;
+    /// Translated messages for which no line has the original.
+    size_t notFound = 0;
+    /// Translated messages marked fuzzy.
+    size_t fuzzy = 0;
+    /// Keys of the lines whose translation has characters Windows-1251 lacks; not stored.
+    std::vector<std::string> refused;
+};
+
+/// Stores the translations of `catalog` in the lines of `units`. A message goes to the line its
+/// context names when that line's original is its msgid; otherwise to every line whose original
+/// is its msgid and which no message names so. Fuzzy, obsolete and untranslated messages are
+/// left out.
+PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units);
+
+/// One line each for the summaries, in UTF-8, such as "5 imported, 0 unchanged, ...".
+std::string summaryLine(const PoExportSummary& summary);
+std::string summaryLine(const PoImportSummary& summary);
+/// The lines that need the user's attention, with why; one line per reason, or empty.
+std::string summaryDetails(const PoExportSummary& summary);
+std::string summaryDetails(const PoImportSummary& summary);
+
+/// The PO file an export writes by default: the path with its extension replaced by ".po".
+std::string poFilePath(std::string_view path);
+
+}  // namespace lexorin

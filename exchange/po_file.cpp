@@ -1,0 +1,336 @@
+#include "exchange/po_file.h"
+
+#include <fcntl.h>
+#include <gettext-po.h>
+#include <iconv.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/ansi_code_page.h"
+#include "platform/error.h"
+#include "platform/output_file.h"
+
+namespace lexorin {
+
+namespace {
+
+// Calls `transfer(done)`, a pread or pwrite of what is left from `done` on, until all `size`
+// bytes have moved; false on an error or an early end.
+template <class Transfer>
+bool transferAll(size_t size, Transfer transfer) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = transfer(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// libgettextpo reads and writes only files it opens by name. The PO bytes pass through a file
+// held in memory, so that the real file is read the way every file of the program is (no wait
+// on a FIFO, a size limit) and written through a replacing file. A temporary file on disk stands
+// in where memory files are not available.
+class ScratchFile {
+  public:
+    ScratchFile() {
+        fd_ = ::memfd_create("lexorin-po", MFD_CLOEXEC);
+        if (fd_ >= 0) {
+            path_ = "/proc/self/fd/" + std::to_string(fd_);
+            if (::access(path_.c_str(), R_OK | W_OK) == 0)
+                return;
+            ::close(fd_);
+        }
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "lexorin-po-XXXXXX").string();
+        fd_ = error ? -1 : ::mkstemp(pattern.data());
+        path_ = fd_ >= 0 ? pattern : std::string();
+        onDisk_ = fd_ >= 0;
+    }
+    ~ScratchFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (onDisk_)
+            ::unlink(path_.c_str());
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const char* path() const { return path_.c_str(); }
+
+    bool fill(std::span<const uint8_t> bytes) {
+        return transferAll(bytes.size(), [&](size_t done) {
+            return ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                            static_cast<off_t>(done));
+        });
+    }
+
+    bool contents(std::vector<uint8_t>& bytes) const {
+        struct stat info {};
+        if (::fstat(fd_, &info) != 0)
+            return false;
+        bytes.resize(static_cast<size_t>(info.st_size));
+        return transferAll(bytes.size(), [&](size_t done) {
+            return ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        });
+    }
+
+  private:
+    int fd_ = -1;
+    std::string path_;
+    bool onDisk_ = false;
+};
+
+// The library reports problems through plain function pointers, without a context argument:
+// the operation in progress keeps its findings here.
+struct Problems {
+    std::string displayName;
+    std::string first;
+    bool failed = false;
+};
+Problems* activeProblems = nullptr;
+// Where a fatal problem while writing goes: the library must not continue after one.
+std::jmp_buf* activeWriteAbort = nullptr;
+
+void record(int severity, size_t lineno, const char* text) {
+    if (!activeProblems || severity == PO_SEVERITY_WARNING)
+        return;
+    if (!activeProblems->failed) {
+        std::string where = activeProblems->displayName;
+        if (lineno != static_cast<size_t>(-1) && lineno != 0)
+            where += ":" + std::to_string(lineno);
+        std::string message = text ? text : "";
+        while (!message.empty() && message.back() == '\n')
+            message.pop_back();
+        activeProblems->first = where + ": " + message;
+    }
+    activeProblems->failed = true;
+}
+
+void onProblem(int severity, po_message_t, const char*, size_t lineno, size_t, int,
+               const char* text) {
+    record(severity, lineno, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR && activeWriteAbort)
+        std::longjmp(*activeWriteAbort, 1);
+}
+
+void onTwoProblems(int severity, po_message_t, const char*, size_t lineno1, size_t, int,
+                   const char* text1, po_message_t, const char*, size_t, size_t, int, const char*) {
+    record(severity, lineno1, text1);
+    if (severity == PO_SEVERITY_FATAL_ERROR && activeWriteAbort)
+        std::longjmp(*activeWriteAbort, 1);
+}
+
+const po_xerror_handler kHandler = {onProblem, onTwoProblems};
+
+// Installs `problems` for one call into the library.
+class ProblemScope {
+  public:
+    explicit ProblemScope(Problems& problems) { activeProblems = &problems; }
+    ~ProblemScope() { activeProblems = nullptr; }
+    ProblemScope(const ProblemScope&) = delete;
+    ProblemScope& operator=(const ProblemScope&) = delete;
+};
+
+struct PoFileDeleter {
+    void operator()(po_file_t file) const { po_file_free(file); }
+};
+using PoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, PoFileDeleter>;
+
+struct IteratorDeleter {
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+using IteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
+
+// The charset the header's Content-Type names; UTF-8 when it names none or keeps the template's
+// placeholder.
+std::string declaredCharset(const char* header) {
+    std::string charset;
+    if (header) {
+        if (char* contentType = po_header_field(header, "Content-Type")) {
+            std::string value = contentType;
+            std::free(contentType);
+            size_t at = value.find("charset=");
+            if (at != std::string::npos) {
+                at += 8;
+                size_t end = value.find_first_of("; \t", at);
+                charset = value.substr(at, end == std::string::npos ? end : end - at);
+            }
+        }
+    }
+    if (charset.empty() || charset == "CHARSET")
+        charset = "UTF-8";
+    return charset;
+}
+
+// Converts the texts of one file to UTF-8; every text is checked, also a UTF-8 one.
+class ToUtf8 {
+  public:
+    explicit ToUtf8(const std::string& charset)
+        : descriptor_(::iconv_open("UTF-8", charset.c_str())) {}
+    ~ToUtf8() {
+        if (isOpen())
+            ::iconv_close(descriptor_);
+    }
+    ToUtf8(const ToUtf8&) = delete;
+    ToUtf8& operator=(const ToUtf8&) = delete;
+
+    bool isOpen() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<std::string> operator()(const char* text) {
+        std::string in = text ? text : "";
+        std::string out(in.size() * 4 + 16, '\0');
+        char* inPtr = in.data();
+        size_t inLeft = in.size();
+        char* outPtr = out.data();
+        size_t outLeft = out.size();
+        ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        if (::iconv(descriptor_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
+            ::iconv(descriptor_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
+            return std::nullopt;
+        }
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+  private:
+    iconv_t descriptor_;
+};
+
+bool isHeader(po_message_t message) {
+    return po_message_msgctxt(message) == nullptr && *po_message_msgid(message) == '\0' &&
+           !po_message_is_obsolete(message);
+}
+
+}  // namespace
+
+PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
+    ScratchFile scratch;
+    if (!scratch.isOpen() || !scratch.fill(bytes))
+        throw Error("Unable to read " + utf8ToAnsi(displayName));
+    Problems problems{displayName, {}, false};
+    PoFilePtr file;
+    {
+        ProblemScope scope(problems);
+        file.reset(po_file_read(scratch.path(), &kHandler));
+    }
+    if (!file)
+        throw Error("Unable to read " + utf8ToAnsi(displayName));
+    if (problems.failed)
+        throw Error(utf8ToAnsi(problems.first));
+
+    PoCatalog catalog;
+    const std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
+    ToUtf8 toUtf8(charset);
+    if (!toUtf8.isOpen())
+        throw Error(utf8ToAnsi(displayName + ": unknown charset " + charset));
+    const auto text = [&](const char* value) {
+        std::optional<std::string> converted = toUtf8(value);
+        if (!converted) {
+            throw Error(
+                utf8ToAnsi(displayName + ": a text is not valid in its charset " + charset));
+        }
+        return std::move(*converted);
+    };
+
+    for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
+        IteratorPtr iterator(po_message_iterator(file.get(), *domain));
+        while (po_message_t message = po_next_message(iterator.get())) {
+            if (isHeader(message)) {
+                if (catalog.header.empty())
+                    catalog.header = text(po_message_msgstr(message));
+                continue;
+            }
+            PoMessage entry;
+            if (const char* context = po_message_msgctxt(message))
+                entry.context = text(context);
+            entry.id = text(po_message_msgid(message));
+            entry.translation = text(po_message_msgstr(message));
+            entry.fuzzy = po_message_is_fuzzy(message) != 0;
+            entry.obsolete = po_message_is_obsolete(message) != 0;
+            entry.plural = po_message_msgid_plural(message) != nullptr;
+            for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i)
+                entry.references.push_back(text(po_filepos_file(position)));
+            entry.extractedComments = text(po_message_extracted_comments(message));
+            catalog.messages.push_back(std::move(entry));
+        }
+    }
+    return catalog;
+}
+
+namespace {
+
+// Runs the library's writer; false after a problem. A fatal one leaves the writer at once.
+bool writeCatalog(po_file_t file, const char* path, Problems& problems) {
+    std::jmp_buf fatal;
+    ProblemScope scope(problems);
+    activeWriteAbort = &fatal;
+    if (setjmp(fatal) == 0)
+        po_file_write(file, path, &kHandler);
+    activeWriteAbort = nullptr;
+    return !problems.failed;
+}
+
+}  // namespace
+
+std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
+    PoFilePtr file(po_file_create());
+    {
+        IteratorPtr iterator(po_message_iterator(file.get(), nullptr));
+        po_message_t header = po_message_create();
+        po_message_set_msgid(header, "");
+        po_message_set_msgstr(header, catalog.header.c_str());
+        po_message_insert(iterator.get(), header);
+        for (const PoMessage& entry : catalog.messages) {
+            po_message_t message = po_message_create();
+            po_message_set_msgctxt(message, entry.context ? entry.context->c_str() : nullptr);
+            po_message_set_msgid(message, entry.id.c_str());
+            po_message_set_msgstr(message, entry.translation.c_str());
+            po_message_set_fuzzy(message, entry.fuzzy);
+            po_message_set_obsolete(message, entry.obsolete);
+            if (!entry.extractedComments.empty())
+                po_message_set_extracted_comments(message, entry.extractedComments.c_str());
+            for (const std::string& reference : entry.references)
+                po_message_add_filepos(message, reference.c_str(), static_cast<size_t>(-1));
+            po_message_insert(iterator.get(), message);
+        }
+    }
+    ScratchFile scratch;
+    Problems problems{"PO file", {}, false};
+    std::vector<uint8_t> bytes;
+    if (!scratch.isOpen() || !writeCatalog(file.get(), scratch.path(), problems) ||
+        !scratch.contents(bytes)) {
+        throw Error(problems.failed ? utf8ToAnsi(problems.first)
+                                    : std::string("Unable to write the PO file"));
+    }
+    return bytes;
+}
+
+PoCatalog readPoFile(const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, kMaxPoFileSize))
+        throw Error("Unable to read " + utf8ToAnsi(path.string()));
+    return parsePo(bytes, path.string());
+}
+
+void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog) {
+    std::vector<uint8_t> bytes = formatPo(catalog);
+    std::unique_ptr<OutputFile> file = createReplacingFile(path);
+    if (file)
+        file->write(bytes.data(), bytes.size());
+    if (!file || !file->commit())
+        throw Error("Unable to write to " + utf8ToAnsi(path.string()));
+}
+
+}  // namespace lexorin

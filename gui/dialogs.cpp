@@ -1,0 +1,68 @@
+#include "gui/dialogs.h"
+
+#include <QDialog>
+#include <utility>
+
+#include "gui/ansi_text.h"
+
+namespace lexorin {
+
+namespace {
+
+DialogRunner& installedRunner() {
+    static DialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+int runDialog(QDialog& dialog) {
+    const DialogRunner& runner = installedRunner();
+    return runner ? runner(dialog) : dialog.exec();
+}
+
+ScopedDialogRunner::ScopedDialogRunner(DialogRunner runner)
+    : previous_(std::exchange(installedRunner(), std::move(runner))) {}
+
+ScopedDialogRunner::~ScopedDialogRunner() {
+    installedRunner() = std::move(previous_);
+}
+
+QMessageBox::Icon messageBoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void GuiMessageService::show(const Message& message) {
+    QMessageBox box(messageBoxIcon(message.icon), fromAnsi(message.caption), fromAnsi(message.text),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    runDialog(box);
+}
+
+std::string errorDisplayText(std::string_view ansi) {
+    std::string text(ansi);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+void showErrorDisplay(QWidget* owner, std::string_view ansi) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"),
+                    fromAnsi(errorDisplayText(ansi)), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    runDialog(box);
+}
+
+}  // namespace lexorin

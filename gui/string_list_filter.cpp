@@ -1,0 +1,61 @@
+#include "gui/string_list_filter.h"
+
+#include "gui/ansi_text.h"
+#include "translation/translation_session.h"
+
+namespace lexorin {
+
+StringListFilter::StringListFilter(const TranslationSession& session, QObject* parent)
+    : QSortFilterProxyModel(parent), session_(session) {
+    // A line must not vanish under the user's click when its translation is stored: the rows
+    // change only when the filter does.
+    setDynamicSortFilter(false);
+}
+
+void StringListFilter::setSourceModel(QAbstractItemModel* source) {
+    if (sourceModel())
+        disconnect(sourceModel(), nullptr, this, nullptr);
+    QSortFilterProxyModel::setSourceModel(source);
+    if (!source)
+        return;
+    // Before the base class rebuilds its rows from the new lines.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { filter_.forgetLines(); });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                if (first.isValid() && last.isValid())
+                    filter_.linesChanged(static_cast<size_t>(first.row()),
+                                         static_cast<size_t>(last.row()));
+            });
+}
+
+void StringListFilter::setFilter(const QString& text, bool untranslatedOnly) {
+    const std::string ansi = toAnsi(text);
+    filter_.setText(ansi);
+    // A character the code page lacks is in no line; the "?" it would become is in many.
+    filter_.setKeepsNothing(fromAnsi(ansi) != text);
+    filter_.setUntranslatedOnly(untranslatedOnly);
+    // One layout change for the whole list, which keeps the selection where it is still shown;
+    // row by row removals would cost a pass over the view each.
+    invalidate();
+}
+
+int StringListFilter::lineAt(int row) const {
+    const QModelIndex line = mapToSource(index(row, 0));
+    return line.isValid() ? line.row() : -1;
+}
+
+int StringListFilter::rowOf(int position) const {
+    if (!sourceModel() || position < 0 || position >= sourceModel()->rowCount())
+        return -1;
+    const QModelIndex row = mapFromSource(sourceModel()->index(position, 0));
+    return row.isValid() ? row.row() : -1;
+}
+
+bool StringListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (sourceParent.isValid() || sourceRow < 0)
+        return false;
+    return filter_.keeps(session_.items(), static_cast<size_t>(sourceRow));
+}
+
+}  // namespace lexorin

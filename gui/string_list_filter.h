@@ -1,0 +1,40 @@
+// The lines ListBox1 shows while the user filters the list: a proxy over StringListModel that
+// keeps the source's order, so a source row is still a line's position (its side-file key).
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include "translation/line_filter.h"
+
+namespace lexorin {
+
+class TranslationSession;
+
+class StringListFilter final : public QSortFilterProxyModel {
+    Q_OBJECT
+
+  public:
+    StringListFilter(const TranslationSession& session, QObject* parent);
+
+    void setSourceModel(QAbstractItemModel* source) override;
+
+    /// Shows the lines whose original or translation contains `text`, in any case, and when
+    /// `untranslatedOnly` only those without a translation. Lines keep what they showed until
+    /// the filter changes again: a line translated while shown stays until then.
+    void setFilter(const QString& text, bool untranslatedOnly);
+    bool active() const { return filter_.active(); }
+
+    /// The line (source row) shown at `row`, or -1.
+    int lineAt(int row) const;
+    /// The row that shows line `position`, or -1 when the filter hides it.
+    int rowOf(int position) const;
+
+  protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+  private:
+    const TranslationSession& session_;
+    LineFilter filter_;
+};
+
+}  // namespace lexorin

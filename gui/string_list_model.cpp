@@ -1,0 +1,147 @@
+#include "gui/string_list_model.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <string_view>
+
+#include "text/shared_lines.h"
+
+#include "gui/ansi_text.h"
+#include "text/text_kind.h"
+#include "translation/translation_session.h"
+
+namespace lexorin {
+
+StringListModel::StringListModel(const TranslationSession& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {}
+
+int StringListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int StringListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant StringListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_ || index.row() >= sessionRows() ||
+        index.column() >= sessionColumns())
+        return {};
+    const auto row = static_cast<size_t>(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            switch (index.column()) {
+                case OriginalColumn:
+                    return fromAnsiLines(session_.items().text(row));
+                case TranslationColumn:
+                    return fromAnsiLines(session_.items().record(row).translation);
+                default:
+                    return QString::fromStdString(session_.unitAt(row).entryName);
+            }
+        case TranslatedRole:
+            return !session_.items().record(row).translation.empty();
+        case NoteRole:
+            return index.column() == OriginalColumn ? note(row) : QString();
+        case Qt::DecorationRole:
+            if (index.column() != OriginalColumn)
+                return {};
+            if (row < sharedUses_.size() && !sharedUses_[row].isEmpty())
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (!note(row).isEmpty())
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant StringListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+        case OriginalColumn:
+            return QStringLiteral("Original");
+        case TranslationColumn:
+            return QStringLiteral("Translation");
+        case ClassColumn:
+            return QStringLiteral("Class");
+        default:
+            return {};
+    }
+}
+
+void StringListModel::refresh() {
+    const int rows = sessionRows();
+    const int columns = sessionColumns();
+    const ClassFile* shownClass = session_.opened() ? session_.classFile() : nullptr;
+    if (rows != rows_ || columns != columns_ || shownClass != shownClass_) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        shownClass_ = shownClass;
+        findSharedLines();
+        endResetModel();
+    } else if (rows_ > 0) {
+        // A save may have given a line's text an entry of its own; nothing else changes names.
+        if (!sameEntries())
+            findSharedLines();
+        emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    }
+}
+
+void StringListModel::lineChanged(int row) {
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columns_ - 1));
+}
+
+int StringListModel::sessionColumns() const {
+    return session_.opened() && session_.fileKind() == FileKind::Archive ? ColumnCount
+                                                                         : ClassColumn;
+}
+
+QString StringListModel::note(size_t row) const {
+    QStringList notes;
+    if (row < sharedUses_.size() && !sharedUses_[row].isEmpty()) {
+        notes << QStringLiteral(
+                     "The class also uses this text as: %1. A translation changes only "
+                     "the text; the name stays as it is.")
+                     .arg(sharedUses_[row]);
+    }
+    const std::string_view kind = describeTextKind(guessTextKind(session_.items().text(row)));
+    if (!kind.empty())
+        notes << QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
+    return notes.join(u'\n');
+}
+
+bool StringListModel::sameEntries() const {
+    const StringList& items = session_.items();
+    if (items.count() != sharedFor_.size())
+        return false;
+    for (size_t line = 0; line < items.count(); ++line) {
+        if (items.record(line).cpIndex != sharedFor_[line])
+            return false;
+    }
+    return true;
+}
+
+void StringListModel::findSharedLines() {
+    const StringList& items = session_.items();
+    sharedFor_.resize(items.count());
+    for (size_t line = 0; line < items.count(); ++line)
+        sharedFor_[line] = items.record(line).cpIndex;
+    sharedUses_.clear();
+    for (const SharedLine& line : session_.sharedLines()) {
+        if (line.position >= sharedUses_.size())
+            sharedUses_.resize(line.position + 1);
+        sharedUses_[line.position] = QString::fromStdString(describeUses(line.uses));
+    }
+}
+
+int StringListModel::sessionRows() const {
+    // While no class is open the list draws no lines.
+    return session_.opened() ? static_cast<int>(session_.items().count()) : 0;
+}
+
+}  // namespace lexorin

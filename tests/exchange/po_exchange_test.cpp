@@ -1,0 +1,356 @@
+// PO export and import over classes built in the test, through the real library and files.
+#include "exchange/po_exchange.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+#include "platform/error.h"
+#include "tests/support/class_builder.h"
+#include "tests/support/recording_message_service.h"
+#include "tests/support/temp_dir.h"
+
+namespace lexorin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+// Class-file forms (modified UTF-8) of texts a PO file may or may not hold.
+const std::string kSmiley = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as two 3-byte surrogates
+const std::string kNulInside = "a\xC0\x80z";             // U+0000 between two letters
+const std::string kLoneSurrogate = "x\xED\xA0\xBD";      // a high surrogate with no partner
+
+/// A class whose string constants hold exactly `contents` (class-file bytes), with its lines.
+struct LoadedClass {
+    explicit LoadedClass(const std::vector<std::string>& contents) {
+        test::ClassBuilder builder;
+        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+        for (const std::string& bytes : contents)
+            builder.stringAt(builder.newUtf8(bytes));
+        bytes = builder.build();
+        classFile = load(std::span<const uint8_t>(bytes));
+        collectStrings(*classFile, lines);
+    }
+    PoUnit unit(std::string name = "Game.class", std::string prefix = {}) {
+        return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines};
+    }
+    void translate(size_t position, std::string_view utf8) {
+        lines.record(position).translation = utf8ToAnsi(utf8);
+    }
+    std::vector<std::string> translations() const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < lines.count(); ++i)
+            out.push_back(ansiToUtf8(lines.record(i).translation));
+        return out;
+    }
+
+    Bytes bytes;
+    std::unique_ptr<ClassFile> classFile;
+    StringList lines;
+};
+
+PoCatalog exportCatalog(LoadedClass& loaded, PoExportSummary& summary) {
+    const PoUnit unit = loaded.unit();
+    return buildPoCatalog({&unit, 1}, "Game.class", summary);
+}
+
+PoImportSummary importInto(LoadedClass& loaded, const std::string& poText) {
+    PoCatalog catalog =
+        parsePo({reinterpret_cast<const uint8_t*>(poText.data()), poText.size()}, "test.po");
+    const PoUnit unit = loaded.unit();
+    return importPoCatalog(catalog, {&unit, 1});
+}
+
+std::string poText(const PoCatalog& catalog) {
+    std::vector<uint8_t> bytes = formatPo(catalog);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+/// gettext's own checker, as a translator's tools run it on a file.
+bool msgfmtAccepts(const fs::path& po, std::string& report) {
+    const fs::path out = po.string() + ".log";
+    const std::string command =
+        "msgfmt --check -o /dev/null '" + po.string() + "' 2>'" + out.string() + "'";
+    int status = std::system(command.c_str());
+    report = test::readText(out);
+    return status == 0;
+}
+
+const std::string kHeader = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
+TEST(PoExport, OneMessagePerLineWithKeyFullOriginalTranslationAndComments) {
+    LoadedClass loaded({"Play", "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0", "Hi " + kSmiley, "Play"});
+    loaded.translate(0, "Играть");
+    loaded.translate(3, "Играть снова");
+
+    PoExportSummary summary;
+    PoCatalog catalog = exportCatalog(loaded, summary);
+
+    ASSERT_EQ(catalog.messages.size(), 4u);
+    EXPECT_EQ(summary.messages, 4u);
+    EXPECT_TRUE(summary.leftOut.empty());
+    struct Expected {
+        std::string context, id, translation, comment;
+    };
+    const std::vector<Expected> expected = {
+        {"0", "Play", "Играть", "Size in the class file: 4 bytes\n"},
+        {"1", "Игра", "", "Size in the class file: 8 bytes\n"},
+        {"2", "Hi \xF0\x9F\x98\x80", "", "Size in the class file: 9 bytes\n"},
+        {"3", "Play", "Играть снова", "Size in the class file: 4 bytes\n"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const PoMessage& message = catalog.messages[i];
+        EXPECT_EQ(message.context, expected[i].context);
+        EXPECT_EQ(message.id, expected[i].id);
+        EXPECT_EQ(message.translation, expected[i].translation);
+        EXPECT_EQ(message.extractedComments, expected[i].comment);
+        EXPECT_EQ(message.references, std::vector<std::string>{"Game.class"});
+        EXPECT_FALSE(message.fuzzy);
+    }
+    EXPECT_NE(catalog.header.find("Language: ru\n"), std::string::npos);
+    EXPECT_NE(catalog.header.find("Content-Type: text/plain; charset=UTF-8\n"), std::string::npos);
+    EXPECT_NE(catalog.header.find("X-Generator: Lexorin "), std::string::npos);
+
+    // The file, read back by the library, holds the same.
+    const std::string text = poText(catalog);
+    EXPECT_NE(text.find("#. Size in the class file: 9 bytes\n#: Game.class\nmsgctxt \"2\"\n"
+                        "msgid \"Hi \xF0\x9F\x98\x80\"\nmsgstr \"\"\n"),
+              std::string::npos)
+        << text;
+    PoCatalog back = parsePo({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, "x");
+    ASSERT_EQ(back.messages.size(), 4u);
+    EXPECT_EQ(back.header, catalog.header);
+    EXPECT_EQ(back.messages[2].id, expected[2].id);
+    EXPECT_EQ(back.messages[3].translation, expected[3].translation);
+}
+
+TEST(PoExport, OriginalsAPoFileCannotHoldAreLeftOutAndCounted) {
+    LoadedClass loaded({"Before", kNulInside, kLoneSurrogate, "After"});
+    ASSERT_EQ(loaded.lines.count(), 4u);
+
+    PoExportSummary summary;
+    PoCatalog catalog = exportCatalog(loaded, summary);
+
+    EXPECT_EQ(summary.leftOut, (std::vector<std::string>{"1", "2"}));
+    ASSERT_EQ(catalog.messages.size(), 2u);
+    EXPECT_EQ(catalog.messages[0].context, "0");
+    EXPECT_EQ(catalog.messages[1].context, "3");
+    EXPECT_EQ(summaryLine(summary), "2 messages exported, 2 left out, 0 marked fuzzy");
+    EXPECT_NE(summaryDetails(summary).find(": 1, 2\n"), std::string::npos);
+}
+
+TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
+    test::TempDir dir;
+    // Control characters, quotes, backslashes, line breaks at either end, a translation whose
+    // line breaks differ from its original's (the checker refuses that unless fuzzy).
+    LoadedClass loaded({"Plain", "Say \"hi\"\\\r\n\ttab\x01", "\nStarts", "Ends\n", "\nBoth\n",
+                        "%d points %s", kSmiley, "Cyr \xD0\xAF"});
+    loaded.translate(0, "Просто");
+    loaded.translate(1, "Скажи \"привет\"\\\r\n\tтаб");
+    loaded.translate(2, "Начало без перевода строки");
+    loaded.translate(3, "Конец\n");
+    loaded.translate(4, "\nОба\n");
+    loaded.translate(5, "%s очков %d");
+
+    PoExportSummary summary;
+    PoCatalog catalog = exportCatalog(loaded, summary);
+    EXPECT_EQ(summary.fuzzy, std::vector<std::string>{"2"});
+    EXPECT_TRUE(catalog.messages[2].fuzzy);
+
+    const fs::path full = dir / "full.po";
+    writePoFile(full, catalog);
+    std::string report;
+    EXPECT_TRUE(msgfmtAccepts(full, report)) << report;
+
+    LoadedClass empty({});
+    PoExportSummary none;
+    const fs::path header = dir / "empty.po";
+    writePoFile(header, exportCatalog(empty, none));
+    EXPECT_TRUE(msgfmtAccepts(header, report)) << report;
+}
+
+TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {
+    struct Case {
+        const char* what;
+        std::string po;
+        std::vector<std::string> translations;
+        std::string summary;
+    };
+    // Lines: 0 "Play", 1 "Quit", 2 "Play", 3 "Help".
+    const std::vector<Case> cases = {
+        {"matched by context",
+         "msgctxt \"2\"\nmsgid \"Play\"\nmsgstr \"Снова\"\n",
+         {"", "", "Снова", ""},
+         "1 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused"},
+        {"no context: every line with the original",
+         "msgid \"Play\"\nmsgstr \"Играть\"\n",
+         {"Играть", "", "Играть", ""},
+         "2 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused"},
+        {"moved: the named line now holds another text",
+         "msgctxt \"1\"\nmsgid \"Help\"\nmsgstr \"Помощь\"\n",
+         {"", "", "", "Помощь"},
+         "1 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused"},
+        {"a line named by its own message keeps it",
+         "msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"Первая\"\n\n"
+         "msgctxt \"7\"\nmsgid \"Play\"\nmsgstr \"Прочие\"\n",
+         {"Первая", "", "Прочие", ""},
+         "2 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused"},
+        {"unknown original",
+         "msgctxt \"1\"\nmsgid \"Exit\"\nmsgstr \"Выход\"\n",
+         {"", "", "", ""},
+         "0 imported, 0 unchanged, 1 not found, 0 fuzzy, 0 refused"},
+        {"fuzzy, obsolete and untranslated messages are left",
+         "#, fuzzy\nmsgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выйти?\"\n\n"
+         "#~ msgctxt \"3\"\n#~ msgid \"Help\"\n#~ msgstr \"Справка\"\n\n"
+         "msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"\"\n",
+         {"", "", "", ""},
+         "0 imported, 0 unchanged, 0 not found, 1 fuzzy, 0 refused"},
+        {"characters Windows-1251 lacks are refused, not stored as ?",
+         "msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Quitter \xE2\x9C\x93\"\n\n"
+         "msgid \"Play\"\nmsgstr \"Jouer \xC3\xA0\"\n\n"
+         "msgctxt \"3\"\nmsgid \"Help\"\nmsgstr \"Справка\"\n",
+         {"", "", "", "Справка"},
+         "1 imported, 0 unchanged, 0 not found, 0 fuzzy, 3 refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadedClass loaded({"Play", "Quit", "Play", "Help"});
+        PoImportSummary summary = importInto(loaded, kHeader + c.po);
+        EXPECT_EQ(loaded.translations(), c.translations);
+        EXPECT_EQ(summaryLine(summary), c.summary);
+    }
+}
+
+TEST(PoImport, RefusedTranslationsAreNamedWithTheirKeys) {
+    LoadedClass loaded({"Play", "Quit", "Play"});
+    loaded.translate(1, "Выход");
+    PoImportSummary summary =
+        importInto(loaded, kHeader +
+                               "msgid \"Play\"\nmsgstr \"\xE2\x98\x85\"\n\nmsgctxt \"1\"\nmsgid "
+                               "\"Quit\"\nmsgstr \"\xF0\x9F\x98\x80\"\n");
+    EXPECT_EQ(summary.refused, (std::vector<std::string>{"0", "2", "1"}));
+    EXPECT_EQ(loaded.translations(), (std::vector<std::string>{"", "Выход", ""}));
+    EXPECT_EQ(summaryDetails(summary),
+              "Refused, the translation has characters Windows-1251 lacks: 0, 2, 1\n");
+}
+
+TEST(PoImport, KeysWithAPrefixNameTheLinesOfTheirUnit) {
+    LoadedClass menu({"Play", "Quit"});
+    LoadedClass intro({"Play"});
+    const std::vector<PoUnit> units = {menu.unit("a/Menu.class", "a/Menu.class:"),
+                                       intro.unit("Intro.class", "Intro.class:")};
+    PoExportSummary exported;
+    PoCatalog catalog = buildPoCatalog(units, "game.jar", exported);
+    ASSERT_EQ(catalog.messages.size(), 3u);
+    EXPECT_EQ(catalog.messages[2].context, "Intro.class:0");
+    EXPECT_EQ(catalog.messages[2].references, std::vector<std::string>{"Intro.class"});
+
+    catalog.messages[1].translation = "Выход";
+    catalog.messages[2].translation = "Играть";
+    PoImportSummary summary = importPoCatalog(catalog, units);
+    EXPECT_EQ(menu.translations(), (std::vector<std::string>{"", "Выход"}));
+    EXPECT_EQ(intro.translations(), std::vector<std::string>{"Играть"});
+    EXPECT_EQ(summary.imported, 2u);
+}
+
+TEST(PoImport, TextsComeInTheCharsetTheHeaderNames) {
+    LoadedClass loaded({"Play"});
+    importInto(loaded,
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n\n"
+               "msgid \"Play\"\nmsgstr \"\xC8\xE3\xF0\xE0\xF2\xFC\"\n");
+    EXPECT_EQ(loaded.translations(), std::vector<std::string>{"Играть"});
+}
+
+TEST(PoImport, BrokenFilesAreRefusedWhole) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"unterminated string", "msgid \"Play\"\nmsgstr \"Игр\n"},
+        {"bytes not in the charset", "msgid \"Play\"\nmsgstr \"\xFF\xFE\"\n"},
+        {"unknown charset",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=NO-SUCH-SET\\n\"\n"},
+        {"duplicate message", "msgid \"Play\"\nmsgstr \"A\"\n\nmsgid \"Play\"\nmsgstr \"B\"\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(
+            parsePo({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, "broken.po"),
+            Error);
+    }
+    try {
+        parsePo({reinterpret_cast<const uint8_t*>(cases[0].second.data()), cases[0].second.size()},
+                "broken.po");
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("broken.po:", 0), 0u) << error.what();
+    }
+}
+
+TEST(PoFiles, ExportThenImportGivesTheSameSideFile) {
+    test::TempDir dir;
+    LoadedClass loaded({"Play", "Quit", "\nStarts", "Help " + kSmiley, kNulInside, "Play"});
+    const std::vector<std::string> typed = {"Играть",         "",         "Начало", "Помощь",
+                                            "С нулём внутри", " Ещё раз "};
+    for (size_t i = 0; i < typed.size(); ++i)
+        loaded.translate(i, typed[i]);
+    const fs::path side = dir / "Game.rus";
+    writeSideFile(side.string(), loaded.lines);
+    const Bytes before = test::readFile(side);
+
+    PoExportSummary exported;
+    writePoFile(dir / "Game.po", exportCatalog(loaded, exported));
+    EXPECT_EQ(exported.leftOut, std::vector<std::string>{"4"});
+    EXPECT_EQ(exported.fuzzy, std::vector<std::string>{"2"});
+
+    // Into the lines as the side file gives them, and into lines with no translations.
+    PoImportSummary again = importPoCatalog(readPoFile(dir / "Game.po"), {});
+    EXPECT_EQ(again.notFound, 3u);
+    LoadedClass reloaded({"Play", "Quit", "\nStarts", "Help " + kSmiley, kNulInside, "Play"});
+    readSideFile(side.string(), reloaded.lines);
+    const PoUnit unit = reloaded.unit();
+    PoImportSummary summary = importPoCatalog(readPoFile(dir / "Game.po"), {&unit, 1});
+    EXPECT_EQ(summaryLine(summary), "0 imported, 3 unchanged, 0 not found, 1 fuzzy, 0 refused");
+    writeSideFile(side.string(), reloaded.lines);
+    EXPECT_EQ(test::readFile(side), before);
+}
+
+TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
+    test::TempDir dir;
+    const fs::path fifo = dir / "pipe.po";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        readPoFile(fifo);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to read " + fifo.string());
+    }
+    EXPECT_THROW(readPoFile(dir / "missing.po"), Error);
+
+    // A folder that takes no new file: the old PO file stays whole.
+    const fs::path kept = dir / "locked" / "Game.po";
+    fs::create_directory(dir / "locked");
+    test::writeFile(kept, std::string("old"));
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    LoadedClass loaded({"Play"});
+    PoExportSummary summary;
+    try {
+        writePoFile(kept, exportCatalog(loaded, summary));
+        ADD_FAILURE() << "written into a read-only folder";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + kept.string());
+    }
+    EXPECT_EQ(test::readText(kept), "old");
+}
+
+TEST(PoFiles, DefaultPathReplacesTheExtension) {
+    EXPECT_EQ(poFilePath("/games/Menu.class"), "/games/Menu.po");
+    EXPECT_EQ(poFilePath("/games.d/Menu"), "/games.d/Menu.po");
+}
+
+}  // namespace
+}  // namespace lexorin

@@ -1,0 +1,298 @@
+// Writing a translated class when a text is also a name: the name keeps its entry.
+#include "text/translated_class.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "text/shared_lines.h"
+#include "text/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+#include "platform/output_file.h"
+#include "tests/support/class_builder.h"
+#include "tests/support/recording_message_service.h"
+
+namespace lexorin {
+namespace {
+
+using test::Bytes;
+using test::ByteWriter;
+using test::ClassBuilder;
+
+/// How a class uses the shared text besides a CONSTANT_String entry.
+struct Sharing {
+    const char* what;
+    std::string_view text;
+    void (*use)(ClassBuilder&);
+    std::vector<Utf8UseKind> uses;
+};
+
+const Sharing kSharings[] = {
+    {"method name",
+     "run",
+     [](ClassBuilder& b) { b.addMethod("run", "()V", {b.code({0xB1})}); },
+     {Utf8UseKind::MethodName}},
+    {"field name",
+     "count",
+     [](ClassBuilder& b) { b.addField("count", "I"); },
+     {Utf8UseKind::FieldName}},
+    {"descriptor",
+     "()V",
+     [](ClassBuilder& b) { b.addMethod("stop", "()V", {b.code({0xB1})}); },
+     {Utf8UseKind::MethodDescriptor}},
+    {"class name", "Game", [](ClassBuilder&) {}, {Utf8UseKind::ClassName, Utf8UseKind::ThisClass}},
+    {"attribute name",
+     "Code",
+     [](ClassBuilder& b) { b.addMethod("stop", "()V", {b.code({0xB1})}); },
+     {Utf8UseKind::AttributeName}},
+    {"source file",
+     "Game.java",
+     [](ClassBuilder& b) {
+         b.addAttribute(b.attribute("SourceFile", ByteWriter().u2(b.utf8("Game.java")).data));
+     },
+     {Utf8UseKind::SourceFile}},
+    {"annotation string",
+     "Caption",
+     [](ClassBuilder& b) {
+         Bytes annotation = ByteWriter()
+                                .u2(1)
+                                .u2(b.utf8("LLabel;"))
+                                .u2(1)
+                                .u2(b.utf8("value"))
+                                .u1('s')
+                                .u2(b.utf8("Caption"))
+                                .data;
+         b.addAttribute(b.attribute("RuntimeVisibleAnnotations", annotation));
+     },
+     {Utf8UseKind::AnnotationString}},
+};
+
+/// A class with a text of its own ("Play", or what replaced it) and the shared text of `how`.
+/// With `moved` set, the shared line's String entry names entry `moved` instead, a last entry
+/// holding `movedText`: the class as a translation of the shared line writes it.
+Bytes sharingClass(const Sharing& how, std::string_view playText = "Play", int32_t moved = 0,
+                   std::string_view movedText = {}) {
+    ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+    b.stringAt(b.newUtf8(playText));
+    int32_t shared = b.utf8(how.text);
+    b.stringAt(moved ? moved : shared);
+    how.use(b);
+    b.addMethod("main", "([Ljava/lang/String;)V", {b.code({0xB1})}, 0x9);
+    if (moved) {
+        EXPECT_EQ(b.newUtf8(movedText), moved);
+    }
+    return b.build();
+}
+
+std::string utf8Of(std::string_view ansi) {
+    return encodeClassUtf8(ansi);
+}
+
+struct Opened {
+    std::unique_ptr<ClassFile> classFile;
+    StringList list;
+};
+
+Opened open(const Bytes& bytes) {
+    Opened opened{load(std::span<const uint8_t>(bytes)), {}};
+    EXPECT_NE(opened.classFile, nullptr);
+    if (opened.classFile)
+        collectStrings(*opened.classFile, opened.list);
+    return opened;
+}
+
+TranslatedClassWrite writeTo(Bytes& sink, Opened& opened) {
+    sink.clear();
+    return writeTranslatedClass(*opened.classFile, opened.list, createMemoryFile(sink));
+}
+
+// Takes every byte and then fails, as a full disk does.
+class FailingFile final : public OutputFile {
+  public:
+    void write(const uint8_t*, size_t) override {}
+    bool commit() override { return false; }
+};
+
+TEST(TranslatedClassTest, SharedTextGoesIntoAnAppendedEntryAndTheNameStays) {
+    test::RecordingMessageService messages;
+    const std::string play = utf8ToAnsi("Играть");
+    const std::string first = utf8ToAnsi("Бег");
+    const std::string second = utf8ToAnsi("Снова");
+    for (const Sharing& how : kSharings) {
+        Bytes original = sharingClass(how);
+        Opened opened = open(original);
+        ASSERT_EQ(opened.list.count(), 2u) << how.what;
+        int32_t appended = opened.classFile->pool().slotCount();
+        opened.list.record(0).translation = play;
+        opened.list.record(1).translation = first;
+
+        Bytes written;
+        TranslatedClassWrite result = writeTo(written, opened);
+
+        EXPECT_EQ(result.status, TranslatedClassWrite::Status::Written) << how.what;
+        EXPECT_EQ(result.applied, (std::vector<size_t>{0, 1})) << how.what;
+        EXPECT_TRUE(result.refused.empty()) << how.what;
+        EXPECT_EQ(result.moved, (std::vector<MovedLine>{{1, appended}})) << how.what;
+        EXPECT_EQ(written, sharingClass(how, utf8Of(play), appended, utf8Of(first))) << how.what;
+
+        // With the line naming its own entry now, a second save writes that entry in place.
+        opened.list.record(1).cpIndex = appended;
+        opened.list.record(0).translation.clear();
+        opened.list.record(1).translation = second;
+        result = writeTo(written, opened);
+        EXPECT_TRUE(result.moved.empty()) << how.what;
+        EXPECT_EQ(written, sharingClass(how, utf8Of(play), appended, utf8Of(second))) << how.what;
+    }
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(TranslatedClassTest, TextsUsedOnlyByStringsAreStillWrittenInPlace) {
+    ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+    b.string("Play");
+    b.string("Play");
+    b.addMethod("run", "()V");
+    Opened opened = open(b.build());
+    ASSERT_EQ(opened.list.count(), 2u);
+    opened.list.record(1).translation = "Go";
+
+    Bytes written;
+    TranslatedClassWrite result = writeTo(written, opened);
+
+    EXPECT_TRUE(result.moved.empty());
+    ClassBuilder expected;
+    expected.thisClass = static_cast<uint16_t>(expected.classRef("Game"));
+    expected.string("Go");
+    expected.string("Go");
+    expected.addMethod("run", "()V");
+    EXPECT_EQ(written, expected.build());
+}
+
+// Each shared line gets an entry of its own, also when two lines share one name.
+TEST(TranslatedClassTest, LinesSharingANameEachGetTheirOwnEntry) {
+    ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+    b.string("run");
+    b.string("run");
+    b.string("run");
+    b.addMethod("run", "()V");
+    Opened opened = open(b.build());
+    int32_t next = opened.classFile->pool().slotCount();
+    opened.list.record(0).translation = "one";
+    opened.list.record(2).translation = "three";
+
+    Bytes written;
+    TranslatedClassWrite result = writeTo(written, opened);
+
+    EXPECT_EQ(result.moved, (std::vector<MovedLine>{{0, next}, {2, next + 1}}));
+    Opened reloaded = open(written);
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < reloaded.list.count(); ++i)
+        texts.push_back(reloaded.list.text(i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "run", "three"}));
+    EXPECT_EQ(reloaded.classFile->pool().utf8At(reloaded.classFile->methods[0]->name_index)->text(),
+              "run");
+}
+
+TEST(TranslatedClassTest, FailedWritePutsTheModelBackWhole) {
+    Bytes original = sharingClass(kSharings[0]);
+    Opened opened = open(original);
+    opened.list.record(0).translation = "Go";
+    opened.list.record(1).translation = "Dash";
+
+    TranslatedClassWrite result =
+        writeTranslatedClass(*opened.classFile, opened.list, std::make_unique<FailingFile>());
+
+    EXPECT_EQ(result.status, TranslatedClassWrite::Status::Failed);
+    EXPECT_TRUE(result.moved.empty());
+    EXPECT_EQ(test::writeClass(*opened.classFile), original);
+
+    // The model still takes the same translations afterwards.
+    Bytes written;
+    result = writeTo(written, opened);
+    int32_t appended = opened.classFile->pool().slotCount() - 1;
+    EXPECT_EQ(result.moved, (std::vector<MovedLine>{{1, appended}}));
+}
+
+// A pool that cannot take one more entry refuses a shared translation as it does a long one;
+// the lines that need no new entry are still stored.
+TEST(TranslatedClassTest, PoolWithoutRoomRefusesTheSharedTranslation) {
+    const struct {
+        const char* what;
+        int32_t slotCount;
+        bool lastIsLong;
+        std::vector<size_t> applied;
+        std::vector<size_t> refused;
+        /// A damaged class: its signature names the slot past the pool's end.
+        bool signaturePastTheEnd = false;
+    } cases[] = {
+        {"full pool", 65535, false, {0}, {1, 2}},
+        {"room for one", 65534, false, {0, 1}, {2}},
+        {"a Long last, its second slot outside the pool", 1000, true, {0}, {1, 2}},
+        {"the next slot named as a signature", 1000, false, {0}, {1, 2}, true},
+    };
+    for (const auto& c : cases) {
+        test::RecordingMessageService messages;
+        ClassBuilder b;
+        b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+        b.string("Play");
+        b.string("run");
+        b.string("run");
+        b.addMethod("run", "()V");
+        if (c.signaturePastTheEnd)
+            b.addAttribute(b.attribute("Signature", ByteWriter().u2(c.slotCount).data));
+        while (b.poolCount() < c.slotCount - 1)
+            b.newUtf8(std::to_string(b.poolCount()));
+        if (c.lastIsLong) {
+            b.entry(5, ByteWriter().u4(0).u4(1).data);
+            b.poolCountOverride = b.poolCount() - 1;
+        } else {
+            b.newUtf8("last");
+        }
+        Opened opened = open(b.build());
+        ASSERT_NE(opened.classFile, nullptr) << c.what;
+        for (size_t i = 0; i < 3; ++i)
+            opened.list.record(i).translation = "t" + std::to_string(i);
+
+        Bytes written;
+        TranslatedClassWrite result = writeTo(written, opened);
+
+        EXPECT_EQ(result.status, TranslatedClassWrite::Status::Written) << c.what;
+        EXPECT_EQ(result.applied, c.applied) << c.what;
+        EXPECT_EQ(result.refused, c.refused) << c.what;
+        Opened reloaded = open(written);
+        ASSERT_NE(reloaded.classFile, nullptr) << c.what;
+        EXPECT_LE(reloaded.classFile->pool().slotCount(), 65535) << c.what;
+        EXPECT_EQ(reloaded.list.text(1), c.applied.size() == 2 ? "t1" : "run") << c.what;
+        EXPECT_TRUE(messages.messages.empty()) << c.what;
+    }
+}
+
+TEST(SharedLinesTest, NamesTheOtherUsesOfEachSharedLine) {
+    ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+    b.string("Play");
+    b.string("run");
+    b.string("Game");
+    b.entry(12, ByteWriter().u2(b.utf8("run")).u2(b.utf8("()V")).data);
+    b.addMethod("run", "()V");
+    Opened opened = open(b.build());
+
+    std::vector<SharedLine> shared = sharedLines(*opened.classFile, opened.list);
+
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(shared[0].position, 1u);
+    EXPECT_EQ(describeUses(shared[0].uses), "referenced member name, method name");
+    EXPECT_EQ(shared[1].position, 2u);
+    EXPECT_EQ(describeUses(shared[1].uses), "class name, this class");
+    for (const Sharing& how : kSharings) {
+        Opened one = open(sharingClass(how));
+        EXPECT_EQ(sharedLines(*one.classFile, one.list), (std::vector<SharedLine>{{1, how.uses}}))
+            << how.what;
+    }
+}
+
+}  // namespace
+}  // namespace lexorin

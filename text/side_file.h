@@ -1,0 +1,41 @@
+// The side file: the translations of one class, kept next to it as an INI file in Windows-1251.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "text/string_list.h"
+
+namespace lexorin {
+
+class ProfileIni;
+
+/// The path with its extension (from the last "." after the last "/", "\", ":") replaced by
+/// `extension` (such as ".rus"), or `extension` appended when it has none.
+std::string withExtension(std::string_view path, std::string_view extension);
+
+/// The class path with its extension (from the last "." after the last "/", "\" and ":")
+/// replaced by ".rus", or ".rus" appended when it has none.
+std::string sideFilePath(std::string_view classPath);
+
+/// Writes the translation of every position into `section`, key = position. A translation that
+/// the escaped form under its position does not give back exactly (it holds "~" or the numero
+/// sign, or "_" at either end) is also written whole under the key "<position>.x"; that key is
+/// removed once the position's translation no longer needs it. Nothing is written to disk.
+void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list);
+
+/// Fills the translation of each position for which `section` holds a non-empty value. The key
+/// "<position>.x" is taken only while the position's own key still holds its escaped form;
+/// otherwise the position's key was changed since and wins.
+void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list);
+
+/// Writes the translations into section "data" of the file. Throws
+/// lexorin::Error("Unable to write to <path>") when the file cannot be written; the file then
+/// stays as it was.
+void writeSideFile(const std::string& path, const StringList& list);
+
+/// Reads the translations from section "data" of the file; a missing or unreadable file changes
+/// nothing.
+void readSideFile(const std::string& path, StringList& list);
+
+}  // namespace lexorin

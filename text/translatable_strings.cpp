@@ -1,0 +1,69 @@
+#include "text/translatable_strings.h"
+
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
+
+namespace lexorin {
+
+namespace {
+
+/// Calls `offer(stringIndex, utf8Index, text)` for each CONSTANT_String entry, in pool order,
+/// whose CONSTANT_Utf8 text is not empty.
+template <class Offer>
+void forEachText(const ClassFile& classFile, Offer offer) {
+    const ConstantPool& pool = classFile.pool();
+    for (int32_t index = 1; index < pool.slotCount(); ++index) {
+        const CpInfo* entry = pool.entryAt(index);
+        if (!entry || entry->tag() != kTagString)
+            continue;
+        int32_t utf8Index = static_cast<const StringCpInfo*>(entry)->string_index();
+        Utf8CpInfo* utf8 = pool.utf8At(utf8Index);
+        if (!utf8)
+            continue;
+        const std::string& text = utf8->text();
+        if (!text.empty())
+            offer(index, utf8Index, text);
+    }
+}
+
+}  // namespace
+
+void collectStrings(const ClassFile& classFile, StringList& list) {
+    forEachText(classFile, [&](int32_t, int32_t utf8Index, const std::string& text) {
+        list.add(text, data{utf8Index, {}});
+    });
+}
+
+std::vector<int32_t> stringEntries(const ClassFile& classFile) {
+    std::vector<int32_t> entries;
+    forEachText(classFile, [&](int32_t stringIndex, int32_t, const std::string&) {
+        entries.push_back(stringIndex);
+    });
+    return entries;
+}
+
+std::string encodeClassUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size() * 2);
+    for (char16_t unit : ansiToUtf16(ansi)) {
+        if (unit == 0) {
+            out += "\xC0\x80";  // the class file's form of U+0000
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation) {
+    Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
+    if (!entry)
+        return false;
+    std::string bytes = encodeClassUtf8(translation);
+    if (bytes.size() > kMaxUtf8Bytes)
+        return false;
+    entry->setBytes(std::move(bytes));
+    return true;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,116 @@
+#include "text/translated_class.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "text/translatable_strings.h"
+#include "classfile/class_file.h"
+#include "classfile/data_output.h"
+#include "classfile/utf8_uses.h"
+#include "platform/output_file.h"
+
+namespace lexorin {
+
+namespace {
+
+/// What storing the translations changed in the model, so that it can be put back whole.
+class ModelChanges {
+  public:
+    explicit ModelChanges(ClassFile& classFile)
+        : classFile_(classFile), slotCount_(classFile.pool().slotCount()) {}
+
+    /// Stores `bytes` in the entry at `cpIndex`, which only CONSTANT_String entries use.
+    void replace(int32_t cpIndex, std::string bytes) {
+        Utf8CpInfo* entry = classFile_.pool().utf8At(cpIndex);
+        replaced_.try_emplace(cpIndex, entry->bytes());
+        entry->setBytes(std::move(bytes));
+    }
+    /// Appends an entry holding `bytes` and points `string` at it; its index, or 0 when the
+    /// pool has no slot left, or when the class (a damaged one) already names the next slot:
+    /// the new entry would become what it names.
+    int32_t moveTo(StringCpInfo& string, std::string bytes, const Utf8Uses& uses) {
+        if (!uses.of(classFile_.pool().slotCount()).empty())
+            return 0;
+        int32_t index = classFile_.pool().appendUtf8(std::move(bytes));
+        if (index == 0)
+            return 0;
+        repointed_.emplace_back(&string, string.string_index());
+        string.setStringIndex(index);
+        return index;
+    }
+    void undo() {
+        for (auto it = repointed_.rbegin(); it != repointed_.rend(); ++it)
+            it->first->setStringIndex(it->second);
+        classFile_.pool().truncate(slotCount_);
+        for (auto& [cpIndex, bytes] : replaced_)
+            classFile_.pool().utf8At(cpIndex)->setBytes(std::move(bytes));
+    }
+
+  private:
+    ClassFile& classFile_;
+    int32_t slotCount_;
+    /// The bytes each entry held before its first replacement.
+    std::map<int32_t, std::string> replaced_;
+    std::vector<std::pair<StringCpInfo*, int32_t>> repointed_;
+};
+
+/// The line's CONSTANT_String entry, when it still names the line's Utf8 entry.
+StringCpInfo* stringEntryOf(const ClassFile& classFile, const std::vector<int32_t>& strings,
+                            size_t position, int32_t cpIndex) {
+    if (position >= strings.size())
+        return nullptr;
+    auto* entry = static_cast<StringCpInfo*>(classFile.pool().entryAt(strings[position]));
+    return entry->string_index() == cpIndex ? entry : nullptr;
+}
+
+}  // namespace
+
+TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList& list,
+                                          std::unique_ptr<OutputFile> target) {
+    TranslatedClassWrite result;
+    DataOutput output(std::move(target));
+    if (!output.isOpen()) {
+        classFile.write(output);  // the model's own "No output stream was provided."
+        return result;
+    }
+    // Worked out before anything changes: an entry appended below is a String's text alone.
+    const Utf8Uses uses(classFile);
+    const std::vector<int32_t> strings = stringEntries(classFile);
+    ModelChanges changes(classFile);
+    for (size_t position = 0; position < list.count(); ++position) {
+        const data& record = list.record(position);
+        if (record.translation.empty())
+            continue;
+        std::string bytes = encodeClassUtf8(record.translation);
+        bool stored = false;
+        if (bytes.size() <= kMaxUtf8Bytes && classFile.pool().utf8At(record.cpIndex)) {
+            if (uses.onlyStrings(record.cpIndex)) {
+                changes.replace(record.cpIndex, std::move(bytes));
+                stored = true;
+            } else if (StringCpInfo* string =
+                           stringEntryOf(classFile, strings, position, record.cpIndex)) {
+                int32_t index = changes.moveTo(*string, std::move(bytes), uses);
+                stored = index != 0;
+                if (stored)
+                    result.moved.push_back({position, index});
+            }
+        }
+        if (stored) {
+            result.applied.push_back(position);
+        } else {
+            result.refused.push_back(position);
+        }
+    }
+    classFile.write(output);
+    if (output.finish()) {
+        result.status = TranslatedClassWrite::Status::Written;
+    } else {
+        result.status = TranslatedClassWrite::Status::Failed;
+        result.moved.clear();
+        changes.undo();
+    }
+    return result;
+}
+
+}  // namespace lexorin

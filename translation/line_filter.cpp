@@ -1,0 +1,89 @@
+#include "translation/line_filter.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lexorin {
+
+namespace {
+
+// Windows-1251's capital letters and their small forms, outside A-Z and А-Я.
+constexpr std::pair<unsigned char, unsigned char> kCyrillicPairs[] = {
+    {0x80, 0x90},  // Ђ ђ
+    {0x81, 0x83},  // Ѓ ѓ
+    {0x8A, 0x9A},  // Љ љ
+    {0x8C, 0x9C},  // Њ њ
+    {0x8D, 0x9D},  // Ќ ќ
+    {0x8E, 0x9E},  // Ћ ћ
+    {0x8F, 0x9F},  // Џ џ
+    {0xA1, 0xA2},  // Ў ў
+    {0xA3, 0xBC},  // Ј ј
+    {0xA5, 0xB4},  // Ґ ґ
+    {0xA8, 0xB8},  // Ё ё
+    {0xAA, 0xBA},  // Є є
+    {0xAF, 0xBF},  // Ї ї
+    {0xB2, 0xB3},  // І і
+    {0xBD, 0xBE},  // Ѕ ѕ
+};
+
+constexpr std::array<unsigned char, 256> makeLowerTable() {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = static_cast<unsigned char>(byte);
+    for (int byte = 'A'; byte <= 'Z'; ++byte)
+        table[byte] = static_cast<unsigned char>(byte - 'A' + 'a');
+    for (int byte = 0xC0; byte <= 0xDF; ++byte)  // А-Я
+        table[byte] = static_cast<unsigned char>(byte + 0x20);
+    for (const auto& [capital, small] : kCyrillicPairs)
+        table[capital] = small;
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
+
+}  // namespace
+
+std::string foldAnsiCase(std::string_view ansi) {
+    std::string folded(ansi.size(), '\0');
+    std::transform(ansi.begin(), ansi.end(), folded.begin(),
+                   [](char c) { return static_cast<char>(kLower[static_cast<unsigned char>(c)]); });
+    return folded;
+}
+
+void LineFilter::setText(std::string_view ansi) {
+    foldedText_ = foldAnsiCase(ansi);
+}
+
+bool LineFilter::keeps(const StringList& list, size_t position) const {
+    if (keepsNothing_)
+        return false;
+    if (position >= list.count())
+        return false;
+    const data& record = list.record(position);
+    if (untranslatedOnly_ && !record.translation.empty())
+        return false;
+    if (foldedText_.empty())
+        return true;
+
+    if (lines_.size() != list.count())
+        lines_.assign(list.count(), FoldedLine{});
+    FoldedLine& line = lines_[position];
+    if (!line.fresh) {
+        line.original = foldAnsiCase(list.text(position));
+        line.translation = foldAnsiCase(record.translation);
+        line.fresh = true;
+    }
+    return line.original.find(foldedText_) != std::string::npos ||
+           line.translation.find(foldedText_) != std::string::npos;
+}
+
+void LineFilter::forgetLines() {
+    lines_.clear();
+}
+
+void LineFilter::linesChanged(size_t first, size_t last) {
+    for (size_t position = first; position <= last && position < lines_.size(); ++position)
+        lines_[position].fresh = false;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,52 @@
+// Which lines the list shows while the user filters it: those whose original or translation
+// contains a text, whatever the case of its letters (Windows-1251's Cyrillic ones included), and
+// when asked only the untranslated ones. A line's position never changes by filtering.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/string_list.h"
+
+namespace lexorin {
+
+/// The lower-case form of a Windows-1251 text: Latin and Cyrillic capitals become small letters,
+/// every other byte stays.
+std::string foldAnsiCase(std::string_view ansi);
+
+class LineFilter {
+  public:
+    /// Keeps the lines containing `ansi` (any case); the empty text keeps every line.
+    void setText(std::string_view ansi);
+    void setUntranslatedOnly(bool only) { untranslatedOnly_ = only; }
+    /// Keeps no line at all: the typed text holds a character no line can hold.
+    void setKeepsNothing(bool nothing) { keepsNothing_ = nothing; }
+    bool untranslatedOnly() const { return untranslatedOnly_; }
+    /// Whether some line may be left out.
+    bool active() const { return keepsNothing_ || untranslatedOnly_ || !foldedText_.empty(); }
+
+    /// Whether `list`'s line at `position` is shown. The folded texts of a line are made on the
+    /// first ask and kept until the line is said to have changed.
+    bool keeps(const StringList& list, size_t position) const;
+
+    /// The folded texts kept are stale: another list, or any of its lines changed.
+    void forgetLines();
+    /// Lines first..last (inclusive) changed their text or translation.
+    void linesChanged(size_t first, size_t last);
+
+  private:
+    struct FoldedLine {
+        std::string original;
+        std::string translation;
+        bool fresh = false;
+    };
+
+    std::string foldedText_;
+    bool untranslatedOnly_ = false;
+    bool keepsNothing_ = false;
+    mutable std::vector<FoldedLine> lines_;
+};
+
+}  // namespace lexorin

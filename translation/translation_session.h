@@ -1,0 +1,204 @@
+// The work on one class or one game's archive at a time: open, translate, keep the side file,
+// save, close. Toolkit-free: the window is reached only through WindowOperations.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/shared_lines.h"
+#include "text/string_list.h"
+#include "text/translated_class.h"
+#include "text/translation_length.h"
+#include "platform/message_service.h"
+#include "platform/output_file.h"
+
+namespace lexorin {
+
+class ClassFile;
+class Utf8CpInfo;
+class GameArchive;
+struct PoUnit;
+
+enum class Answer { Yes, No, Cancel };
+
+/// What the open file is: a lone class, or a game's archive of classes.
+enum class FileKind { Class, Archive };
+
+/// Which way translations go through a PO file.
+enum class PoDirection { Export, Import };
+
+/// The modal interactions the session needs of its window. Texts are in the ANSI code page;
+/// paths are the file system's own bytes.
+class WindowOperations {
+  public:
+    virtual ~WindowOperations() = default;
+    /// Question icon, buttons Yes, No and Cancel; closing the box counts as Cancel.
+    virtual Answer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
+    /// One OK button with the given icon (information or error).
+    virtual void showMessageBox(const std::string& text, const std::string& caption,
+                                MessageIcon icon) = 0;
+    /// The open dialog, for classes and archives: a full path, or none when cancelled.
+    virtual std::optional<std::string> chooseOpenFile() = 0;
+    /// The save dialog for a file of `kind` (its filter first, default extension "class" or
+    /// "jar", no overwrite prompt): a path, or none.
+    virtual std::optional<std::string> chooseSaveFile(FileKind kind) = 0;
+    /// The dialog choosing the PO file to write (Export, asking before it replaces a file) or to
+    /// read (Import), opened at `suggested`: a full path, or none when cancelled.
+    virtual std::optional<std::string> choosePoFile(PoDirection direction,
+                                                    const std::string& suggested) = 0;
+    /// What an export or import did: one summary line and, when lines need the user's
+    /// attention, details naming them (empty otherwise).
+    virtual void showPoSummary(const std::string& summary, const std::string& details) = 0;
+    virtual void setWindowTitle(const std::string& title) = 0;
+    /// Enables or disables the list and the translation box together.
+    virtual void setEditingEnabled(bool enabled) = 0;
+    /// Redraws every line of the list.
+    virtual void repaintList() = 0;
+};
+
+/// One class of the open file and its lines: the lone class, or one loaded class entry of an
+/// archive. The session's list holds every unit's lines one after the other.
+struct SessionUnit {
+    /// The entry's path inside the archive (UTF-8); empty for a lone class.
+    std::string entryName;
+    /// The entry's place in the archive's classes; 0 for a lone class.
+    size_t archiveIndex = 0;
+    ClassFile* classFile = nullptr;
+    /// The list position of the unit's first line, and how many lines it has.
+    size_t first = 0;
+    size_t count = 0;
+};
+
+/// The work on one file at a time, a lone class or a game's archive of classes: open, translate,
+/// keep the side file, save, close. An archive's classes are units of one list.
+class TranslationSession {
+  public:
+    /// Creates the file a class is saved into; none when the path cannot be written.
+    using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
+
+    /// `createOutput` replaces the saved class only once it is written whole; tests pass another.
+    explicit TranslationSession(WindowOperations& window,
+                                OutputFactory createOutput = createReplacingFile);
+    ~TranslationSession();
+    TranslationSession(const TranslationSession&) = delete;
+    TranslationSession& operator=(const TranslationSession&) = delete;
+
+    // The commands of the File menu.
+    /// Asks about unsaved translations first; the open class is closed only once another file
+    /// was chosen, so cancelling the open dialog keeps it as it was.
+    void open();
+    /// Save and Save As apply the translations only once the target is known to be writable,
+    /// and replace the target only with a whole class or archive; on any failure the user is
+    /// told and the translations, `fileName`, the title and `modified` stay as they were. A
+    /// signed archive is saved only once the user chose what becomes of its signature.
+    void save();
+    void saveAs();
+    void saveRussianText();
+    void close() { closeClass(); }
+    /// Writes every line with its translation, typed or from the side file, to a PO file the
+    /// user chooses, then shows the summary. Throws lexorin::Error when the file cannot be
+    /// written; it then stays as it was.
+    void exportPo();
+    /// Stores the translations of a PO file the user chooses into the lines as typing them would
+    /// (`modified` set when one changed), then shows the summary. Throws lexorin::Error when the
+    /// file cannot be read; the lines then stay as they were.
+    void importPo();
+    /// The window's close query: whether the window may close.
+    bool canClose() { return closeClass(); }
+
+    /// Closes the open class, asking first when translations changed. False when the user
+    /// cancelled. Throws lexorin::Error when the side file cannot be written.
+    bool closeClass();
+    /// After a class was written: the translations at `applied` (list positions), which the
+    /// class now holds, become their lines' texts and the lines count as untranslated again;
+    /// each `moved` line names the entry its translation went into.
+    void applyTranslations(const std::vector<size_t>& applied,
+                           const std::vector<MovedLine>& moved = {});
+    /// Writes the side file of the open class or archive (one section per class); nothing when
+    /// none is open.
+    void saveTranslations();
+    void loadTranslations();
+
+    /// Stores the text typed for `position` as leaving the translation box does: sets `modified`
+    /// when it differs from the line's translation. Nothing while no class is open or for a
+    /// position outside the list.
+    void storeTranslation(size_t position, std::string text);
+    /// Gives the translation of line `position` to every untranslated line whose original is
+    /// the same text as the class holds it (the same bytes, not the same display text, which
+    /// may have lost characters to the ANSI code page); sets `modified` when it gave any.
+    /// Returns how many lines it gave it to: none for an untranslated or unknown position.
+    size_t applyToIdenticalTexts(size_t position);
+    /// The original of line `position` as the class holds it, in UTF-16: with the characters
+    /// the ANSI code page lacks. The display text when the class does not give one.
+    std::u16string originalText(size_t position) const;
+
+    const std::string& fileName() const { return fileName_; }
+    bool opened() const { return opened_; }
+    bool modified() const { return modified_; }
+    /// The open class; for an archive, its first loaded class. None when nothing is open.
+    const ClassFile* classFile() const;
+    /// The lines of every unit, one after the other.
+    const StringList& items() const { return items_; }
+    FileKind fileKind() const { return archive_ ? FileKind::Archive : FileKind::Class; }
+    const GameArchive* archive() const { return archive_.get(); }
+    const std::vector<SessionUnit>& units() const { return units_; }
+    /// The unit that holds line `position`, which must be inside the list.
+    const SessionUnit& unitAt(size_t position) const;
+    /// The CONSTANT_Utf8 entry line `position` shows, in its own class; none outside the list.
+    const Utf8CpInfo* originalEntry(size_t position) const;
+    /// The lines whose text the open class also uses as a name, with those uses; a translation
+    /// of such a line leaves the name as it is. Worked out on each call; none while no class is
+    /// open.
+    std::vector<SharedLine> sharedLines() const;
+    /// The lines with a non-empty translation; kept current as translations change.
+    size_t translatedCount() const { return translatedCount_; }
+    /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
+    /// The position must be inside the list.
+    TranslationLength measureTranslation(size_t position, std::string_view translation) const;
+
+  private:
+    /// Writes the class with its translations to `path`. The positions whose translations were
+    /// refused, or none when the class was not written (the user has been told why).
+    std::optional<std::vector<size_t>> writeClass(const std::string& path);
+    /// The same for the open archive (and its .jad).
+    std::optional<std::vector<size_t>> writeArchive(const std::string& path);
+    std::optional<std::vector<size_t>> writeFile(const std::string& path);
+    enum class OpenResult { Opened, NoTexts, Failed };
+    /// Read fileName_ as a lone class or as an archive. NoTexts has told the user.
+    OpenResult openClass();
+    OpenResult openArchive();
+    /// Makes each archive class's list hold its unit's lines as they are now (texts, records),
+    /// for the archive road and its side file to read.
+    void copyTranslationsToArchive();
+    void reportRefused(const std::vector<size_t>& refused);
+    std::string title() const;
+    /// The open class, or each class of the open archive, as the PO road sees it.
+    std::vector<PoUnit> poUnits();
+    /// Gives the lines the translations the archive classes' lists hold.
+    void copyTranslationsFromArchive();
+    /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
+    /// the side file (and throws when it cannot).
+    bool keepTranslationsAnswered();
+    /// Closes the open class without asking.
+    void releaseClass();
+    void recountTranslated();
+
+    WindowOperations& window_;
+    OutputFactory createOutput_;
+    std::string fileName_;
+    bool opened_ = false;
+    bool modified_ = false;
+    std::unique_ptr<ClassFile> classFile_;
+    std::unique_ptr<GameArchive> archive_;
+    std::vector<SessionUnit> units_;
+    StringList items_;
+    size_t translatedCount_ = 0;
+};
+
+}  // namespace lexorin
