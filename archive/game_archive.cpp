@@ -8,14 +8,14 @@
 #include <list>
 
 #include "archive/jad_file.h"
-#include "text/translatable_strings.h"
-#include "text/translated_class.h"
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "platform/ansi_code_page.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
+#include "text/translatable_strings.h"
+#include "text/translated_class.h"
 
 namespace lexorin {
 

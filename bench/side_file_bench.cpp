@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "text/side_file.h"
 #include "platform/output_file.h"
+#include "text/side_file.h"
 
 namespace fs = std::filesystem;
 using lexorin::data;

@@ -2,66 +2,67 @@
 
 #include <optional>
 
-#include "archive/archive_side_file.h"
-#include "archive/game_archive.h"
-#include "archive/jad_file.h"
-#include "text/side_file.h"
-#include "text/translatable_strings.h"
-#include "text/translated_class.h"
-#include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
+#include "text/side_file.h"
+#include "translation/translation_file.h"
 
 namespace lexorin::cli {
 
 namespace {
 
-// The archive with the translations of its side file, written over itself or to `target`, then
-// its .jad. False when anything failed.
-bool applyToArchive(const std::string& path, const std::string& target, bool stripSignature,
-                    std::ostream& out, std::ostream& err) {
+// Where a line of `unit` is named in messages: "<path>" for a lone class, "<path>!<entry>" for a
+// class of an archive.
+std::string placeOf(const std::string& path, const TranslationUnit& unit) {
+    return unit.entryName.empty() ? path : path + '!' + unit.entryName;
+}
+
+// The file with the translations of its side file, written over itself or to `target` (then, for
+// an archive, its .jad). False when anything failed.
+bool applyTo(const std::string& path, const std::string& target, bool stripSignature,
+             std::ostream& out, std::ostream& err) {
     std::string error;
-    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
-    if (!archive) {
-        err << path << ": " << error << '\n';
+    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
+    if (!file) {
+        // A class that did not load has been reported by the model.
+        err << path << (error.empty() ? ": not loaded" : ": " + error) << '\n';
         return false;
     }
-    std::filesystem::path jad = findJad(path);
-    bool signedJad = false;
-    if (!jad.empty()) {
-        std::vector<uint8_t> jadBytes;
-        if (readWholeFile(jad, jadBytes, kMaxJadSize))
-            signedJad =
-                isSignedJad({reinterpret_cast<const char*>(jadBytes.data()), jadBytes.size()});
-    }
-    if ((archive->isSigned() || signedJad) && !stripSignature) {
+    if (file->signedFor(path) && !stripSignature) {
         err << path << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
     bool failed = false;
-    for (const ArchiveClass& entry : archive->classes()) {
-        if (!entry.loaded()) {
-            err << path << '!' << entry.entryName << ": not loaded (" << ansiToUtf8(entry.problem)
-                << ")\n";
-            failed = true;
-        }
+    for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
+        err << path << '!' << entry.entryName << ": not loaded (" << ansiToUtf8(entry.problem)
+            << ")\n";
+        failed = true;
     }
-    readArchiveSideFile(sideFilePath(path), *archive);
-    ArchiveWrite result = writeGameArchive(
-        *archive, target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep);
-    for (const std::string& refused : result.refused) {
-        err << path << '!' << refused << " is too long for a class file, not applied\n";
+    file->readSideFile(sideFilePath(path));
+    FileWrite result = file->write(
+        target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
+        [](const std::filesystem::path& output) { return createReplacingFile(output); });
+    for (size_t position : result.refused) {
+        const TranslationUnit& unit = file->unitAt(position);
+        err << placeOf(path, unit) << ": translation " << position - unit.first
+            << " is too long for a class file, not applied\n";
         failed = true;
     }
     if (!result.message.empty()) {
         err << ansiToUtf8(result.message) << '\n';
         failed = true;
     }
-    if (result.status != ArchiveWrite::Status::Written)
+    if (result.status != FileWrite::Status::Written) {
+        // An archive's message has said why; a class is named with its target.
+        if (result.message.empty())
+            err << target << ": not written\n";
         return false;
-    out << path << ": " << result.applied << " translations applied in " << result.translatedClasses
-        << " classes\n";
+    }
+    out << path << ": " << result.applied.size() << " translations applied";
+    if (file->kind() == FileKind::Archive)
+        out << " in " << result.translatedClasses << " classes";
+    out << '\n';
     return !failed;
 }
 
@@ -81,36 +82,8 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         return usageError(err, "-o takes a single class file");
 
     bool failed = false;
-    for (const std::string& path : classes) {
-        if (looksLikeArchive(path)) {
-            failed =
-                !applyToArchive(path, output ? *output : path, stripSignature, out, err) || failed;
-            continue;
-        }
-        std::unique_ptr<ClassFile> classFile = load(path);
-        if (!classFile) {
-            err << path << ": not loaded\n";
-            failed = true;
-            continue;
-        }
-        StringList list;
-        collectStrings(*classFile, list);
-        readSideFile(sideFilePath(path), list);
-        const std::string& target = output ? *output : path;
-        TranslatedClassWrite result =
-            writeTranslatedClass(*classFile, list, createReplacingFile(target));
-        for (size_t position : result.refused) {
-            err << path << ": translation " << position
-                << " is too long for a class file, not applied\n";
-            failed = true;
-        }
-        if (result.status != TranslatedClassWrite::Status::Written) {
-            err << target << ": not written\n";
-            failed = true;
-            continue;
-        }
-        out << path << ": " << result.applied.size() << " translations applied\n";
-    }
+    for (const std::string& path : classes)
+        failed = !applyTo(path, output ? *output : path, stripSignature, out, err) || failed;
     out.flush();
     return failed ? 1 : 0;
 }

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "exchange/po_exchange.h"
-#include "text/side_file.h"
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
+#include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin::cli {
 

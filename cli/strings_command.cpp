@@ -1,11 +1,11 @@
 #include "cli/strings_command.h"
 
 #include "archive/game_archive.h"
+#include "classfile/class_file.h"
+#include "platform/ansi_code_page.h"
 #include "text/shared_lines.h"
 #include "text/string_list.h"
 #include "text/translatable_strings.h"
-#include "classfile/class_file.h"
-#include "platform/ansi_code_page.h"
 
 namespace lexorin::cli {
 

@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "text/side_file.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
+#include "text/side_file.h"
 
 #ifndef LEXORIN_VERSION
 #define LEXORIN_VERSION "0.9"

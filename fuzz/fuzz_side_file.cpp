@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "text/side_file.h"
-#include "text/string_list.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/profile_ini.h"
+#include "text/side_file.h"
+#include "text/string_list.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <tuple>
 
-#include "text/string_list.h"
-#include "text/translatable_strings.h"
-#include "text/translated_class.h"
 #include "classfile/constant_pool.h"
 #include "classfile/utf8_uses.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/output_file.h"
+#include "text/string_list.h"
+#include "text/translatable_strings.h"
+#include "text/translated_class.h"
 
 namespace {
 

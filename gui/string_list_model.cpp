@@ -97,8 +97,7 @@ void StringListModel::lineChanged(int row) {
 }
 
 int StringListModel::sessionColumns() const {
-    return session_.opened() && session_.fileKind() == FileKind::Archive ? ColumnCount
-                                                                         : ClassColumn;
+    return session_.opened() && session_.namesEntries() ? ColumnCount : ClassColumn;
 }
 
 QString StringListModel::note(size_t row) const {
@@ -116,7 +115,7 @@ QString StringListModel::note(size_t row) const {
 }
 
 bool StringListModel::sameEntries() const {
-    const StringList& items = session_.items();
+    const FileLines& items = session_.items();
     if (items.count() != sharedFor_.size())
         return false;
     for (size_t line = 0; line < items.count(); ++line) {
@@ -127,7 +126,7 @@ bool StringListModel::sameEntries() const {
 }
 
 void StringListModel::findSharedLines() {
-    const StringList& items = session_.items();
+    const FileLines& items = session_.items();
     sharedFor_.resize(items.count());
     for (size_t line = 0; line < items.count(); ++line)
         sharedFor_[line] = items.record(line).cpIndex;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "text/string_list.h"
 #include "classfile/utf8_uses.h"
+#include "text/string_list.h"
 
 namespace lexorin {
 

@@ -161,6 +161,19 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
     }
 }
 
+void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
+    ProfileIni ini(path);
+    for (const SideFileSection& section : sections)
+        writeSideFileSection(ini, section.name, *section.lines);
+    ini.flush();
+}
+
+void readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
+    ProfileIni ini(path);
+    for (const SideFileSection& section : sections)
+        readSideFileSection(ini, section.name, *section.lines);
+}
+
 void writeSideFile(const std::string& path, const StringList& list) {
     ProfileIni ini(path);
     writeSideFileSection(ini, kDataSection, list);
@@ -168,8 +181,8 @@ void writeSideFile(const std::string& path, const StringList& list) {
 }
 
 void readSideFile(const std::string& path, StringList& list) {
-    ProfileIni ini(path);
-    readSideFileSection(ini, kDataSection, list);
+    const SideFileSection section{std::string(kDataSection), &list};
+    readSideFile(path, {&section, 1});
 }
 
 }  // namespace lexorin

@@ -1,6 +1,7 @@
 // The side file: the translations of one class, kept next to it as an INI file in Windows-1251.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,20 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
 /// "<position>.x" is taken only while the position's own key still holds its escaped form;
 /// otherwise the position's key was changed since and wins.
 void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list);
+
+/// One section of a side file and the lines it holds the translations of.
+struct SideFileSection {
+    std::string name;
+    StringList* lines = nullptr;
+};
+
+/// Writes each section's translations into the file; sections not named stay as they were.
+/// Throws lexorin::Error("Unable to write to <path>") when the file cannot be written; the file
+/// then stays as it was.
+void writeSideFile(const std::string& path, std::span<const SideFileSection> sections);
+
+/// Fills each section's lines from the file; a missing or unreadable file changes nothing.
+void readSideFile(const std::string& path, std::span<const SideFileSection> sections);
 
 /// Writes the translations into section "data" of the file. Throws
 /// lexorin::Error("Unable to write to <path>") when the file cannot be written; the file then

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "classfile/utf8_uses.h"
 #include "platform/output_file.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin {
 

@@ -54,23 +54,21 @@ void LineFilter::setText(std::string_view ansi) {
     foldedText_ = foldAnsiCase(ansi);
 }
 
-bool LineFilter::keeps(const StringList& list, size_t position) const {
+bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string& original,
+                           const std::string& translation) const {
     if (keepsNothing_)
         return false;
-    if (position >= list.count())
-        return false;
-    const data& record = list.record(position);
-    if (untranslatedOnly_ && !record.translation.empty())
+    if (untranslatedOnly_ && !translation.empty())
         return false;
     if (foldedText_.empty())
         return true;
 
-    if (lines_.size() != list.count())
-        lines_.assign(list.count(), FoldedLine{});
+    if (lines_.size() != lineCount)
+        lines_.assign(lineCount, FoldedLine{});
     FoldedLine& line = lines_[position];
     if (!line.fresh) {
-        line.original = foldAnsiCase(list.text(position));
-        line.translation = foldAnsiCase(record.translation);
+        line.original = foldAnsiCase(original);
+        line.translation = foldAnsiCase(translation);
         line.fresh = true;
     }
     return line.original.find(foldedText_) != std::string::npos ||

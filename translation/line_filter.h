@@ -27,9 +27,14 @@ class LineFilter {
     /// Whether some line may be left out.
     bool active() const { return keepsNothing_ || untranslatedOnly_ || !foldedText_.empty(); }
 
-    /// Whether `list`'s line at `position` is shown. The folded texts of a line are made on the
-    /// first ask and kept until the line is said to have changed.
-    bool keeps(const StringList& list, size_t position) const;
+    /// Whether `lines`' line at `position` is shown (a StringList or the open file's lines).
+    /// The folded texts of a line are made on the first ask and kept until the line is said to
+    /// have changed.
+    template <class Lines>
+    bool keeps(const Lines& lines, size_t position) const {
+        return position < lines.count() && keepsLine(position, lines.count(), lines.text(position),
+                                                     lines.record(position).translation);
+    }
 
     /// The folded texts kept are stale: another list, or any of its lines changed.
     void forgetLines();
@@ -37,6 +42,9 @@ class LineFilter {
     void linesChanged(size_t first, size_t last);
 
   private:
+    bool keepsLine(size_t position, size_t lineCount, const std::string& original,
+                   const std::string& translation) const;
+
     struct FoldedLine {
         std::string original;
         std::string translation;

@@ -11,24 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/message_service.h"
+#include "platform/output_file.h"
 #include "text/shared_lines.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
 #include "text/translation_length.h"
-#include "platform/message_service.h"
-#include "platform/output_file.h"
+#include "translation/translation_file.h"
 
 namespace lexorin {
 
 class ClassFile;
 class Utf8CpInfo;
-class GameArchive;
-struct PoUnit;
 
 enum class Answer { Yes, No, Cancel };
-
-/// What the open file is: a lone class, or a game's archive of classes.
-enum class FileKind { Class, Archive };
 
 /// Which way translations go through a PO file.
 enum class PoDirection { Export, Import };
@@ -62,25 +58,12 @@ class WindowOperations {
     virtual void repaintList() = 0;
 };
 
-/// One class of the open file and its lines: the lone class, or one loaded class entry of an
-/// archive. The session's list holds every unit's lines one after the other.
-struct SessionUnit {
-    /// The entry's path inside the archive (UTF-8); empty for a lone class.
-    std::string entryName;
-    /// The entry's place in the archive's classes; 0 for a lone class.
-    size_t archiveIndex = 0;
-    ClassFile* classFile = nullptr;
-    /// The list position of the unit's first line, and how many lines it has.
-    size_t first = 0;
-    size_t count = 0;
-};
-
 /// The work on one file at a time, a lone class or a game's archive of classes: open, translate,
-/// keep the side file, save, close. An archive's classes are units of one list.
+/// keep the side file, save, close. The file's classes are units of one list (TranslationFile).
 class TranslationSession {
   public:
     /// Creates the file a class is saved into; none when the path cannot be written.
-    using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
+    using OutputFactory = TranslationFile::OutputFactory;
 
     /// `createOutput` replaces the saved class only once it is written whole; tests pass another.
     explicit TranslationSession(WindowOperations& window,
@@ -144,12 +127,16 @@ class TranslationSession {
     /// The open class; for an archive, its first loaded class. None when nothing is open.
     const ClassFile* classFile() const;
     /// The lines of every unit, one after the other.
-    const StringList& items() const { return items_; }
-    FileKind fileKind() const { return archive_ ? FileKind::Archive : FileKind::Class; }
-    const GameArchive* archive() const { return archive_.get(); }
-    const std::vector<SessionUnit>& units() const { return units_; }
+    const FileLines& items() const { return file_ ? file_->lines() : noLines_; }
+    /// What the open file is, for the dialogs that name it; Class while none is open.
+    FileKind fileKind() const { return file_ ? file_->kind() : FileKind::Class; }
+    /// The open archive; none for a lone class or while nothing is open.
+    const GameArchive* archive() const { return file_ ? file_->archive() : nullptr; }
+    const std::vector<TranslationUnit>& units() const { return file_ ? file_->units() : noUnits_; }
     /// The unit that holds line `position`, which must be inside the list.
-    const SessionUnit& unitAt(size_t position) const;
+    const TranslationUnit& unitAt(size_t position) const { return file_->unitAt(position); }
+    /// Whether the lines' units are named entries of an archive, each line's entry worth showing.
+    bool namesEntries() const { return !units().empty() && !units().front().entryName.empty(); }
     /// The CONSTANT_Utf8 entry line `position` shows, in its own class; none outside the list.
     const Utf8CpInfo* originalEntry(size_t position) const;
     /// The lines whose text the open class also uses as a name, with those uses; a translation
@@ -163,25 +150,11 @@ class TranslationSession {
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
   private:
-    /// Writes the class with its translations to `path`. The positions whose translations were
-    /// refused, or none when the class was not written (the user has been told why).
-    std::optional<std::vector<size_t>> writeClass(const std::string& path);
-    /// The same for the open archive (and its .jad).
-    std::optional<std::vector<size_t>> writeArchive(const std::string& path);
+    /// Writes the file with its translations to `path`. The positions whose translations were
+    /// refused, or none when the file was not written (the user has been told why).
     std::optional<std::vector<size_t>> writeFile(const std::string& path);
-    enum class OpenResult { Opened, NoTexts, Failed };
-    /// Read fileName_ as a lone class or as an archive. NoTexts has told the user.
-    OpenResult openClass();
-    OpenResult openArchive();
-    /// Makes each archive class's list hold its unit's lines as they are now (texts, records),
-    /// for the archive road and its side file to read.
-    void copyTranslationsToArchive();
     void reportRefused(const std::vector<size_t>& refused);
     std::string title() const;
-    /// The open class, or each class of the open archive, as the PO road sees it.
-    std::vector<PoUnit> poUnits();
-    /// Gives the lines the translations the archive classes' lists hold.
-    void copyTranslationsFromArchive();
     /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
     /// the side file (and throws when it cannot).
     bool keepTranslationsAnswered();
@@ -194,11 +167,11 @@ class TranslationSession {
     std::string fileName_;
     bool opened_ = false;
     bool modified_ = false;
-    std::unique_ptr<ClassFile> classFile_;
-    std::unique_ptr<GameArchive> archive_;
-    std::vector<SessionUnit> units_;
-    StringList items_;
+    std::unique_ptr<TranslationFile> file_;
     size_t translatedCount_ = 0;
+    /// What items() and units() give while no file is open.
+    const std::vector<TranslationUnit> noUnits_;
+    const FileLines noLines_{noUnits_};
 };
 
 }  // namespace lexorin

@@ -7,9 +7,8 @@
 
 #include <algorithm>
 
-#include "archive/archive_side_file.h"
 #include "archive/jad_file.h"
-#include "text/side_file.h"
+#include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
@@ -327,26 +326,6 @@ TEST_F(GameArchiveTest, SignatureIsDroppedOrKeptAsTheCallerChooses) {
     EXPECT_EQ(std::ranges::count(names, "META-INF/GAME.RSA"), 0);
     EXPECT_EQ(test::runGame(jar()), "New game\nВыход\nThe dark forest\nHigh score\n");
     EXPECT_EQ(test::readText(dir / "game.jad"), jadWithSize(fs::file_size(jar())));
-}
-
-TEST_F(GameArchiveTest, SideFileHoldsOneSectionPerClassAndKeepsOthers) {
-    std::string side = (dir / "game.rus").string();
-    test::writeFile(side, "[data]\r\n0=old\r\n[gone/Old.class]\r\n0=kept\r\n");
-    auto archive = openGame(jar());
-    ASSERT_NE(archive, nullptr);
-    translate(*archive, "com/game/Menu.class", "Quit", "Выход");
-    writeArchiveSideFile(side, *archive);
-
-    std::string written = test::readText(side);
-    EXPECT_NE(written.find("[data]\r\n0=old\r\n[gone/Old.class]\r\n0=kept\r\n"), written.npos);
-    EXPECT_NE(written.find("[com/game/Menu.class]\r\n0=\r\n1=" + utf8ToAnsi("Выход") + "\r\n"),
-              written.npos);
-
-    auto reread = openGame(jar());
-    ASSERT_NE(reread, nullptr);
-    readArchiveSideFile(side, *reread);
-    EXPECT_EQ(findClass(*reread, "com/game/Menu.class")->strings.record(1).translation,
-              utf8ToAnsi("Выход"));
 }
 
 TEST(ArchiveSectionNames, EscapesAndSeparatesNamesThatDifferOnlyInCase) {

@@ -3,13 +3,13 @@
 
 #include <filesystem>
 
-#include "text/side_file.h"
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "text/side_file.h"
 
 namespace lexorin::cli {
 namespace {

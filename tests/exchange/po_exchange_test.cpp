@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "text/side_file.h"
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_model.h"
-#include "text/translatable_strings.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 
-#include "text/string_list.h"
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
+#include "text/string_list.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin::test {
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "text/side_file.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "platform/error.h"
 #include "platform/profile_ini.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "text/side_file.h"
 
 namespace lexorin {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <span>
 
-#include "text/shared_lines.h"
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/recording_message_service.h"
+#include "text/shared_lines.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin {
 namespace {

@@ -14,9 +14,6 @@
 #include <set>
 #include <span>
 
-#include "text/shared_lines.h"
-#include "text/side_file.h"
-#include "text/translatable_strings.h"
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
 #include "platform/ansi_code_page.h"
@@ -27,6 +24,9 @@
 #include "tests/support/java_tools.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "text/shared_lines.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
 
 namespace lexorin {
 namespace {

@@ -1,9 +1,7 @@
-#include "archive/archive_side_file.h"
+#include "archive/section_names.h"
 
 #include <unordered_set>
 
-#include "archive/game_archive.h"
-#include "text/side_file.h"
 #include "platform/ansi_code_page.h"
 #include "platform/profile_ini.h"
 
@@ -98,32 +96,6 @@ std::vector<std::string> archiveSectionNames(const std::vector<std::string>& ent
         names.push_back(std::move(name));
     }
     return names;
-}
-
-namespace {
-
-std::vector<std::string> sectionsOf(const GameArchive& archive) {
-    std::vector<std::string> paths;
-    for (const ArchiveClass& entry : archive.classes())
-        paths.push_back(entry.entryName);
-    return archiveSectionNames(paths);
-}
-
-}  // namespace
-
-void readArchiveSideFile(const std::string& path, GameArchive& archive) {
-    ProfileIni ini(path);
-    std::vector<std::string> sections = sectionsOf(archive);
-    for (size_t i = 0; i < sections.size(); ++i)
-        readSideFileSection(ini, sections[i], archive.classes()[i].strings);
-}
-
-void writeArchiveSideFile(const std::string& path, const GameArchive& archive) {
-    ProfileIni ini(path);
-    std::vector<std::string> sections = sectionsOf(archive);
-    for (size_t i = 0; i < sections.size(); ++i)
-        writeSideFileSection(ini, sections[i], archive.classes()[i].strings);
-    ini.flush();
 }
 
 }  // namespace lexorin

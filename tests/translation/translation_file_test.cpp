@@ -1,0 +1,62 @@
+// The file being translated as units: a lone class and a game's archive read, their side file
+// written and read through one road.
+#include "translation/translation_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ansi_code_page.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace lexorin {
+namespace {
+
+// Sets the translation of the line showing `original` (UTF-8) in the unit of entry `name`.
+void translate(TranslationFile& file, std::string_view name, std::string_view original,
+               std::string_view translation) {
+    for (const TranslationUnit& unit : file.units()) {
+        if (unit.entryName != name)
+            continue;
+        for (size_t position = 0; position < unit.lines->count(); ++position) {
+            if (unit.lines->text(position) == utf8ToAnsi(original)) {
+                unit.lines->record(position).translation = utf8ToAnsi(translation);
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << original << " is not a line of " << name;
+}
+
+class TranslationFileTest : public test::GameTest {};
+
+TEST_F(TranslationFileTest, ArchiveSideFileHoldsOneSectionPerClassAndKeepsOthers) {
+    std::string side = (dir / "game.rus").string();
+    test::writeFile(side, "[data]\r\n0=old\r\n[gone/Old.class]\r\n0=kept\r\n");
+    std::string error;
+    auto file = TranslationFile::open(jarPath().string(), error);
+    ASSERT_NE(file, nullptr) << error;
+    translate(*file, "com/game/Menu.class", "Quit", "Выход");
+    file->writeSideFile(side);
+
+    std::string written = test::readText(side);
+    EXPECT_NE(written.find("[data]\r\n0=old\r\n[gone/Old.class]\r\n0=kept\r\n"), written.npos);
+    EXPECT_NE(written.find("[com/game/Menu.class]\r\n0=\r\n1=" + utf8ToAnsi("Выход") + "\r\n"),
+              written.npos);
+
+    auto reread = TranslationFile::open(jarPath().string(), error);
+    ASSERT_NE(reread, nullptr) << error;
+    reread->readSideFile(side);
+    const FileLines& lines = reread->lines();
+    bool found = false;
+    for (size_t position = 0; position < lines.count(); ++position) {
+        if (reread->unitAt(position).entryName == "com/game/Menu.class" &&
+            position - reread->unitAt(position).first == 1) {
+            EXPECT_EQ(lines.record(position).translation, utf8ToAnsi("Выход"));
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace lexorin

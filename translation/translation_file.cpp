@@ -1,0 +1,206 @@
+#include "translation/translation_file.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "archive/jad_file.h"
+#include "archive/section_names.h"
+#include "classfile/class_file.h"
+#include "exchange/po_exchange.h"
+#include "platform/output_file.h"
+#include "text/side_file.h"
+#include "text/translatable_strings.h"
+
+namespace lexorin {
+
+namespace {
+
+// A file named as a class is always read as one, whatever its first bytes; any other file is an
+// archive when it looks like one.
+bool opensAsArchive(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; });
+    return extension != ".class" && looksLikeArchive(path);
+}
+
+// The section of a lone class's side file.
+constexpr const char* kClassSection = "data";
+
+}  // namespace
+
+size_t FileLines::count() const {
+    return units_.empty() ? 0 : units_.back().first + units_.back().count;
+}
+
+size_t FileLines::unitIndexAt(size_t position) const {
+    auto after = std::upper_bound(
+        units_.begin(), units_.end(), position,
+        [](size_t wanted, const TranslationUnit& unit) { return wanted < unit.first; });
+    return static_cast<size_t>(std::distance(units_.begin(), after)) - 1;
+}
+
+const std::string& FileLines::text(size_t position) const {
+    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    return unit.lines->text(position - unit.first);
+}
+
+const data& FileLines::record(size_t position) const {
+    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    return unit.lines->record(position - unit.first);
+}
+
+data& FileLines::record(size_t position) {
+    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    return unit.lines->record(position - unit.first);
+}
+
+TranslationFile::TranslationFile(Passkey) {}
+TranslationFile::~TranslationFile() = default;
+
+std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
+                                                       std::string& error) {
+    error.clear();
+    auto file = std::make_unique<TranslationFile>(Passkey{});
+    if (!opensAsArchive(path)) {
+        file->classFile_ = load(path);
+        if (!file->classFile_)
+            return nullptr;
+        collectStrings(*file->classFile_, file->classLines_);
+        file->addUnit({}, 0, file->classFile_.get(), &file->classLines_);
+        return file;
+    }
+    file->archive_ = GameArchive::open(path, error);
+    if (!file->archive_)
+        return nullptr;
+    std::vector<ArchiveClass>& classes = file->archive_->classes();
+    for (size_t index = 0; index < classes.size(); ++index) {
+        ArchiveClass& entry = classes[index];
+        if (entry.classFile && !entry.strings.empty())
+            file->addUnit(entry.entryName, index, entry.classFile.get(), &entry.strings);
+    }
+    return file;
+}
+
+void TranslationFile::addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
+                              StringList* lines) {
+    const size_t first = lines_.count();
+    units_.push_back({std::move(entryName), archiveIndex, classFile, lines, first, lines->count()});
+}
+
+std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
+    std::vector<NotLoaded> entries;
+    if (!archive_)
+        return entries;
+    for (const ArchiveClass& entry : archive_->classes()) {
+        if (!entry.loaded())
+            entries.push_back({entry.entryName, entry.problem});
+    }
+    return entries;
+}
+
+size_t TranslationFile::classCount() const {
+    return archive_ ? archive_->classes().size() : 1;
+}
+
+namespace {
+
+// Each unit's section of the side file, by unit.
+std::vector<SideFileSection> sectionsOf(const GameArchive* archive,
+                                        const std::vector<TranslationUnit>& units) {
+    std::vector<std::string> names;
+    if (archive) {
+        // Named over every class entry, so that a name's "#n" counts the entries before it.
+        std::vector<std::string> paths;
+        for (const ArchiveClass& entry : archive->classes())
+            paths.push_back(entry.entryName);
+        names = archiveSectionNames(paths);
+    }
+    std::vector<SideFileSection> sections;
+    for (const TranslationUnit& unit : units)
+        sections.push_back({archive ? names[unit.archiveIndex] : kClassSection, unit.lines});
+    return sections;
+}
+
+}  // namespace
+
+void TranslationFile::readSideFile(const std::string& path) {
+    lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+}
+
+void TranslationFile::writeSideFile(const std::string& path) const {
+    lexorin::writeSideFile(path, sectionsOf(archive_.get(), units_));
+}
+
+std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
+    std::vector<PoUnit> units;
+    for (const TranslationUnit& unit : units_) {
+        // A class of an archive keys its lines by its entry; a lone class by position alone.
+        if (unit.entryName.empty())
+            units.push_back(PoUnit{fileName, {}, unit.classFile, unit.lines});
+        else
+            units.push_back(
+                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile, unit.lines});
+    }
+    return units;
+}
+
+bool TranslationFile::signedFor(const std::string& target) const {
+    if (!archive_)
+        return false;
+    if (archive_->isSigned())
+        return true;
+    std::filesystem::path jad = findJad(target);
+    std::vector<uint8_t> bytes;
+    return !jad.empty() && readWholeFile(jad, bytes, kMaxJadSize) &&
+           isSignedJad({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+FileWrite TranslationFile::write(const std::string& target, SignatureHandling signature,
+                                 const OutputFactory& createOutput) {
+    FileWrite written;
+    if (!archive_) {
+        TranslatedClassWrite result =
+            writeTranslatedClass(*classFile_, classLines_, createOutput(target));
+        switch (result.status) {
+            case TranslatedClassWrite::Status::NotWritable:
+                written.status = FileWrite::Status::NotWritable;
+                return written;
+            case TranslatedClassWrite::Status::Failed:
+                written.status = FileWrite::Status::Failed;
+                return written;
+            case TranslatedClassWrite::Status::Written:
+                break;
+        }
+        written.status = FileWrite::Status::Written;
+        written.translatedClasses = result.applied.empty() ? 0 : 1;
+        written.applied = std::move(result.applied);
+        written.refused = std::move(result.refused);
+        written.moved = std::move(result.moved);
+        return written;
+    }
+    ArchiveWrite result = writeGameArchive(*archive_, target, signature);
+    written.message = std::move(result.message);
+    if (result.status != ArchiveWrite::Status::Written) {
+        written.status = FileWrite::Status::Failed;
+        return written;
+    }
+    written.status = FileWrite::Status::Written;
+    written.translatedClasses = result.translatedClasses;
+    for (const ClassWritten& classWritten : result.classesWritten) {
+        auto unit =
+            std::ranges::find(units_, classWritten.classIndex, &TranslationUnit::archiveIndex);
+        if (unit == units_.end())
+            continue;
+        for (size_t position : classWritten.applied)
+            written.applied.push_back(unit->first + position);
+        for (size_t position : classWritten.refused)
+            written.refused.push_back(unit->first + position);
+        for (const MovedLine& line : classWritten.moved)
+            written.moved.push_back({unit->first + line.position, line.cpIndex});
+    }
+    return written;
+}
+
+}  // namespace lexorin

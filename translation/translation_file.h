@@ -1,0 +1,154 @@
+// The file being translated, a lone class or a game's archive, as one list of units: each unit a
+// class with its lines. A lone class is a game of one class. The two differ only in how the file
+// is read and written and in the names of its side file's sections; the session and the command
+// line reach the lines, the side file and the PO road through the units alone.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/game_archive.h"
+#include "text/string_list.h"
+#include "text/translated_class.h"
+
+namespace lexorin {
+
+class ClassFile;
+class OutputFile;
+struct PoUnit;
+
+/// What the open file is: a lone class, or a game's archive of classes.
+enum class FileKind { Class, Archive };
+
+/// One class of the file with its lines: the lone class, or one class entry of an archive that
+/// loaded with texts.
+struct TranslationUnit {
+    /// The entry's path inside the archive (UTF-8); empty for a lone class.
+    std::string entryName;
+    /// The entry's place in the archive's classes; 0 for a lone class.
+    size_t archiveIndex = 0;
+    ClassFile* classFile = nullptr;
+    /// The unit's lines, where its translations live; a line's position in them is its key in
+    /// the unit's section of the side file.
+    StringList* lines = nullptr;
+    /// The position of the unit's first line in the whole list, and how many lines it has.
+    size_t first = 0;
+    size_t count = 0;
+};
+
+/// Every unit's lines one after the other, as the window's list shows them. A line's position
+/// here is its row in the list.
+class FileLines {
+  public:
+    explicit FileLines(const std::vector<TranslationUnit>& units) : units_(units) {}
+    size_t count() const;
+    bool empty() const { return count() == 0; }
+    const std::string& text(size_t position) const;
+    const data& record(size_t position) const;
+    data& record(size_t position);
+    /// The index of the unit holding line `position`, which must be inside the list.
+    size_t unitIndexAt(size_t position) const;
+
+  private:
+    const std::vector<TranslationUnit>& units_;
+};
+
+/// What became of one write of the file with its translations.
+struct FileWrite {
+    enum class Status {
+        /// No target to write to: the class model reported it, nothing was stored or written.
+        NotWritable,
+        /// The file was not written; `message` says why (for a class, nothing: the caller names
+        /// the target), and the target is as it was.
+        Failed,
+        Written,
+    };
+    Status status = Status::NotWritable;
+    /// For an archive, why it was not written, or that its .jad was not (ANSI); else empty.
+    std::string message;
+    /// Positions in the whole list whose translations the file now holds, in list order.
+    std::vector<size_t> applied;
+    /// Positions whose translations are too long for a class file; not stored.
+    std::vector<size_t> refused;
+    /// Applied lines whose translation went into an entry of its own, by whole-list position.
+    std::vector<MovedLine> moved;
+    /// How many classes hold translations written by this write.
+    size_t translatedClasses = 0;
+};
+
+/// A class or archive read for translation, with its units.
+class TranslationFile {
+  public:
+    /// Creates the file a class is saved into; none when the path cannot be written.
+    using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
+
+    /// Reads `path`: as a class when it is named so or does not look like an archive, else as an
+    /// archive. None when it cannot be read; `error` then says why for an archive, and is empty
+    /// for a class (the class model has reported why).
+    static std::unique_ptr<TranslationFile> open(const std::string& path, std::string& error);
+    ~TranslationFile();
+    TranslationFile(const TranslationFile&) = delete;
+    TranslationFile& operator=(const TranslationFile&) = delete;
+
+    FileKind kind() const { return archive_ ? FileKind::Archive : FileKind::Class; }
+    const std::vector<TranslationUnit>& units() const { return units_; }
+    FileLines& lines() { return lines_; }
+    const FileLines& lines() const { return lines_; }
+    /// The unit that holds line `position`, which must be inside the list.
+    const TranslationUnit& unitAt(size_t position) const {
+        return units_[lines_.unitIndexAt(position)];
+    }
+    /// The archive read; none for a lone class.
+    const GameArchive* archive() const { return archive_.get(); }
+
+    /// The class entries that did not load, each with its reason (ANSI), in archive order; none
+    /// for a lone class.
+    struct NotLoaded {
+        std::string entryName;
+        std::string problem;
+    };
+    std::vector<NotLoaded> notLoaded() const;
+    /// How many class entries the file holds: 1 for a lone class.
+    size_t classCount() const;
+
+    /// Fills the lines' translations from the side file at `path`, one section per unit.
+    void readSideFile(const std::string& path);
+    /// Writes every unit's translations into its section of the side file at `path`; other
+    /// sections stay as they were. Throws lexorin::Error when it cannot be written.
+    void writeSideFile(const std::string& path) const;
+
+    /// Each unit as the PO road sees it; `fileName` names a lone class.
+    std::vector<PoUnit> poUnits(const std::string& fileName);
+
+    /// Whether the file written to `target` carries a signature that a change breaks (the
+    /// archive's own, or its .jad's).
+    bool signedFor(const std::string& target) const;
+
+    /// Writes the file with every non-empty translation stored in it to `target`: a class
+    /// through `createOutput`, an archive through a replacing file followed by its .jad. Once
+    /// written, the models hold what was written. The lines are never changed.
+    FileWrite write(const std::string& target, SignatureHandling signature,
+                    const OutputFactory& createOutput);
+
+    /// Made only by open().
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+    explicit TranslationFile(Passkey);
+
+  private:
+    void addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
+                 StringList* lines);
+
+    std::unique_ptr<ClassFile> classFile_;
+    StringList classLines_;
+    std::unique_ptr<GameArchive> archive_;
+    std::vector<TranslationUnit> units_;
+    FileLines lines_{units_};
+};
+
+}  // namespace lexorin
