@@ -300,11 +300,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     std::vector<size_t> translated;
     for (size_t classIndex = 0; classIndex < classes_.size(); ++classIndex) {
         const ArchiveClass& entry = classes_[classIndex];
-        bool any = false;
-        for (size_t position = 0; entry.classFile && position < entry.strings.count() && !any;
-             ++position) {
-            any = !entry.strings.record(position).translation.empty();
-        }
+        const bool any = entry.classFile && holdsTextToStore(*entry.classFile, entry.strings);
         if (any)
             translated.push_back(classIndex);
     }
@@ -344,28 +340,6 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     return true;
 }
 
-void GameArchive::adopt(Built& built) {
-    // A build keeps the entries' order and only leaves some out, so each class entry is the next
-    // entry of its name.
-    size_t next = 0;
-    for (ArchiveClass& entry : classes_) {
-        while (next < built.entryNames.size() && built.entryNames[next] != entry.entryName)
-            ++next;
-        entry.entryIndex = next++;
-    }
-    signatureEntries_.clear();
-    for (const std::string& name : built.entryNames) {
-        if (isSignatureEntry(name))
-            signatureEntries_.push_back(name);
-    }
-    entryNames_ = std::move(built.entryNames);
-    // Written by rewriteZip, so written again by it.
-    rewriteProblem_.clear();
-    // The reader reads the old bytes: it goes first, and is opened again when next needed.
-    reader_.reset();
-    bytes_ = std::move(built.bytes);
-}
-
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature) {
     ArchiveWrite result;
@@ -393,7 +367,6 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     }
     result.status = ArchiveWrite::Status::Written;
     result.size = built.bytes.size();
-    archive.adopt(built);
     result.jad = findJad(target);
     if (!result.jad.empty()) {
         result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);

@@ -127,16 +127,10 @@ class GameArchive {
     };
     bool build(bool dropSignature, Built& built, std::string& error);
 
-    /// Takes `built`, built from this archive and written out, as the archive held: the class
-    /// models already hold what it holds, and a signature left out is gone. The next build then
-    /// starts from what was written, so a class translated earlier keeps its translation even
-    /// when it holds no new one. Its bytes and names move into the archive.
-    void adopt(Built& built);
-
   private:
     GameArchive();
     bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
-    /// The zip directory of bytes_, opened when first needed after an adopt; none, with `error`,
+    /// The zip directory of bytes_, opened when first needed; none, with `error`,
     /// when it cannot be read.
     ZipReader* reader(std::string& error);
 
@@ -175,8 +169,8 @@ struct ArchiveWrite {
 };
 
 /// Writes `archive` with its translations to `target` through a replacing file, then sets
-/// MIDlet-Jar-Size in the .jad that goes with `target` (see jad_file.h). Once written, the
-/// archive holds what was written (GameArchive::adopt), so a later write builds on it. A .jad
+/// MIDlet-Jar-Size in the .jad that goes with `target` (see jad_file.h). The archive in memory
+/// stays as it was read, so every write starts from the originals. A .jad
 /// that cannot be written leaves the archive saved; the message then names the .jad and the size
 /// it should hold.
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,

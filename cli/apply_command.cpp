@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/ansi_code_page.h"
+#include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
 #include "translation/translation_file.h"
@@ -58,6 +59,16 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         if (result.message.empty())
             err << target << ": not written\n";
         return false;
+    }
+    // The side file beside what was written remembers the originals the file no longer holds;
+    // with -o, the input's side file stays as it was.
+    file->noteWritten(result.applied);
+    try {
+        if (file->holdsTranslations())
+            file->writeSideFile(sideFilePath(target));
+    } catch (const Error& error) {
+        err << ansiToUtf8(error.what()) << '\n';
+        failed = true;
     }
     out << path << ": " << result.applied.size() << " translations applied";
     if (file->kind() == FileKind::Archive)

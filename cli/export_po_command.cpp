@@ -3,12 +3,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "classfile/class_file.h"
 #include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "text/side_file.h"
-#include "text/translatable_strings.h"
+#include "translation/translation_file.h"
 
 namespace lexorin::cli {
 
@@ -24,18 +23,18 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
 
-    std::unique_ptr<ClassFile> classFile = load(*file);  // reports why it did not load
-    if (!classFile) {
-        err << *file << ": not loaded\n";
+    std::string error;
+    std::unique_ptr<TranslationFile> translated = TranslationFile::open(*file, error);
+    if (!translated) {
+        // A class that did not load has been reported by the model.
+        err << *file << (error.empty() ? ": not loaded" : ": " + error) << '\n';
         return 1;
     }
-    StringList lines;
-    collectStrings(*classFile, lines);
-    readSideFile(sideFilePath(*file), lines);
+    translated->readSideFile(sideFilePath(*file));
     const std::string name = std::filesystem::path(*file).filename().string();
-    const PoUnit unit{name, {}, classFile.get(), &lines};
+    const std::vector<PoUnit> units = translated->poUnits(name);
     PoExportSummary summary;
-    PoCatalog catalog = buildPoCatalog({&unit, 1}, name, summary);
+    PoCatalog catalog = buildPoCatalog(units, name, summary);
     const std::string target = output ? *output : poFilePath(*file);
     try {
         writePoFile(target, catalog);

@@ -2,12 +2,11 @@
 
 #include <filesystem>
 
-#include "classfile/class_file.h"
 #include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "text/side_file.h"
-#include "text/translatable_strings.h"
+#include "translation/translation_file.h"
 
 namespace lexorin::cli {
 
@@ -17,21 +16,21 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     const std::string& poPath = args.operands[0];
     const std::string& file = args.operands[1];
 
-    std::unique_ptr<ClassFile> classFile = load(file);  // reports why it did not load
-    if (!classFile) {
-        err << file << ": not loaded\n";
+    std::string error;
+    std::unique_ptr<TranslationFile> translated = TranslationFile::open(file, error);
+    if (!translated) {
+        // A class that did not load has been reported by the model.
+        err << file << (error.empty() ? ": not loaded" : ": " + error) << '\n';
         return 1;
     }
-    StringList lines;
-    collectStrings(*classFile, lines);
     const std::string sidePath = sideFilePath(file);
-    readSideFile(sidePath, lines);
+    translated->readSideFile(sidePath);
     try {
         PoCatalog catalog = readPoFile(poPath);
-        const PoUnit unit{
-            std::filesystem::path(file).filename().string(), {}, classFile.get(), &lines};
-        PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
-        writeSideFile(sidePath, lines);
+        const std::vector<PoUnit> units =
+            translated->poUnits(std::filesystem::path(file).filename().string());
+        PoImportSummary summary = importPoCatalog(catalog, units);
+        translated->writeSideFile(sidePath);
         out << poPath << ": " << summaryLine(summary) << '\n';
         out.flush();
         err << summaryDetails(summary);

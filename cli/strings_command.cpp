@@ -1,9 +1,11 @@
 #include "cli/strings_command.h"
 
 #include "archive/game_archive.h"
+#include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "text/shared_lines.h"
+#include "text/side_file.h"
 #include "text/string_list.h"
 #include "text/translatable_strings.h"
 
@@ -74,13 +76,28 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
     }
 }
 
-int listArchive(const std::string& path, bool withUses, std::ostream& out, std::ostream& err) {
+// Shows the originals that the archive's side file remembers in place of what its classes hold.
+void showRememberedOriginals(const std::string& path, GameArchive& archive) {
+    std::vector<std::string> paths;
+    for (const ArchiveClass& entry : archive.classes())
+        paths.push_back(entry.entryName);
+    const std::vector<std::string> names = archiveSectionNames(paths);
+    std::vector<SideFileSection> sections;
+    for (size_t index = 0; index < archive.classes().size(); ++index)
+        sections.push_back({names[index], &archive.classes()[index].strings});
+    readSideFile(sideFilePath(path), sections);
+}
+
+int listArchive(const std::string& path, bool withUses, bool originals, std::ostream& out,
+                std::ostream& err) {
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
         err << path << ": " << error << '\n' << path << ": not loaded\n";
         return 1;
     }
+    if (originals)
+        showRememberedOriginals(path, *archive);
     for (const ArchiveClass& entry : archive->classes()) {
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
@@ -103,9 +120,10 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return usageError(err,
                           args.operands.empty() ? "no class file given" : "one class file only");
     const bool withUses = !args.values("--uses").empty();
+    const bool originals = !args.values("--original").empty();
     const std::string& path = args.operands.front();
     if (looksLikeArchive(path))
-        return listArchive(path, withUses, out, err);
+        return listArchive(path, withUses, originals, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
         err << path << ": not loaded\n";
@@ -113,6 +131,8 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
+    if (originals)
+        readSideFile(sideFilePath(path), list);
     printList(out, {}, *classFile, list, withUses);
     out.flush();
     return 0;

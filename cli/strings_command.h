@@ -8,15 +8,20 @@ namespace lexorin::cli {
 /// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with backslash, CR, LF, TAB and U+0000
 /// written as `\\`, `\r`, `\n`, `\t` and `\0`. With --uses a fourth column names what else
 /// uses the text's entry (e.g. `method name, referenced member name`), empty when nothing does.
-/// For an archive each line starts with the class entry's path and a tab.
+/// For an archive each line starts with the class entry's path and a tab. With --original the
+/// text column shows, for each line whose class holds what a save wrote there, the original its
+/// side file remembers.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }
     std::string_view usage() const override {
-        return "[--uses] FILE    list the texts to translate: position, constant-pool index, "
-               "text (--uses: and the names sharing it)";
+        return "[--uses] [--original] FILE    list the texts to translate: position, "
+               "constant-pool index, text (--uses: and the names sharing it; --original: the "
+               "originals the side file remembers)";
     }
-    std::vector<Option> options() const override { return {{"--uses", false}}; }
+    std::vector<Option> options() const override {
+        return {{"--uses", false}, {"--original", false}};
+    }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 

@@ -5,6 +5,7 @@
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 #include "text/side_file.h"
+#include "text/translatable_strings.h"
 
 #ifndef LEXORIN_VERSION
 #define LEXORIN_VERSION "0.9"
@@ -110,6 +111,32 @@ std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIn
     return text;
 }
 
+namespace {
+
+// Whether the class holds the original that line `position` shows; not while it holds what a
+// save wrote in its place (the line then shows the original the side file remembered).
+bool holdsOriginal(const PoUnit& unit, size_t position) {
+    Utf8CpInfo* entry = unit.classFile->pool().utf8At(unit.lines->record(position).cpIndex);
+    return !entry || entry->text() == unit.lines->text(position);
+}
+
+// The original of line `position` as a msgid, in UTF-8; see originalText.
+std::optional<std::string> lineOriginal(const PoUnit& unit, size_t position) {
+    if (holdsOriginal(unit, position))
+        return originalText(*unit.classFile, unit.lines->record(position).cpIndex);
+    return ansiToUtf8(unit.lines->text(position));
+}
+
+// The size of the original of line `position` in the class file.
+size_t originalSize(const PoUnit& unit, size_t position) {
+    if (holdsOriginal(unit, position))
+        return static_cast<size_t>(
+            unit.classFile->pool().utf8At(unit.lines->record(position).cpIndex)->length());
+    return encodeClassUtf8(unit.lines->text(position)).size();
+}
+
+}  // namespace
+
 PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
                          PoExportSummary& summary) {
     PoCatalog catalog;
@@ -119,7 +146,7 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
         for (size_t position = 0; position < unit.lines->count(); ++position) {
             const data& record = unit.lines->record(position);
             std::string key = unit.keyPrefix + std::to_string(position);
-            std::optional<std::string> original = originalText(*unit.classFile, record.cpIndex);
+            std::optional<std::string> original = lineOriginal(unit, position);
             if (!original || original->empty()) {
                 summary.leftOut.push_back(std::move(key));
                 continue;
@@ -135,8 +162,7 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                 message.fuzzy = true;
                 summary.fuzzy.push_back(key);
             }
-            const size_t size =
-                static_cast<size_t>(unit.classFile->pool().utf8At(record.cpIndex)->length());
+            const size_t size = originalSize(unit, position);
             message.extractedComments =
                 "Size in the class file: " + std::to_string(size) + " bytes\n";
             message.references.push_back(reference);
@@ -154,7 +180,7 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
     for (const PoUnit& unit : units) {
         for (size_t position = 0; position < unit.lines->count(); ++position) {
             lines.push_back({unit.lines, position, unit.keyPrefix + std::to_string(position),
-                             originalText(*unit.classFile, unit.lines->record(position).cpIndex)});
+                             lineOriginal(unit, position)});
         }
     }
     std::unordered_map<std::string_view, size_t> byKey;

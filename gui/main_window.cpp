@@ -772,6 +772,10 @@ void TForm1::repaintList() {
     model_->refresh();
 }
 
+void TForm1::showStatus(const std::string& text) {
+    showNote(fromAnsi(text));
+}
+
 // Helpers.
 
 void TForm1::guarded(const std::function<void()>& handler) {
@@ -786,16 +790,21 @@ void TForm1::guarded(const std::function<void()>& handler) {
 
 void TForm1::runCommand(const std::function<void()>& command) {
     bool stored = false;
+    const QString noteBefore = statusNote_->text();
     guarded([&] {
         CommandScope scope(commandDepth_);
         stored = storePendingTranslation();
         command();
     });
+    // What the command said (such as what a save wrote) outlasts showing the line again.
+    const QString noteAfter = statusNote_->text();
     // The box was emptied while it kept the focus (or gets it back when a dialog closes): show
     // the line again, or leaving the box later would take the empty box for a new translation.
     // Also after a command that failed.
     if (stored && session_.opened())
         ListBox1Click();
+    if (noteAfter != noteBefore)
+        showNote(noteAfter);
     model_->refresh();
     showSessionState();
 }

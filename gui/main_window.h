@@ -97,6 +97,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void setWindowTitle(const std::string& title) override;
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
+    void showStatus(const std::string& text) override;
 
   private:
     void createActions();

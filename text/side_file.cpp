@@ -13,6 +13,10 @@ constexpr char kStoredLf = '\xB9';  // the numero sign of Windows-1251
 constexpr char kStoredBlank = '_';
 // Added to a position's key for the translation in its exact form.
 constexpr std::string_view kExactKeySuffix = ".x";
+// Added to a position's key for the original the line shows and for what the last save wrote
+// into the class in its place, both in the exact form.
+constexpr std::string_view kOriginalKeySuffix = ".o";
+constexpr std::string_view kWrittenKeySuffix = ".w";
 // No stored value holds a line break, so this default tells a missing key.
 constexpr std::string_view kMissing = "\n";
 
@@ -111,6 +115,39 @@ std::string exactKey(std::string_view key) {
     return std::string(key) + std::string(kExactKeySuffix);
 }
 
+// Keeps, or removes once nothing needs it, what shows the line's original again after the class
+// on disk took its translation.
+void writeRememberedOriginal(ProfileIni& ini, std::string_view section, const std::string& key,
+                             const std::string& original, const std::string& written) {
+    const std::string originalKey = key + std::string(kOriginalKeySuffix);
+    const std::string writtenKey = key + std::string(kWrittenKeySuffix);
+    if (written.empty()) {
+        ini.removeKey(section, originalKey);
+        ini.removeKey(section, writtenKey);
+        return;
+    }
+    ini.writeString(section, originalKey, exactForm(original));
+    ini.writeString(section, writtenKey, exactForm(written));
+}
+
+// The line shows its remembered original again when the class holds what the last save wrote.
+void readRememberedOriginal(const ProfileIni& ini, std::string_view section, const std::string& key,
+                            StringList& list, size_t position) {
+    std::string written;
+    std::string original;
+    const std::string writtenValue =
+        ini.readString(section, key + std::string(kWrittenKeySuffix), kMissing);
+    if (writtenValue == kMissing || !fromExactForm(writtenValue, written) || written.empty() ||
+        written != list.text(position))
+        return;
+    const std::string originalValue =
+        ini.readString(section, key + std::string(kOriginalKeySuffix), kMissing);
+    if (originalValue == kMissing || !fromExactForm(originalValue, original) || original.empty())
+        return;
+    list.setText(position, std::move(original));
+    list.record(position).written = std::move(written);
+}
+
 }  // namespace
 
 std::string withExtension(std::string_view path, std::string_view extension) {
@@ -134,13 +171,15 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
         if (unescape(escaped) == translation) {
             ini.writeString(section, key, quotedWhenNeeded(std::move(escaped)));
             ini.removeKey(section, exactKey(key));
-            continue;
+        } else {
+            // The position's key keeps the escaped form for readers that know only that; a line
+            // that already reads as it stays as it is.
+            if (ini.readString(section, key, kMissing) != escaped)
+                ini.writeString(section, key, quotedWhenNeeded(std::move(escaped)));
+            ini.writeString(section, exactKey(key), exactForm(translation));
         }
-        // The position's key keeps the escaped form for readers that know only that; a line
-        // that already reads as it stays as it is.
-        if (ini.readString(section, key, kMissing) != escaped)
-            ini.writeString(section, key, quotedWhenNeeded(std::move(escaped)));
-        ini.writeString(section, exactKey(key), exactForm(translation));
+        writeRememberedOriginal(ini, section, key, list.text(position),
+                                list.record(position).written);
     }
 }
 
@@ -158,6 +197,7 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
+        readRememberedOriginal(ini, section, key, list, position);
     }
 }
 

@@ -14,6 +14,10 @@ struct data {
     int32_t cpIndex = 0;
     /// The translation in the ANSI code page; empty when the line has none.
     std::string translation;
+    /// What the last save wrote into the class file for the line (ANSI, as the class holds it),
+    /// while the file on disk holds that in place of the line's original; empty otherwise. The
+    /// side file keeps it, so that the original can be shown again once the file is reopened.
+    std::string written = {};
 };
 
 /// Ordered lines, each a display text (ANSI) with its own record. A line's position is the key of

@@ -8,6 +8,7 @@
 #include "classfile/data_output.h"
 #include "classfile/utf8_uses.h"
 #include "platform/output_file.h"
+#include "text/line_breaks.h"
 #include "text/translatable_strings.h"
 
 namespace lexorin {
@@ -66,6 +67,31 @@ StringCpInfo* stringEntryOf(const ClassFile& classFile, const std::vector<int32_
 
 }  // namespace
 
+std::optional<std::string> textToStore(const ClassFile& classFile, const StringList& list,
+                                       size_t position) {
+    const data& record = list.record(position);
+    const std::string& original = list.text(position);
+    Utf8CpInfo* entry = classFile.pool().utf8At(record.cpIndex);
+    // The entry shows another text than the line once the line shows an original that the class
+    // on disk no longer holds (an earlier save wrote its translation there).
+    const bool holdsOriginal = entry && entry->text() == original;
+    if (!record.translation.empty()) {
+        return withLineBreaksOf(record.translation,
+                                holdsOriginal ? entry->bytes() : std::string_view(original));
+    }
+    if (!holdsOriginal)
+        return original;  // the translation was emptied: the original goes back
+    return std::nullopt;
+}
+
+bool holdsTextToStore(const ClassFile& classFile, const StringList& list) {
+    for (size_t position = 0; position < list.count(); ++position) {
+        if (textToStore(classFile, list, position))
+            return true;
+    }
+    return false;
+}
+
 TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList& list,
                                           std::unique_ptr<OutputFile> target) {
     TranslatedClassWrite result;
@@ -80,9 +106,10 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
     ModelChanges changes(classFile);
     for (size_t position = 0; position < list.count(); ++position) {
         const data& record = list.record(position);
-        if (record.translation.empty())
+        const std::optional<std::string> text = textToStore(classFile, list, position);
+        if (!text)
             continue;
-        std::string bytes = encodeClassUtf8(record.translation);
+        std::string bytes = encodeClassUtf8(*text);
         bool stored = false;
         if (bytes.size() <= kMaxUtf8Bytes && classFile.pool().utf8At(record.cpIndex)) {
             if (uses.onlyStrings(record.cpIndex)) {
@@ -108,8 +135,10 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
     } else {
         result.status = TranslatedClassWrite::Status::Failed;
         result.moved.clear();
-        changes.undo();
     }
+    // The model keeps the class as it was read, so that every save starts from the originals
+    // and writes the same class for the same translations.
+    changes.undo();
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "text/string_list.h"
@@ -34,7 +36,7 @@ struct TranslatedClassWrite {
         Written,
     };
     Status status = Status::NotWritable;
-    /// Positions whose translation the model now holds, in list order.
+    /// Positions whose text (textToStore) the written class holds, in list order.
     std::vector<size_t> applied;
     /// Positions whose translation is too long for a CONSTANT_Utf8 entry, or needed an entry of
     /// its own in a pool with no slot left; the model keeps the text it had for them.
@@ -45,13 +47,23 @@ struct TranslatedClassWrite {
     std::vector<MovedLine> moved;
 };
 
-/// Stores every non-empty translation of `list` into `classFile` and writes the class into
-/// `target`. A translation whose entry only CONSTANT_String entries use is stored in that entry;
-/// any other goes into a new entry appended to the pool, and only the line's CONSTANT_String
-/// entry is pointed at it (see TranslatedClassWrite::moved). A missing target (none: it could
-/// not be created) is checked before anything is stored, and a class that does not reach its
-/// target is put back as it was, so in both cases the model stays untouched. The list itself is
-/// never changed.
+/// The text a save stores for line `position` of `list` (ANSI, its line breaks as the original
+/// has them, see withLineBreaksOf): its translation; or, for a line without one whose class
+/// holds what an earlier save wrote in place of the original the line shows, that original. None
+/// when the class keeps the text it holds.
+std::optional<std::string> textToStore(const ClassFile& classFile, const StringList& list,
+                                       size_t position);
+
+/// Whether a save stores any text of `list` into `classFile`.
+bool holdsTextToStore(const ClassFile& classFile, const StringList& list);
+
+/// Stores the text of each line that has one to store (textToStore) into `classFile` and writes
+/// the class into `target`. A text whose entry only CONSTANT_String entries use is stored in that
+/// entry; any other goes into a new entry appended to the pool, and only the line's
+/// CONSTANT_String entry is pointed at it (see TranslatedClassWrite::moved). A missing target
+/// (none: it could not be created) is checked before anything is stored. Whether the class was
+/// written or not, the model is put back as it was read, so it keeps the originals and the next
+/// write starts from them. The list itself is never changed.
 TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList& list,
                                           std::unique_ptr<OutputFile> target);
 

@@ -7,6 +7,7 @@
 #include "archive/jad_file.h"
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
+#include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
@@ -125,6 +126,15 @@ std::vector<SideFileSection> sectionsOf(const GameArchive* archive,
 
 }  // namespace
 
+bool TranslationFile::holdsTranslations() const {
+    for (size_t position = 0; position < lines_.count(); ++position) {
+        const data& record = lines_.record(position);
+        if (!record.translation.empty() || !record.written.empty())
+            return true;
+    }
+    return false;
+}
+
 void TranslationFile::readSideFile(const std::string& path) {
     lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
 }
@@ -144,6 +154,26 @@ std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
                 PoUnit{unit.entryName, unit.entryName + ":", unit.classFile, unit.lines});
     }
     return units;
+}
+
+void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
+    std::vector<bool> stored(lines_.count(), false);
+    for (size_t position : applied)
+        stored[position] = true;
+    for (const TranslationUnit& unit : units_) {
+        for (size_t line = 0; line < unit.count; ++line) {
+            data& record = unit.lines->record(line);
+            Utf8CpInfo* entry = unit.classFile->pool().utf8At(record.cpIndex);
+            if (stored[unit.first + line] && !record.translation.empty()) {
+                // The model holds what the file held before, so this is the text just stored.
+                record.written = textToStore(*unit.classFile, *unit.lines, line).value_or("");
+            } else if (!entry || entry->text() == unit.lines->text(line)) {
+                // The file holds the original: its own, or one put back.
+                record.written.clear();
+            }
+            // Otherwise a refused line keeps what an earlier save wrote there.
+        }
+    }
 }
 
 bool TranslationFile::signedFor(const std::string& target) const {

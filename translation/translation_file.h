@@ -70,7 +70,7 @@ struct FileWrite {
     Status status = Status::NotWritable;
     /// For an archive, why it was not written, or that its .jad was not (ANSI); else empty.
     std::string message;
-    /// Positions in the whole list whose translations the file now holds, in list order.
+    /// Positions in the whole list whose text to store (textToStore) the file now holds.
     std::vector<size_t> applied;
     /// Positions whose translations are too long for a class file; not stored.
     std::vector<size_t> refused;
@@ -115,6 +115,8 @@ class TranslationFile {
     /// How many class entries the file holds: 1 for a lone class.
     size_t classCount() const;
 
+    /// Whether any line has a translation, or a text a save wrote in place of its original.
+    bool holdsTranslations() const;
     /// Fills the lines' translations from the side file at `path`, one section per unit.
     void readSideFile(const std::string& path);
     /// Writes every unit's translations into its section of the side file at `path`; other
@@ -129,8 +131,9 @@ class TranslationFile {
     bool signedFor(const std::string& target) const;
 
     /// Writes the file with every non-empty translation stored in it to `target`: a class
-    /// through `createOutput`, an archive through a replacing file followed by its .jad. Once
-    /// written, the models hold what was written. The lines are never changed.
+    /// through `createOutput`, an archive through a replacing file followed by its .jad. The
+    /// models stay as they were read, so every write starts from the originals; the lines are
+    /// never changed (see noteWritten).
     FileWrite write(const std::string& target, SignatureHandling signature,
                     const OutputFactory& createOutput);
 
@@ -139,6 +142,11 @@ class TranslationFile {
         explicit Passkey() = default;
     };
     explicit TranslationFile(Passkey);
+
+    /// After a write of the file that stored the lines at `applied`: each line's `written`
+    /// says what the file now holds in place of its original (its stored translation), and is
+    /// empty where the file holds the original.
+    void noteWritten(const std::vector<size_t>& applied);
 
   private:
     void addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,

@@ -9,6 +9,7 @@
 #include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
+#include "text/line_breaks.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
@@ -24,6 +25,11 @@ constexpr size_t kMaxListedLines = 20;
 constexpr const char* kSignatureQuestion =
     "This archive is signed. Translated classes break its signature, and phones refuse a game "
     "whose signature fails. Remove the signature?";
+
+// "1 translation", "2 translations".
+std::string translationsText(size_t count) {
+    return std::to_string(count) + (count == 1 ? " translation" : " translations");
+}
 
 // One message for the class entries that did not load, with the model's reason for each.
 // None when every class loaded.
@@ -99,35 +105,49 @@ void TranslationSession::open() {
 }
 
 void TranslationSession::save() {
-    if (!opened_)
-        return;
-    std::optional<std::vector<size_t>> refused = writeFile(fileName_);
-    if (!refused)
-        return;
-    modified_ = !refused->empty();
-    window_.repaintList();
-    reportRefused(*refused);
+    if (opened_)
+        saveTo(fileName_);
 }
 
 void TranslationSession::saveAs() {
     if (!opened_)
         return;
     std::optional<std::string> path = window_.chooseSaveFile(fileKind());
-    if (!path)
-        return;
-    std::optional<std::vector<size_t>> refused = writeFile(*path);
+    if (path)
+        saveTo(*path);
+}
+
+void TranslationSession::saveTo(const std::string& path) {
+    std::optional<std::vector<size_t>> refused = writeFile(path);
     if (!refused)
         return;
-    fileName_ = std::move(*path);
-    window_.setWindowTitle(title());
+    if (path != fileName_) {
+        fileName_ = path;
+        window_.setWindowTitle(title());
+    }
     window_.repaintList();
-    modified_ = !refused->empty();
+    // The side file beside the written file remembers what it now holds.
+    file_->writeSideFile(sideFilePath(fileName_));
+    modified_ = false;
+    const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
+        *refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
+    std::string status = "Saved " +
+                         utf8ToAnsi(std::filesystem::path(fileName_).filename().string()) + ": " +
+                         translationsText(translatedCount_ - refusedTranslations);
+    if (!refused->empty())
+        status += ", " + std::to_string(refused->size()) + " refused";
+    window_.showStatus(status);
     reportRefused(*refused);
 }
 
 void TranslationSession::saveRussianText() {
     saveTranslations();
     modified_ = false;
+    if (!opened_)
+        return;
+    window_.showStatus(
+        "Saved " + utf8ToAnsi(std::filesystem::path(sideFilePath(fileName_)).filename().string()) +
+        ": " + translationsText(translatedCount_));
 }
 
 void TranslationSession::exportPo() {
@@ -191,25 +211,9 @@ void TranslationSession::releaseClass() {
     window_.setWindowTitle(kProgramTitle);
     opened_ = false;
     file_.reset();
+    signatureChoice_.reset();
     window_.setEditingEnabled(false);
     translatedCount_ = 0;
-}
-
-void TranslationSession::applyTranslations(const std::vector<size_t>& applied,
-                                           const std::vector<MovedLine>& moved) {
-    for (size_t position : applied) {
-        const TranslationUnit& unit = file_->unitAt(position);
-        StringList& lines = *unit.lines;
-        const size_t local = position - unit.first;
-        data& record = lines.record(local);
-        if (record.translation.empty())
-            continue;
-        lines.setText(local, std::move(record.translation));
-        record.translation.clear();
-        --translatedCount_;
-    }
-    for (const MovedLine& line : moved)
-        file_->lines().record(line.position).cpIndex = line.cpIndex;
 }
 
 std::vector<SharedLine> TranslationSession::sharedLines() const {
@@ -272,17 +276,15 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         return 0;
     FileLines& lines = file_->lines();
     const std::string translation = lines.record(position).translation;
-    const Utf8CpInfo* entry = originalEntry(position);
-    if (translation.empty() || !entry)
+    if (translation.empty() || !originalEntry(position))
         return 0;
-    const std::string_view original = entry->bytes();
+    const std::string original = originalBytes(position);
     size_t given = 0;
     for (size_t line = 0; line < lines.count(); ++line) {
         data& record = lines.record(line);
         if (!record.translation.empty())
             continue;
-        const Utf8CpInfo* other = originalEntry(line);
-        if (other && other->bytes() == original) {
+        if (originalEntry(line) && originalBytes(line) == original) {
             record.translation = translation;
             ++given;
         }
@@ -312,15 +314,24 @@ std::u16string TranslationSession::originalText(size_t position) const {
 TranslationLength TranslationSession::measureTranslation(size_t position,
                                                          std::string_view translation) const {
     const std::string& original = items().text(position);
-    const Utf8CpInfo* entry = originalEntry(position);
-    const size_t originalBytes =
-        entry ? static_cast<size_t>(entry->length()) : encodeClassUtf8(original).size();
-    return lexorin::measureTranslation(original, originalBytes, translation);
+    const std::string bytes = originalBytes(position);
+    // Measured as a save will store it.
+    return lexorin::measureTranslation(original, bytes.size(),
+                                       withLineBreaksOf(translation, bytes));
+}
+
+std::string TranslationSession::originalBytes(size_t position) const {
+    const std::string& original = items().text(position);
+    Utf8CpInfo* entry = unitAt(position).classFile->pool().utf8At(items().record(position).cpIndex);
+    // The entry shows another text once the class holds what an earlier save wrote there.
+    return entry && entry->text() == original ? std::string(entry->bytes())
+                                              : encodeClassUtf8(original);
 }
 
 std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::string& path) {
-    SignatureHandling signature = SignatureHandling::Keep;
-    if (file_->signedFor(path)) {
+    SignatureHandling signature = signatureChoice_.value_or(SignatureHandling::Keep);
+    const bool asked = !signatureChoice_ && file_->signedFor(path);
+    if (asked) {
         switch (window_.askYesNoCancel(kSignatureQuestion, "Save")) {
             case Answer::Cancel:
                 return std::nullopt;
@@ -345,7 +356,10 @@ std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::stri
         case FileWrite::Status::Written:
             break;
     }
-    applyTranslations(result.applied, result.moved);
+    // A signature left out stays out at the next save; one kept is asked about again.
+    if (asked && signature == SignatureHandling::Drop)
+        signatureChoice_ = signature;
+    file_->noteWritten(result.applied);
     if (!result.message.empty())  // the archive is saved, its .jad is not
         window_.showMessageBox(result.message, "Error", MessageIcon::Error);
     return std::move(result.refused);

@@ -56,6 +56,8 @@ class WindowOperations {
     virtual void setEditingEnabled(bool enabled) = 0;
     /// Redraws every line of the list.
     virtual void repaintList() = 0;
+    /// Says in the status bar what a command did, such as what a save wrote.
+    virtual void showStatus(const std::string& text) = 0;
 };
 
 /// The work on one file at a time, a lone class or a game's archive of classes: open, translate,
@@ -76,10 +78,13 @@ class TranslationSession {
     /// Asks about unsaved translations first; the open class is closed only once another file
     /// was chosen, so cancelling the open dialog keeps it as it was.
     void open();
-    /// Save and Save As apply the translations only once the target is known to be writable,
+    /// Save and Save As store the translations only once the target is known to be writable,
     /// and replace the target only with a whole class or archive; on any failure the user is
-    /// told and the translations, `fileName`, the title and `modified` stay as they were. A
-    /// signed archive is saved only once the user chose what becomes of its signature.
+    /// told and the lines, `fileName`, the title and `modified` stay as they were. A signed
+    /// archive is saved only once the user chose what becomes of its signature (not asked
+    /// again once it was left out). The lines keep their originals and translations: only the file
+    /// on disk holds the translations, and the side file beside it (written too) remembers the
+    /// originals.
     void save();
     void saveAs();
     void saveRussianText();
@@ -98,11 +103,6 @@ class TranslationSession {
     /// Closes the open class, asking first when translations changed. False when the user
     /// cancelled. Throws lexorin::Error when the side file cannot be written.
     bool closeClass();
-    /// After a class was written: the translations at `applied` (list positions), which the
-    /// class now holds, become their lines' texts and the lines count as untranslated again;
-    /// each `moved` line names the entry its translation went into.
-    void applyTranslations(const std::vector<size_t>& applied,
-                           const std::vector<MovedLine>& moved = {});
     /// Writes the side file of the open class or archive (one section per class); nothing when
     /// none is open.
     void saveTranslations();
@@ -153,7 +153,13 @@ class TranslationSession {
     /// Writes the file with its translations to `path`. The positions whose translations were
     /// refused, or none when the file was not written (the user has been told why).
     std::optional<std::vector<size_t>> writeFile(const std::string& path);
+    /// Save and Save As: writes the file to `path`, then its side file; `path` becomes the
+    /// file's name once written.
+    void saveTo(const std::string& path);
     void reportRefused(const std::vector<size_t>& refused);
+    /// The class file's bytes of the original line `position` shows: its entry's, or, while the
+    /// class holds what a save wrote in its place, the remembered original's.
+    std::string originalBytes(size_t position) const;
     std::string title() const;
     /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
     /// the side file (and throws when it cannot).
@@ -168,6 +174,8 @@ class TranslationSession {
     bool opened_ = false;
     bool modified_ = false;
     std::unique_ptr<TranslationFile> file_;
+    /// Set once the user chose to leave the open archive's signature out.
+    std::optional<SignatureHandling> signatureChoice_;
     size_t translatedCount_ = 0;
     /// What items() and units() give while no file is open.
     const std::vector<TranslationUnit> noUnits_;

@@ -55,6 +55,7 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
     test::writeFile(dir / "Menu.rus", side);
     std::string intro = writeClass("Intro.class", {"Hello"});  // no side file
 
+    const std::string englishStrings = test::runCli({"strings", menu}).out;
     test::CliResult result = apply({menu, intro});
     EXPECT_EQ(result.code, 0) << result.err;
 
@@ -63,7 +64,21 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(test::readFile(menu), classWith({"Играть", "Quit", "Помощь"}));
     EXPECT_EQ(test::readFile(intro), classWith({"Hello"}));
-    EXPECT_EQ(test::readText(dir / "Menu.rus"), side);
+    // The side file now remembers the originals the class no longer holds; none is made for a
+    // class without translations.
+    const std::string remembered = side + "0.o=\"Play\"\r\n0.w=\"" + utf8ToAnsi("Играть") +
+                                   "\"\r\n2.o=\"Help\"\r\n2.w=\"" + utf8ToAnsi("Помощь") + "\"\r\n";
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), remembered);
+    EXPECT_FALSE(fs::exists(dir / "Intro.rus"));
+
+    // Applied again, the same class; strings prints what it holds, or with --original the
+    // originals.
+    result = apply({menu});
+    EXPECT_EQ(result.out, menu + ": 2 translations applied\n");
+    EXPECT_EQ(test::readFile(menu), classWith({"Играть", "Quit", "Помощь"}));
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), remembered);
+    EXPECT_NE(test::runCli({"strings", menu}).out.find("\tИграть\n"), std::string::npos);
+    EXPECT_EQ(test::runCli({"strings", "--original", menu}).out, englishStrings);
 }
 
 TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
@@ -77,6 +92,11 @@ TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
     EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Play", "Quit"}));
     EXPECT_EQ(test::readFile(translated), classWith({"Play", "Выход"}));
+    // The output's side file remembers the original; the input's stays as it was.
+    EXPECT_EQ(
+        test::readText(dir / "MenuRu.rus"),
+        sideFileText({"", "Выход"}) + "1.o=\"Quit\"\r\n1.w=\"" + utf8ToAnsi("Выход") + "\"\r\n");
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), sideFileText({"", "Выход"}));
 }
 
 TEST_F(ApplyCommandTest, UsageErrorsChangeNothing) {

@@ -138,5 +138,25 @@ TEST(ArchiveCommands, AClassWithoutTextsIsNoClassThatDidNotLoad) {
     EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
 }
 
+TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {
+    const std::string po = (dir / "ru.po").string();
+    test::CliResult exported = test::runCli({"export-po", jar(), "-o", po});
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    const std::string text = test::readText(po);
+    EXPECT_NE(text.find("msgctxt \"com/game/Menu.class:1\"\nmsgid \"Quit\"\nmsgstr \"\""),
+              std::string::npos)
+        << text;
+
+    test::writeFile(po,
+                    "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                    "msgctxt \"com/game/Menu.class:1\"\nmsgid \"Quit\"\nmsgstr \"Выход\"\n");
+    test::CliResult imported = test::runCli({"import-po", po, jar()});
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    EXPECT_EQ(test::readText(dir / "game.rus"),
+              utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
+                         "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
+                         "0=\r\n"));
+}
+
 }  // namespace
 }  // namespace lexorin::cli

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
+#include "gui/ansi_text.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/game_fixture.h"
@@ -91,9 +92,12 @@ TEST_F(GameWindowTest, TranslatesTwoClassesSavesAndReopens) {
     EXPECT_FALSE(window.session().opened());
     window.openFile(qs(jar()));
     ASSERT_TRUE(window.session().opened());
-    EXPECT_GE(rowOf("Выход"), 0);
-    EXPECT_GE(rowOf("Тёмный лес"), 0);
-    EXPECT_EQ(rowOf("Quit"), -1);
+    // The English shows again, each line with its translation.
+    EXPECT_EQ(rowOf("Quit"), quit);
+    EXPECT_EQ(rowOf("The dark forest"), forest);
+    EXPECT_EQ(rowOf("Выход"), -1);
+    EXPECT_EQ(window.session().items().record(static_cast<size_t>(quit)).translation,
+              toAnsi(QStringLiteral(u"Выход")));
 }
 
 TEST_F(GameWindowTest, SaveAsWritesANewArchiveName) {

@@ -281,11 +281,12 @@ TEST_F(FindTest, TextsThatAreAlsoNamesAreMarkedWithTheirOtherUses) {
     EXPECT_TRUE(QToolTip::text().contains("method name")) << QToolTip::text().toStdString();
     QToolTip::hideText();
 
-    // Translated and saved, the line's text has an entry of its own: the mark goes.
+    // Translated and saved, the class on disk gives the text an entry of its own; the line still
+    // shows the original, which keeps its mark.
     typeTranslation(0, QStringLiteral(u"бежать"));
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(classTexts(dir / "Menu.class"), (std::vector<std::string>{"бежать", "Play", "Game"}));
-    EXPECT_EQ(noteOf(0), "");
+    EXPECT_FALSE(noteOf(0).isEmpty());
     EXPECT_FALSE(noteOf(2).isEmpty());
 }
 

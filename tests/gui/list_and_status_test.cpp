@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -123,10 +124,11 @@ TEST_F(WindowTest, StatusBarCountsTranslatedLinesAfterTypingAndAfterSave) {
     press(Qt::Key_Tab);
     EXPECT_EQ(translatedCount(), "1 of 3 translated") << "an emptied translation";
 
-    // Save stores the pending translation, then applies every one: none is left.
+    // Save stores the pending translation and keeps every one, and says what it wrote.
     typeTranslation(2, QStringLiteral(u"Выход"));
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(translatedCount(), "0 of 3 translated");
+    EXPECT_EQ(translatedCount(), "2 of 3 translated");
+    EXPECT_EQ(window.findChild<QLabel*>("StatusNote")->text(), "Saved Menu.class: 2 translations");
 
     window.Close1Click();
     EXPECT_EQ(translatedCount(), "");

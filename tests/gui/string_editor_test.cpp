@@ -269,15 +269,14 @@ TEST_F(StringEditorTest, TabGoesBetweenTheListAndTheTranslationBoxOnly) {
     EXPECT_EQ(QApplication::focusWidget(), translationBox());
 }
 
-TEST_F(StringEditorTest, SaveShowsAppliedTranslationsAsTextsInTheNormalColour) {
+TEST_F(StringEditorTest, SaveKeepsTheOriginalAndItsTranslation) {
     typeTranslation(1, QStringLiteral(u"Настройки"));
     press(Qt::Key_Tab);
     window.Save1Click();
 
     const QModelIndex line = list()->model()->index(1, 0);
-    EXPECT_EQ(line.data().toString(), QStringLiteral(u"Настройки"));
-    EXPECT_FALSE(line.data(StringListModel::TranslatedRole).toBool());
-    EXPECT_FALSE(hasPixel(drawnLine(1), kGreen));
+    EXPECT_EQ(line.data().toString(), QStringLiteral(u"Options"));
+    EXPECT_TRUE(line.data(StringListModel::TranslatedRole).toBool());
     // Replacing a line's text keeps the selection.
     EXPECT_TRUE(list()->selectionModel()->isRowSelected(1, {}));
 }

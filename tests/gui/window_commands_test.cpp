@@ -263,9 +263,15 @@ TEST_F(WindowTest, ErrorDisplayShowsAnUncaughtErrorAndTheProgramGoesOn) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.session().opened());
 
-    // The program goes on.
+    // The program goes on: Save writes the class, then says that its side file could not be
+    // written, so the translation still counts as unsaved.
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(classTexts(path), std::vector<std::string>{"Играть"});
+    ASSERT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(dialogs.shown[3].text, "Unable to write to " + qs(dir / "Menu.rus") + ".");
+    EXPECT_TRUE(window.session().modified());
+    fs::remove(dir / "Menu.rus");
+    press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(window.session().modified());
 }
 

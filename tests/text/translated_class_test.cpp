@@ -137,12 +137,15 @@ TEST(TranslatedClassTest, SharedTextGoesIntoAnAppendedEntryAndTheNameStays) {
         EXPECT_EQ(result.moved, (std::vector<MovedLine>{{1, appended}})) << how.what;
         EXPECT_EQ(written, sharingClass(how, utf8Of(play), appended, utf8Of(first))) << how.what;
 
-        // With the line naming its own entry now, a second save writes that entry in place.
-        opened.list.record(1).cpIndex = appended;
-        opened.list.record(0).translation.clear();
+        // The model is the class as read again, so a second save writes the same class, and
+        // one with another translation appends it in the same place.
+        EXPECT_EQ(test::writeClass(*opened.classFile), original) << how.what;
+        Bytes again;
+        writeTo(again, opened);
+        EXPECT_EQ(again, written) << how.what;
         opened.list.record(1).translation = second;
         result = writeTo(written, opened);
-        EXPECT_TRUE(result.moved.empty()) << how.what;
+        EXPECT_EQ(result.moved, (std::vector<MovedLine>{{1, appended}})) << how.what;
         EXPECT_EQ(written, sharingClass(how, utf8Of(play), appended, utf8Of(second))) << how.what;
     }
     EXPECT_TRUE(messages.messages.empty());
@@ -211,8 +214,8 @@ TEST(TranslatedClassTest, FailedWritePutsTheModelBackWhole) {
 
     // The model still takes the same translations afterwards.
     Bytes written;
+    const int32_t appended = opened.classFile->pool().slotCount();
     result = writeTo(written, opened);
-    int32_t appended = opened.classFile->pool().slotCount() - 1;
     EXPECT_EQ(result.moved, (std::vector<MovedLine>{{1, appended}}));
 }
 

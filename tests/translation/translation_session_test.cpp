@@ -19,6 +19,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/fifo_guard.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/java_tools.h"
@@ -34,71 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-/// Answers the session from queues and records every call in order.
-class FakeWindow final : public WindowOperations {
-  public:
-    Answer askYesNoCancel(const std::string& text, const std::string& caption) override {
-        log.push_back("ask " + caption + ": " + text);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question: " << text;
-            return Answer::Cancel;
-        }
-        Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void showMessageBox(const std::string& text, const std::string& caption,
-                        MessageIcon icon) override {
-        log.push_back("box " + caption + ": " + text);
-        boxes.push_back(Message{text, caption, icon});
-    }
-    std::optional<std::string> chooseOpenFile() override {
-        log.push_back("open dialog");
-        return next(openPaths);
-    }
-    std::optional<std::string> chooseSaveFile(FileKind kind) override {
-        log.push_back(kind == FileKind::Archive ? "save dialog (jar)" : "save dialog");
-        return next(savePaths);
-    }
-    std::optional<std::string> choosePoFile(PoDirection direction,
-                                            const std::string& suggested) override {
-        const bool exporting = direction == PoDirection::Export;
-        log.push_back((exporting ? "po export dialog " : "po import dialog ") + suggested);
-        return next(poPaths);
-    }
-    void showPoSummary(const std::string& summary, const std::string& details) override {
-        log.push_back("po summary " + summary);
-        poDetails.push_back(details);
-    }
-    void setWindowTitle(const std::string& text) override {
-        log.push_back("title " + text);
-        title = text;
-    }
-    void setEditingEnabled(bool enabled) override {
-        log.push_back(enabled ? "editing on" : "editing off");
-        editing = enabled;
-    }
-    void repaintList() override { log.push_back("repaint"); }
-
-    std::deque<Answer> answers;
-    std::deque<std::optional<std::string>> openPaths;
-    std::deque<std::optional<std::string>> savePaths;
-    std::deque<std::optional<std::string>> poPaths;
-    std::vector<std::string> poDetails;
-    std::vector<std::string> log;
-    std::vector<Message> boxes;
-    std::string title = "Lexorin";
-    bool editing = false;
-
-  private:
-    std::optional<std::string> next(std::deque<std::optional<std::string>>& paths) {
-        if (paths.empty())
-            return std::nullopt;
-        std::optional<std::string> path = paths.front();
-        paths.pop_front();
-        return path;
-    }
-};
+using test::FakeWindow;
 
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
@@ -493,10 +430,10 @@ TEST_F(TranslationSessionTest, TranslatedCountFollowsEveryChange) {
     session.storeTranslation(9, "beyond the list");
     EXPECT_EQ(session.translatedCount(), 2u);
 
-    // A translation too long for the class stays, and so does its count.
+    // A save keeps every translation and its count, the one too long for the class too.
     session.storeTranslation(3, std::string(kMaxUtf8Bytes + 1, 'a'));
     session.save();
-    EXPECT_EQ(session.translatedCount(), 1u);
+    EXPECT_EQ(session.translatedCount(), 3u);
 
     window.answers.assign({Answer::No});
     session.close();
@@ -567,10 +504,10 @@ TEST_F(TranslationSessionTest, OriginalTextKeepsWhatTheCodePageLacks) {
     EXPECT_EQ(session.originalText(2), std::u16string(u"a\0b", 3)) << "a zero character stays";
     EXPECT_EQ(session.originalText(3), u"");
 
-    // After a save the line shows its translation, and so does the class.
+    // After a save the line still shows its original, which the class on disk no longer holds.
     session.storeTranslation(0, ansi("Меню"));
     session.save();
-    EXPECT_EQ(session.originalText(0), u"Меню");
+    EXPECT_EQ(session.originalText(0), u"Menu \u2605");
 }
 
 TEST_F(TranslationSessionTest, MeasuresATranslationAgainstTheClassText) {
@@ -663,7 +600,7 @@ TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
     }
 }
 
-TEST_F(TranslationSessionTest, SaveAppliesTranslationsAndWritesTheClass) {
+TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslations) {
     std::string path = writeClass("Menu.class", {"Play", "Quit", "Help"});
     fs::permissions(dir / "Menu.class",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -675,23 +612,36 @@ TEST_F(TranslationSessionTest, SaveAppliesTranslationsAndWritesTheClass) {
 
     EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
     EXPECT_FALSE(session.modified());
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Quit", "Помощь\r\n"}));
-    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\r\n"}));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Help"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "", "Помощь\r\n"}));
+    EXPECT_EQ(session.translatedCount(), 2u);
+    // The typed CR LF goes in as the LF Java texts break their lines with.
+    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\n"}));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(window.title, title(path));
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations"});
+    // The side file holds the translations and remembers what the class no longer holds.
+    const std::string side = "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" +
+                             ansi("Играть") + "\"\r\n1=\r\n2=" + ansi("Помощь") +
+                             "~\xB9\r\n2.o=\"Help\"\r\n2.w=\"" + ansi("Помощь") + "\\n\"\r\n";
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), side);
 
-    // Nothing left to apply: the same class again.
+    // The same translations again: the same class and side file.
     window.log.clear();
     session.save();
     EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
-    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\r\n"}));
+    EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\n"}));
+    EXPECT_EQ(test::readText(dir / "Menu.rus"), side);
 
-    // The applied translations are gone from the side file too.
+    // An emptied translation puts the original back, and the side file forgets it.
+    session.storeTranslation(0, "");
     session.storeTranslation(1, ansi("Выход"));
-    session.saveRussianText();
-    EXPECT_FALSE(session.modified());
-    EXPECT_EQ(test::readText(dir / "Menu.rus"), sideFileText({"", "Выход", ""}));
+    session.save();
+    EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Помощь\n"}));
+    EXPECT_EQ(test::readText(dir / "Menu.rus"),
+              "[data]\r\n0=\r\n1=" + ansi("Выход") + "\r\n2=" + ansi("Помощь") +
+                  "~\xB9\r\n2.o=\"Help\"\r\n2.w=\"" + ansi("Помощь") +
+                  "\\n\"\r\n1.o=\"Quit\"\r\n1.w=\"" + ansi("Выход") + "\"\r\n");
 }
 
 TEST_F(TranslationSessionTest, SaveAsMovesTheSessionToTheNewPath) {
@@ -723,9 +673,13 @@ TEST_F(TranslationSessionTest, SaveAsMovesTheSessionToTheNewPath) {
     EXPECT_EQ(test::readFile(newPath), classWith({"Играть", "Выход"}));
     EXPECT_EQ(test::readFile(oldPath), original);
 
+    // The new name's side file remembers what its class holds; the old one stays as it was.
     session.storeTranslation(1, ansi("Выйти"));
     session.saveRussianText();
-    EXPECT_EQ(test::readText(dir / "MenuRu.rus"), sideFileText({"", "Выйти"}));
+    EXPECT_EQ(test::readText(dir / "MenuRu.rus"),
+              "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" + ansi("Играть") +
+                  "\"\r\n1=" + ansi("Выйти") + "\r\n1.o=\"Quit\"\r\n1.w=\"" + ansi("Выход") +
+                  "\"\r\n");
     EXPECT_EQ(test::readText(dir / "Menu.rus"), oldSide);
 }
 
@@ -793,11 +747,13 @@ TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
                                                    "file and were not saved, lines: 1, 3. "
                                                    "Shorten them and save again.",
                                                    "Error", MessageIcon::Error}}));
-    EXPECT_TRUE(session.modified());
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Выход", "Help"}));
+    EXPECT_FALSE(session.modified()) << "the side file holds them all";
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Help"}));
     EXPECT_EQ(session.items().record(0).translation, tooLong);
     EXPECT_EQ(session.items().record(2).translation, tooLong);
     EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Help"}));
+    EXPECT_EQ(window.statuses,
+              std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused"});
 }
 
 TEST_F(TranslationSessionTest, RefusedLinesAreListedUpToALimit) {
@@ -1149,13 +1105,14 @@ TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
         session.save();
         EXPECT_TRUE(messages.messages.empty());
         EXPECT_TRUE(window.boxes.empty());
-        EXPECT_TRUE(session.sharedLines().empty()) << "every shared line has its own entry now";
+        EXPECT_EQ(session.sharedLines().size(), 6u)
+            << "the model stays as read: each save appends the shared lines' translations anew";
         EXPECT_EQ(run(viaSession), translatedRun);
         EXPECT_EQ(members(viaSession), members(compiled));
         Bytes saved = test::readFile(path);
         EXPECT_EQ(expectOnlyPoolChanges(original, saved, inPlace), 6);
 
-        // A second save writes the lines' own entries in place and appends nothing.
+        // A second save appends in the same slots: the class grows no further.
         auto runLine = std::find(texts.begin(), texts.end(), "run");
         session.storeTranslation(static_cast<size_t>(runLine - texts.begin()), ansi("бегом"));
         session.save();
@@ -1334,7 +1291,7 @@ TEST_F(ArchiveSessionTest, UnreadableArchiveFailsAsAClassThatDoesNotLoad) {
     EXPECT_EQ(messages.messages, std::vector<Message>{test::modelMessage("Not a Class File!")});
 }
 
-TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndAppliesTheTranslations) {
+TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
     std::string path = writeGame();
     const std::string jad =
         "MIDlet-Name: Game\r\nMIDlet-Jar-Size: 1\r\nMIDlet-Jar-URL: game.jar\r\n";
@@ -1347,8 +1304,9 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndAppliesTheTranslation
 
     EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
     EXPECT_FALSE(session.modified());
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Quit", "Forest", "Пещера"}));
-    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "", "", "Пещера"}));
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved game.jar: 2 translations"});
     EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
     EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
     EXPECT_EQ(entry(path, "res/readme.txt"), bytesOf("Hello"));
@@ -1362,19 +1320,23 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndAppliesTheTranslation
     EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Выход"}));
     EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
 
-    // The side file holds one section per class; the applied translations are gone from it.
+    // The side file holds one section per class, with the translations and the originals the
+    // archive no longer holds.
     session.storeTranslation(2, ansi("Лес"));
     session.saveRussianText();
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(test::readText(dir / "game.rus"),
-              ansi("[a/Menu.class]\r\n0=\r\n1=\r\n[b/Level.class]\r\n0=Лес\r\n1=\r\n"));
+              ansi("[a/Menu.class]\r\n0=Играть\r\n0.o=\"Play\"\r\n0.w=\"Играть\"\r\n1=Выход\r\n"
+                   "1.o=\"Quit\"\r\n1.w=\"Выход\"\r\n[b/Level.class]\r\n0=Лес\r\n1=Пещера\r\n"
+                   "1.o=\"Cave\"\r\n1.w=\"Пещера\"\r\n"));
 
-    // Reopened, the archive lists what was written and the side file's translation.
+    // Reopened, the archive shows the English again, with every translation.
     window.answers.push_back(Answer::No);
     session.close();
     openClass(path);
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Играть", "Выход", "Forest", "Пещера"}));
-    EXPECT_EQ(translations(), (std::vector<std::string>{"", "", "Лес", ""}));
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Лес", "Пещера"}));
+    EXPECT_EQ(session.translatedCount(), 4u);
 }
 
 TEST_F(ArchiveSessionTest, PoExportAndImportKeyEachLineByItsClass) {
@@ -1558,9 +1520,9 @@ TEST_F(ArchiveSessionTest, RefusedLinesNameTheirClass) {
                                      "not saved, lines: 2 (a/Menu.class), 4 (b/Level.class). "
                                      "Shorten them and save again.",
                                      "Error", MessageIcon::Error}}));
-    EXPECT_TRUE(session.modified());
-    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Лес", "Cave"}));
-    EXPECT_EQ(translations(), (std::vector<std::string>{"", tooLong, "", tooLong}));
+    EXPECT_FALSE(session.modified()) << "the side file holds them all";
+    EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", tooLong, "Лес", tooLong}));
     EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Лес", "", "Cave"}));
 }
 }  // namespace
