@@ -284,12 +284,13 @@ TEST(SharedLinesTest, NamesTheOtherUsesOfEachSharedLine) {
 
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[0].position, 1u);
-    EXPECT_EQ(describeUses(shared[0].uses), "referenced member name, method name");
+    EXPECT_EQ(describeUses(shared[0]), "referenced member name, method name");
     EXPECT_EQ(shared[1].position, 2u);
-    EXPECT_EQ(describeUses(shared[1].uses), "class name, this class");
+    EXPECT_EQ(describeUses(shared[1]), "class name, this class");
     for (const Sharing& how : kSharings) {
         Opened one = open(sharingClass(how));
-        EXPECT_EQ(sharedLines(*one.classFile, one.list), (std::vector<SharedLine>{{1, how.uses}}))
+        EXPECT_EQ(sharedLines(*one.classFile, one.list),
+                  (std::vector<SharedLine>{{1, how.uses, {}, {}, false}}))
             << how.what;
     }
 }
