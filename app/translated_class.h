@@ -39,16 +39,18 @@ struct TranslatedClassWrite {
     /// Positions whose translation is too long for a CONSTANT_Utf8 entry, or needed an entry of
     /// its own in a pool with no slot left; the model keeps the text it had for them.
     std::vector<size_t> refused;
-    /// The applied lines whose old entry is also a name (of a member, class, attribute...):
-    /// their translation went into an appended entry, and the name kept its text. Only once the
-    /// class is Written; in list order.
+    /// The applied lines whose old entry is also a name (of a member, class, attribute...) or
+    /// another line's text: their translation went into an appended entry, and the entry kept
+    /// its text. Only once the class is Written; in list order.
     std::vector<MovedLine> moved;
 };
 
 /// Stores every non-empty translation of `list` into `classFile` and writes the class into
-/// `target`. A translation whose entry only CONSTANT_String entries use is stored in that entry;
-/// any other goes into a new entry appended to the pool, and only the line's CONSTANT_String
-/// entry is pointed at it (see TranslatedClassWrite::moved). A missing target (none: it could
+/// `target`. A translation is stored in its line's entry only when nothing but the CONSTANT_String
+/// entries of lines with that same translation uses it, and the class holds no attribute that
+/// could not be read for what it names (see Utf8Uses::onlyStrings); any other goes into a new
+/// entry appended to the pool, and only the line's CONSTANT_String entry is pointed at it (see
+/// TranslatedClassWrite::moved). A missing target (none: it could
 /// not be created) is checked before anything is stored, and a class that does not reach its
 /// target is put back as it was, so in both cases the model stays untouched. The list itself is
 /// never changed.
