@@ -79,7 +79,13 @@ const TypedKind* kindOfCode(uint8_t code) {
     return code == 0 ? nullptr : &kTypedKinds[code - 1];
 }
 
-bool checkAttribute(DataInput& input, ClassFile& classFile, bool& exact) {
+/// The kind its name gives an attribute of `place`: none for a Code attribute outside a method.
+const TypedKind* kindIn(AttributePlace place, const TypedKind* kind) {
+    bool codeAllowed = place == AttributePlace::Method || place == AttributePlace::Code;
+    return kind && kind->name == CodeAttrInfo::kName && !codeAllowed ? nullptr : kind;
+}
+
+bool checkAttribute(DataInput& input, ClassFile& classFile, AttributePlace place, bool& exact) {
     int32_t nameIndex = input.readU2();
     uint32_t length = input.readU4();
     AttributeKinds& kinds = classFile.attributeKinds();
@@ -93,6 +99,7 @@ bool checkAttribute(DataInput& input, ClassFile& classFile, bool& exact) {
         kinds.cachedNames[slot] = nameIndex;
         kinds.cachedKinds[slot] = kindCode(kind);
     }
+    kind = kindIn(place, kind);
     kinds.recorded.push_back(kindCode(kind));
     if (kind && !kind->framed) {
         size_t begin = input.position();
@@ -148,7 +155,7 @@ void AttrInfo::writeBody(DataOutput& output) const {
     output.writeBytes(raw_.data(), raw_.size());
 }
 
-Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
+Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile, AttributePlace place) {
     if (!input.isOpen()) {
         showModelMessage("No input stream was provided.");
         return nullptr;
@@ -159,7 +166,9 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     AttributeKinds& kinds = classFile.attributeKinds();
     if (kinds.replaying && kinds.replayed < kinds.recorded.size()) {
         kind = kindOfCode(kinds.recorded[kinds.replayed++]);
-    } else if (!findKind(classFile, nameIndex, kind)) {
+    } else if (findKind(classFile, nameIndex, kind)) {
+        kind = kindIn(place, kind);
+    } else {
         return nullptr;
     }
     if (!kind)
@@ -179,11 +188,11 @@ Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile) {
     return readAs(make<AttrInfo>, raw, classFile, nameIndex, length);
 }
 
-bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
+bool readAttributes(DataInput& input, ClassFile& classFile, AttributePlace place, AttrList& list) {
     uint16_t count = input.readU2();
     list.reserve(std::min<size_t>(count, input.remaining() / 6));  // 6: an attribute's header
     for (uint16_t i = 0; i < count; ++i) {
-        Placed<AttrInfo> attribute = createAttrInfo(input, classFile);
+        Placed<AttrInfo> attribute = createAttrInfo(input, classFile, place);
         if (!attribute)
             return false;
         list.push_back(std::move(attribute));
@@ -191,10 +200,10 @@ bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list) {
     return true;
 }
 
-bool checkAttributes(DataInput& input, ClassFile& classFile, bool& exact) {
+bool checkAttributes(DataInput& input, ClassFile& classFile, AttributePlace place, bool& exact) {
     uint16_t count = input.readU2();
     for (uint16_t i = 0; i < count; ++i) {
-        if (!checkAttribute(input, classFile, exact))
+        if (!checkAttribute(input, classFile, place, exact))
             return false;
     }
     return true;

@@ -61,6 +61,10 @@ class AttrInfo {
 
 using AttrList = std::vector<Placed<AttrInfo>>;
 
+/// What holds an attribute list. A Code attribute is read as Code only in a method or in another
+/// Code attribute; anywhere else the JVM ignores it, and it is kept as the generic kind's bytes.
+enum class AttributePlace { Class, Field, Method, Code };
+
 /// The kind of each attribute of a class, in reading order. A load that checks a class's parts
 /// without making them records each kind from the attribute's name; making the parts later
 /// replays them, so that a constant pool changed in between cannot change what an attribute is.
@@ -81,20 +85,21 @@ struct AttributeKinds {
 };
 
 /// Reads one attribute, header and body, placed in the class's memory, and returns it with the
-/// kind its name picks exactly;
+/// kind its name picks exactly where it stands (see AttributePlace);
 /// none when the input is not open, the name does not refer to a CONSTANT_Utf8 entry (both with
 /// a message), or the body is incomplete. A typed body other than Code is parsed from exactly
 /// the stored attribute_length bytes; when it does not fill them exactly the attribute is kept
 /// as the generic kind, so that it is written back unchanged.
-Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile);
+Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile, AttributePlace place);
 
-/// Reads a u2 count and that many attributes into `list`; false at the first that fails.
-bool readAttributes(DataInput& input, ClassFile& classFile, AttrList& list);
+/// Reads a u2 count and that many attributes of `place` into `list`; false at the first that
+/// fails.
+bool readAttributes(DataInput& input, ClassFile& classFile, AttributePlace place, AttrList& list);
 /// Reads past an attribute list as readAttributes would read it, with the same checks and
 /// messages, making nothing and recording each attribute's kind. `exact` turns false when the
 /// list would not be written back as the bytes it was read from: a Code attribute whose stored
 /// length differs from what its content takes.
-bool checkAttributes(DataInput& input, ClassFile& classFile, bool& exact);
+bool checkAttributes(DataInput& input, ClassFile& classFile, AttributePlace place, bool& exact);
 /// Writes the u2 count of `list` and each attribute.
 void writeAttributes(DataOutput& output, const AttrList& list);
 /// Drops, first to last, each attribute whose kindName is not on `keep`; each one kept filters

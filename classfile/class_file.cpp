@@ -46,8 +46,9 @@ bool ClassFile::read(DataInput& input) {
 bool ClassFile::readParts(DataInput& input) {
     const size_t begin = input.position();
     bool exact = true;
-    if (!checkMembers(input, exact) || !checkMembers(input, exact) ||
-        !checkAttributes(input, *this, exact)) {
+    if (!checkMembers(input, AttributePlace::Field, exact) ||
+        !checkMembers(input, AttributePlace::Method, exact) ||
+        !checkAttributes(input, *this, AttributePlace::Class, exact)) {
         return false;
     }
     std::span<const uint8_t> image = input.contents();
@@ -62,13 +63,13 @@ bool ClassFile::readParts(DataInput& input) {
     return true;
 }
 
-bool ClassFile::checkMembers(DataInput& input, bool& exact) {
+bool ClassFile::checkMembers(DataInput& input, AttributePlace place, bool& exact) {
     uint16_t count = input.readU2();
     for (uint16_t i = 0; i < count; ++i) {
         input.readU2();  // access_flags
         input.readU2();  // name_index
         input.readU2();  // descriptor_index
-        if (!checkAttributes(input, *this, exact))
+        if (!checkAttributes(input, *this, place, exact))
             return false;
     }
     return true;
@@ -84,7 +85,7 @@ void ClassFile::buildParts() const {
     self.attributeKinds_.replaying = true;
     DataInput input(partsImage_);
     self.readMembers(input, fields.stored()) && self.readMembers(input, methods.stored()) &&
-        readAttributes(input, self, attributes.stored());
+        readAttributes(input, self, AttributePlace::Class, attributes.stored());
     self.attributeKinds_.replaying = false;
     self.attributeKinds_.recorded.clear();
 }

@@ -65,7 +65,7 @@ class ClassFile {
     /// Checks the fields, methods and attributes as reading them would, making none of them
     /// unless they would not be written back as the bytes they were read from.
     bool readParts(DataInput& input);
-    bool checkMembers(DataInput& input, bool& exact);
+    bool checkMembers(DataInput& input, AttributePlace place, bool& exact);
     template <class Member>
     bool readMembers(DataInput& input, std::vector<Placed<Member>>& members);
 

@@ -22,7 +22,7 @@ bool ClassItemInfo::read(DataInput& input) {
     access_flags = input.readU2();
     name_index = input.readU2();
     descriptor_index = input.readU2();
-    if (!readAttributes(input, *owner_, attributes))
+    if (!readAttributes(input, *owner_, attributePlace(), attributes))
         return false;
     for (const auto& attribute : attributes) {
         synthetic = synthetic || attribute->kindName() == "Synthetic";

@@ -18,6 +18,8 @@ class ClassItemInfo {
     virtual std::string nameText() const { return {}; }
     virtual std::string descriptorText() const { return {}; }
     virtual int32_t accessFlags() const { return access_flags; }
+    /// Where the member's attributes stand: a field's or a method's.
+    virtual AttributePlace attributePlace() const = 0;
     /// Keeps only the attributes whose kind is on `keep`, and filters those in turn.
     virtual void filterAttributes(const KeepList& keep);
     /// Adds a reference for name_index, descriptor_index and each attribute.
@@ -43,11 +45,13 @@ class ClassItemInfo {
 class FieldInfo final : public ClassItemInfo {
   public:
     using ClassItemInfo::ClassItemInfo;
+    AttributePlace attributePlace() const override { return AttributePlace::Field; }
 };
 
 class MethodInfo final : public ClassItemInfo {
   public:
     using ClassItemInfo::ClassItemInfo;
+    AttributePlace attributePlace() const override { return AttributePlace::Method; }
 };
 
 }  // namespace lexorin

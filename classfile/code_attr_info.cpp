@@ -67,7 +67,7 @@ bool CodeAttrInfo::readBody(DataInput& input) {
     exception_table.resize(rows);
     for (ExceptionInfo& row : exception_table)
         row.readBody(input);
-    return readAttributes(input, owner(), attributes);
+    return readAttributes(input, owner(), AttributePlace::Code, attributes);
 }
 
 bool CodeAttrInfo::checkBody(DataInput& input, ClassFile& classFile, bool& exact) {
@@ -84,7 +84,7 @@ bool CodeAttrInfo::checkBody(DataInput& input, ClassFile& classFile, bool& exact
     if (size_t{rows} * ExceptionInfo::kSize > input.remaining())
         return false;
     input.readSpan(size_t{rows} * ExceptionInfo::kSize);
-    return checkAttributes(input, classFile, exact);
+    return checkAttributes(input, classFile, AttributePlace::Code, exact);
 }
 
 void CodeAttrInfo::writeBody(DataOutput& output) const {

@@ -30,7 +30,7 @@ constexpr std::array<uint8_t, 256> kBodySizes = [] {
 }  // namespace
 
 ConstantPool::ConstantPool(ClassFile& owner, std::vector<PlacedCpInfo> slots)
-    : owner_(&owner), slots_(std::move(slots)) {}
+    : owner_(&owner), slots_(std::move(slots)), appendedFrom_(slotCount()) {}
 
 std::unique_ptr<ConstantPool> ConstantPool::read(ClassFile& owner, DataInput& input) {
     uint16_t count = input.readU2();

@@ -62,6 +62,9 @@ class ConstantPool {
 
     /// constant_pool_count.
     int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
+    /// The slot count the pool was read or made with: the slots from there on were appended
+    /// since, and nothing read from the file can name them.
+    int32_t appendedFrom() const { return appendedFrom_; }
     ClassFile& owner() const { return *owner_; }
 
   private:
@@ -75,6 +78,7 @@ class ConstantPool {
     ClassFile* owner_;
     /// The entries made so far; entries added after the read are here only.
     mutable std::vector<PlacedCpInfo> slots_;
+    int32_t appendedFrom_ = 0;
     /// Where each slot's entry starts in `image_`; kNoEntry for an empty slot. Empty for a pool
     /// given its entries.
     std::vector<uint32_t> offsets_;

@@ -44,6 +44,7 @@ class BodyReader {
         return part;
     }
     void skip(size_t count) { take(count); }
+    void skipRest() { position_ = bytes_.size(); }
     void fail() { broken_ = true; }
 
     bool broken() const { return broken_; }
@@ -70,9 +71,11 @@ constexpr int kMaxBodyNesting = 256;
 
 class UseCollector {
   public:
-    UseCollector(const ConstantPool& pool, std::vector<Utf8Use>& uses) : pool_(pool), uses_(uses) {}
+    UseCollector(const ConstantPool& pool, std::vector<Utf8Use>& uses,
+                 std::vector<UnreadAttribute>& unread)
+        : pool_(pool), uses_(uses), unread_(unread) {}
 
-    void add(int32_t index, Kind kind) { uses_.push_back({index, kind}); }
+    void add(int32_t index, Kind kind) { uses_.push_back({index, kind, 0}); }
     /// The Utf8 entry a CONSTANT_Class, _Module or _Package entry at `index` names.
     void addThrough(int32_t index, Kind kind) {
         const CpInfo* entry = pool_.entryAt(index);
@@ -99,10 +102,11 @@ class UseCollector {
 
   private:
     void collectAttribute(const AttrInfo& attribute);
-    /// Scans a body kept as bytes by the layout its name gives; its uses count only when it
-    /// reads whole.
-    void scanBody(std::string_view name, std::span<const uint8_t> body, int depth);
+    /// Scans the body of the attribute named by `nameIndex`, kept as bytes, by the layout its
+    /// name gives; its uses count only when it reads whole, and it is listed as unread otherwise.
+    void scanBody(int32_t nameIndex, std::span<const uint8_t> bytes, int depth);
     bool scanLayout(std::string_view name, BodyReader& body, int depth);
+    void addUnread(int32_t nameIndex, bool layoutKnown);
     void scanAnnotations(BodyReader& body, int depth);
     void scanAnnotation(BodyReader& body, int depth);
     void scanElementValue(BodyReader& body, int depth);
@@ -110,9 +114,11 @@ class UseCollector {
     void scanModule(BodyReader& body);
     void scanNestedAttributes(BodyReader& body, int depth);
     void scanClassList(BodyReader& body, Kind kind);
+    void scanBootstrapMethods(BodyReader& body);
 
     const ConstantPool& pool_;
     std::vector<Utf8Use>& uses_;
+    std::vector<UnreadAttribute>& unread_;
 };
 
 void UseCollector::collectPool() {
@@ -196,25 +202,69 @@ void UseCollector::collectAttribute(const AttrInfo& attribute) {
              static_cast<const ExceptionsAttrInfo&>(attribute).exception_index_table)
             addThrough(index, Kind::ThrownException);
     } else if (kind == "Unknown") {
-        if (const Utf8CpInfo* name = pool_.utf8At(attribute.attribute_name_index))
-            scanBody(name->bytes(), attribute.rawBytes(), 0);
+        scanBody(attribute.attribute_name_index, attribute.rawBytes(), 0);
     }
 }
 
-void UseCollector::scanBody(std::string_view name, std::span<const uint8_t> bytes, int depth) {
+void UseCollector::scanBody(int32_t nameIndex, std::span<const uint8_t> bytes, int depth) {
+    const Utf8CpInfo* name = pool_.utf8At(nameIndex);
     size_t before = uses_.size();
     BodyReader body(bytes);
-    if (!scanLayout(name, body, depth) || !body.whole())
+    if (!name || !scanLayout(name->bytes(), body, depth)) {
+        addUnread(nameIndex, false);
+    } else if (!body.whole()) {
         uses_.resize(before);
+        addUnread(nameIndex, true);
+    }
 }
 
-/// False for a name whose body names no CONSTANT_Utf8 entry (or whose layout is not known).
+void UseCollector::addUnread(int32_t nameIndex, bool layoutKnown) {
+    UnreadAttribute attribute{nameIndex, layoutKnown};
+    if (std::find(unread_.begin(), unread_.end(), attribute) == unread_.end())
+        unread_.push_back(attribute);
+}
+
+/// False for a name whose layout is not known. An attribute whose layout names no CONSTANT_Utf8
+/// entry, directly or through another entry, reads whole whatever it holds: nothing in it can
+/// be a name.
 bool UseCollector::scanLayout(std::string_view name, BodyReader& body, int depth) {
     if (depth > kMaxBodyNesting) {
         body.fail();
         return true;
     }
-    if (name == "Signature") {
+    if (name == "LineNumberTable" || name == "StackMapTable" || name == "StackMap" ||
+        name == "ConstantValue" || name == "Synthetic" || name == "Deprecated" ||
+        name == "SourceDebugExtension" || name == "CharacterRangeTable" ||
+        name == "ModuleResolution") {
+        body.skipRest();
+    } else if (name == "Code") {
+        // Where the model keeps it as bytes: anywhere but in a method.
+        body.skip(4);  // max_stack, max_locals
+        body.skip(body.u4());
+        body.skip(size_t{body.u2()} * 8);  // exception_table
+        scanNestedAttributes(body, depth);
+    } else if (name == "SourceFile") {
+        add(body.u2(), Kind::SourceFile);
+    } else if (name == "LocalVariableTable") {
+        for (uint16_t count = body.u2(); count > 0 && !body.broken(); --count) {
+            body.skip(4);  // start_pc, length
+            add(body.u2(), Kind::LocalVariableName);
+            add(body.u2(), Kind::LocalVariableDescriptor);
+            body.skip(2);  // index
+        }
+    } else if (name == "InnerClasses") {
+        for (uint16_t count = body.u2(); count > 0 && !body.broken(); --count) {
+            addThrough(body.u2(), Kind::InnerClass);
+            addThrough(body.u2(), Kind::OuterClass);
+            if (uint16_t innerName = body.u2())
+                add(innerName, Kind::InnerClassName);
+            body.skip(2);  // inner_class_access_flags
+        }
+    } else if (name == "Exceptions") {
+        scanClassList(body, Kind::ThrownException);
+    } else if (name == "BootstrapMethods") {
+        scanBootstrapMethods(body);
+    } else if (name == "Signature") {
         add(body.u2(), Kind::Signature);
     } else if (name == "LocalVariableTypeTable") {
         for (uint16_t count = body.u2(); count > 0 && !body.broken(); --count) {
@@ -393,20 +443,33 @@ void UseCollector::scanModule(BodyReader& body) {
     }
 }
 
+/// Attributes inside a body kept as bytes; a broken one uses nothing alone and is listed.
 void UseCollector::scanNestedAttributes(BodyReader& body, int depth) {
     for (uint16_t count = body.u2(); count > 0 && !body.broken(); --count) {
         uint16_t nameIndex = body.u2();
         std::span<const uint8_t> nested = body.take(body.u4());
         if (body.broken())
             return;
+        if (!pool_.utf8At(nameIndex)) {
+            body.fail();  // an attribute without a name: the body around it is broken
+            return;
+        }
         add(nameIndex, Kind::AttributeName);
-        const Utf8CpInfo* name = pool_.utf8At(nameIndex);
-        if (!name)
-            continue;
-        size_t before = uses_.size();
-        BodyReader reader(nested);
-        if (scanLayout(name->bytes(), reader, depth + 1) && !reader.whole())
-            uses_.resize(before);  // a broken inner body: it alone uses nothing
+        scanBody(nameIndex, nested, depth + 1);
+    }
+}
+
+/// Each bootstrap method's arguments: a CONSTANT_String among them hands its text to the method.
+void UseCollector::scanBootstrapMethods(BodyReader& body) {
+    for (uint16_t methods = body.u2(); methods > 0 && !body.broken(); --methods) {
+        uint16_t method = body.u2();
+        for (uint16_t arguments = body.u2(); arguments > 0 && !body.broken(); --arguments) {
+            const CpInfo* argument = pool_.entryAt(body.u2());
+            if (argument && argument->tag() == kTagString) {
+                uses_.push_back({static_cast<const StringCpInfo*>(argument)->string_index(),
+                                 Kind::BootstrapArgument, method});
+            }
+        }
     }
 }
 
@@ -466,8 +529,9 @@ constexpr std::string_view kUseNames[] = {
     "enclosing class",
     "enclosing method name",
     "enclosing method descriptor",
+    "bootstrap argument",
 };
-static_assert(std::size(kUseNames) == size_t(Utf8UseKind::EnclosingMethodDescriptor) + 1);
+static_assert(std::size(kUseNames) == size_t(Utf8UseKind::BootstrapArgument) + 1);
 
 }  // namespace
 
@@ -475,8 +539,8 @@ std::string_view utf8UseName(Utf8UseKind kind) {
     return kUseNames[static_cast<size_t>(kind)];
 }
 
-Utf8Uses::Utf8Uses(const ClassFile& classFile) {
-    UseCollector collector(classFile.pool(), uses_);
+Utf8Uses::Utf8Uses(const ClassFile& classFile) : appendedFrom_(classFile.pool().appendedFrom()) {
+    UseCollector collector(classFile.pool(), uses_, unread_);
     collector.collectPool();
     collector.collectClass(classFile);
     std::stable_sort(uses_.begin(), uses_.end(),
@@ -492,8 +556,11 @@ std::span<const Utf8Use> Utf8Uses::of(int32_t index) const {
 
 bool Utf8Uses::onlyStrings(int32_t index) const {
     std::span<const Utf8Use> uses = of(index);
-    return std::all_of(uses.begin(), uses.end(),
-                       [](const Utf8Use& use) { return use.kind == Utf8UseKind::StringValue; });
+    return (unread_.empty() || index >= appendedFrom_) &&
+           std::all_of(uses.begin(), uses.end(), [](const Utf8Use& use) {
+               return use.kind == Utf8UseKind::StringValue ||
+                      use.kind == Utf8UseKind::BootstrapArgument;
+           });
 }
 
 }  // namespace lexorin

@@ -3,6 +3,7 @@
 #include "archive/game_archive.h"
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 #include "text/shared_lines.h"
 #include "text/side_file.h"
@@ -13,63 +14,17 @@ namespace lexorin::cli {
 
 namespace {
 
-// One line for the terminal: the text in UTF-8, its control characters spelled out. They are
-// ASCII, so they stay single bytes through the conversion.
-std::string printable(std::string_view ansi) {
-    std::string out;
-    for (char c : ansiToUtf8(ansi)) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-// An entry path on one line: its bytes as stored, control characters and backslash spelled out.
-std::string printablePath(std::string_view path) {
-    std::string out;
-    for (char c : path) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The lines of one class; with `withUses`, a fourth column naming what else uses each text.
 void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
                const StringList& list, bool withUses) {
     std::vector<std::string> uses(withUses ? list.count() : 0);
     if (withUses) {
         for (const SharedLine& line : sharedLines(classFile, list))
-            uses[line.position] = describeUses(line.uses);
+            uses[line.position] = printableText(describeUses(line));
     }
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position));
+            << printableText(ansiToUtf8(list.text(position)));
         if (withUses)
             out << '\t' << uses[position];
         out << '\n';
@@ -102,10 +57,10 @@ int listArchive(const std::string& path, bool withUses, bool originals, std::ost
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
-                printList(out, printablePath(entry.entryName) + '\t', *entry.classFile,
+                printList(out, printableText(entry.entryName) + '\t', *entry.classFile,
                           entry.strings, withUses);
         } else {
-            err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
+            err << path << '!' << printableText(entry.entryName) << ": not loaded ("
                 << ansiToUtf8(entry.problem) << ")\n";
         }
     }

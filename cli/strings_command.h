@@ -5,12 +5,13 @@
 namespace lexorin::cli {
 
 /// `strings [--uses] FILE`: lists the texts offered for translation, one line each:
-/// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with backslash, CR, LF, TAB and U+0000
-/// written as `\\`, `\r`, `\n`, `\t` and `\0`. With --uses a fourth column names what else
-/// uses the text's entry (e.g. `method name, referenced member name`), empty when nothing does.
-/// For an archive each line starts with the class entry's path and a tab. With --original the
-/// text column shows, for each line whose class holds what a save wrote there, the original its
-/// side file remembers.
+/// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with its control characters spelled out
+/// (printableText). With --uses a fourth column names what else uses the text's entry (e.g.
+/// `method name, referenced member name`, `bootstrap argument of ObjectMethods.bootstrap`) and
+/// the attributes of the class that could not be read (unknown attribute `SourceID`), empty when
+/// there is nothing. For an archive each line starts with the class entry's path and a tab. With
+/// --original the text column shows, for each line whose class holds what a save wrote there,
+/// the original its side file remembers.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }

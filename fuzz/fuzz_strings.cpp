@@ -1,7 +1,9 @@
-// Lists the texts of a class from arbitrary bytes and saves a translation for each, as Save
-// does. The written class must load again, list the same lines with each translation where its
-// text was, and keep every name, descriptor and attribute name as it read before; a save that
-// fails must leave the class as it was, and a second save must append nothing.
+// Lists the texts of a class from arbitrary bytes, some of them with a second String naming a
+// line's entry, and saves translations as Save does: the same, another or none for lines that
+// share an entry. The written class must load again and list the same lines, each with its own
+// translation or, without one, its text; every entry not stored in place and every name,
+// descriptor and attribute name must read as before. A save that fails must leave the class as
+// it was, and a second save must append nothing.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -10,6 +12,7 @@
 #include <tuple>
 
 #include "classfile/constant_pool.h"
+#include "classfile/data_output.h"
 #include "classfile/utf8_uses.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/output_file.h"
@@ -48,11 +51,42 @@ std::set<std::tuple<int32_t, Utf8UseKind, std::string>> namesOf(const ClassFile&
     for (int32_t index = 0; index < classFile.pool().slotCount(); ++index) {
         const Utf8CpInfo* entry = classFile.pool().utf8At(index);
         for (const Utf8Use& use : uses.of(index)) {
-            if (use.kind != Utf8UseKind::StringValue)
+            if (use.kind != Utf8UseKind::StringValue && use.kind != Utf8UseKind::BootstrapArgument)
                 names.emplace(index, use.kind, entry ? std::string(entry->bytes()) : "");
         }
     }
     return names;
+}
+
+/// Whether the pool cannot take one more entry.
+bool poolFull(const ConstantPool& pool) {
+    const CpInfo* last = pool.entryAt(pool.slotCount() - 1);
+    return pool.slotCount() >= ConstantPool::kMaxSlotCount ||
+           (last && (last->tag() == kTagLong || last->tag() == kTagDouble));
+}
+
+/// The class with one more CONSTANT_String entry, at the end of its pool, naming the Utf8 entry
+/// `utf8Index`; none when the pool is full.
+std::unique_ptr<ClassFile> withSecondString(const ClassFile& classFile, int32_t utf8Index) {
+    const ConstantPool& pool = classFile.pool();
+    if (poolFull(pool))
+        return nullptr;
+    std::vector<uint8_t> bytes = fuzz::writeToMemory(classFile);
+    std::vector<uint8_t> poolBytes;
+    DataOutput poolOutput(poolBytes);
+    pool.write(poolOutput);
+    poolOutput.finish();
+    const size_t poolEnd = 8 + poolBytes.size();
+    if (poolEnd > bytes.size())
+        return nullptr;
+    const auto count = static_cast<uint32_t>(pool.slotCount() + 1);
+    bytes[8] = static_cast<uint8_t>(count >> 8);
+    bytes[9] = static_cast<uint8_t>(count);
+    const uint8_t entry[] = {kTagString, static_cast<uint8_t>(utf8Index >> 8),
+                             static_cast<uint8_t>(utf8Index)};
+    bytes.insert(bytes.begin() + static_cast<ptrdiff_t>(poolEnd), std::begin(entry),
+                 std::end(entry));
+    return load(std::span<const uint8_t>(bytes));
 }
 
 TranslatedClassWrite writeToMemory(ClassFile& classFile, const StringList& list,
@@ -68,15 +102,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<ClassFile> classFile = load(std::span<const uint8_t>(data, size));
     if (!classFile)
         return 0;
+    // The last byte steers the variations: a second String for some line's entry, and which
+    // lines get which translation.
+    const uint8_t steer = size > 0 ? data[size - 1] : 0;
+    {
+        StringList lines;
+        collectStrings(*classFile, lines);
+        if ((steer & 1) && !lines.empty()) {
+            int32_t shared = lines.record(steer / 2 % lines.count()).cpIndex;
+            if (std::unique_ptr<ClassFile> doubled = withSecondString(*classFile, shared))
+                classFile = std::move(doubled);
+        }
+    }
     const std::vector<uint8_t> untranslated = fuzz::writeToMemory(*classFile);
     const auto names = namesOf(*classFile);
     const Utf8Uses uses(*classFile);
     const int32_t slotCount = classFile->pool().slotCount();
+    const bool full = poolFull(classFile->pool());
+    std::vector<std::string> utf8Before(static_cast<size_t>(slotCount));
+    for (int32_t index = 0; index < slotCount; ++index) {
+        if (const Utf8CpInfo* entry = classFile->pool().utf8At(index))
+            utf8Before[static_cast<size_t>(index)] = entry->bytes();
+    }
 
+    // Each line one of three ways: the translation, the translation with one more letter, none.
     StringList list;
     collectStrings(*classFile, list);
-    for (size_t p = 0; p < list.count(); ++p)
-        list.record(p).translation = translationOf(list.text(p));
+    for (size_t p = 0; p < list.count(); ++p) {
+        switch ((p + steer / 2) % 3) {
+            case 0:
+                list.record(p).translation = translationOf(list.text(p));
+                break;
+            case 1:
+                list.record(p).translation = translationOf(list.text(p)) + "\xC1";
+                break;
+            default:
+                break;
+        }
+    }
 
     TranslatedClassWrite failed =
         writeTranslatedClass(*classFile, list, std::make_unique<FailingFile>());
@@ -88,46 +151,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TranslatedClassWrite result = writeToMemory(*classFile, list, translated);
     fuzz::require(result.status == TranslatedClassWrite::Status::Written, "the save failed");
 
-    // What each line shows now: a moved line its own translation; a line written in place the
-    // translation stored last into its entry, as every line naming that entry does.
-    std::vector<std::string> expected(list.count());
-    std::vector<int32_t> cpIndexes(list.count());
-    for (size_t p = 0; p < list.count(); ++p) {
-        expected[p] = list.text(p);
-        cpIndexes[p] = list.record(p).cpIndex;
-    }
-    size_t nextMoved = 0;
-    for (size_t p : result.applied) {
-        bool shared = !uses.onlyStrings(list.record(p).cpIndex);
-        fuzz::require(
-            shared == (nextMoved < result.moved.size() && result.moved[nextMoved].position == p),
-            "a line was moved although its entry is no name, or the other way");
-        if (nextMoved < result.moved.size() && result.moved[nextMoved].position == p) {
-            fuzz::require(result.moved[nextMoved].cpIndex >= slotCount,
-                          "a moved line names an old entry");
-            cpIndexes[p] = result.moved[nextMoved++].cpIndex;
-            expected[p] = list.record(p).translation;
-            continue;
-        }
+    // Whether a line's translation may go into its entry: only lines with that same translation
+    // use it, through Strings, and no attribute the class could not read may.
+    auto mayStoreInPlace = [&](size_t p) {
+        const int32_t cpIndex = list.record(p).cpIndex;
+        if (!uses.onlyStrings(cpIndex))
+            return false;
+        size_t strings = 0;
+        for (const Utf8Use& use : uses.of(cpIndex))
+            strings += use.kind == Utf8UseKind::StringValue;
+        size_t lines = 0;
         for (size_t q = 0; q < list.count(); ++q) {
-            if (list.record(q).cpIndex == list.record(p).cpIndex)
-                expected[q] = list.record(p).translation;
+            if (list.record(q).cpIndex != cpIndex)
+                continue;
+            ++lines;
+            if (list.record(q).translation != list.record(p).translation)
+                return false;
         }
-    }
-    fuzz::require(nextMoved == result.moved.size(), "a moved line was not applied");
-    const ConstantPool& pool = classFile->pool();
-    const CpInfo* last = pool.entryAt(pool.slotCount() - 1);
-    bool poolFull = pool.slotCount() == ConstantPool::kMaxSlotCount ||
-                    (last && (last->tag() == kTagLong || last->tag() == kTagDouble));
+        return strings == lines;
+    };
     // A damaged class may name slots past its pool's end; an entry appended there would become
     // that name, so the line is refused.
     bool slotNamed = false;
     for (int32_t index = slotCount; index <= slotCount + static_cast<int32_t>(list.count());
          ++index)
         slotNamed = slotNamed || !uses.of(index).empty();
+
+    // What each line shows now: its own translation once applied, its text otherwise.
+    std::vector<std::string> expected(list.count());
+    std::vector<int32_t> cpIndexes(list.count());
+    std::set<int32_t> storedInPlace;
+    for (size_t p = 0; p < list.count(); ++p) {
+        expected[p] = list.text(p);
+        cpIndexes[p] = list.record(p).cpIndex;
+    }
+    size_t nextMoved = 0;
+    for (size_t p : result.applied) {
+        fuzz::require(!list.record(p).translation.empty(), "a line without translation applied");
+        expected[p] = list.record(p).translation;
+        const bool moved = nextMoved < result.moved.size() && result.moved[nextMoved].position == p;
+        fuzz::require(moved != mayStoreInPlace(p),
+                      "a line was moved although it could be stored in place, or the other way");
+        if (moved) {
+            fuzz::require(result.moved[nextMoved].cpIndex >= slotCount,
+                          "a moved line names an old entry");
+            cpIndexes[p] = result.moved[nextMoved++].cpIndex;
+        } else {
+            storedInPlace.insert(list.record(p).cpIndex);
+        }
+    }
+    fuzz::require(nextMoved == result.moved.size(), "a moved line was not applied");
     for (size_t p : result.refused) {
         fuzz::require(encodeClassUtf8(list.record(p).translation).size() > kMaxUtf8Bytes ||
-                          (!uses.onlyStrings(list.record(p).cpIndex) && (poolFull || slotNamed)),
+                          (!mayStoreInPlace(p) && (full || slotNamed)),
                       "a translation that fits was refused");
     }
 
@@ -142,6 +218,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t p = 0; p < list.count(); ++p) {
         fuzz::require(after.record(p).cpIndex == cpIndexes[p], "a line names another entry");
         fuzz::require(after.text(p) == expected[p], "a line does not show its translation");
+    }
+    for (int32_t index = 0; index < slotCount; ++index) {
+        const Utf8CpInfo* entry = reloaded->pool().utf8At(index);
+        fuzz::require(!entry || storedInPlace.count(index) ||
+                          entry->bytes() == utf8Before[static_cast<size_t>(index)],
+                      "an entry not stored in place changed");
     }
     fuzz::require(namesOf(*reloaded) == names, "a name, descriptor or attribute name changed");
 

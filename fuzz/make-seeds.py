@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
 # The seeds of the strings target: classes rich in texts.
 STRING_SEEDS = ("Menu", "Game.class", "Game_1", "java8_Menu", "java8_Game.class", "made_texts",
-                "made_every_entry_kind", "lib_CharEncoding", "lib_Ascii")
+                "made_every_entry_kind", "lib_CharEncoding", "lib_Ascii", "made_unread")
 LIBRARY_PICKS = {  # small classes nobody here wrote
     "/usr/share/java/commons-lang3.jar": ["org/apache/commons/lang3/CharEncoding.class",
                                          "org/apache/commons/lang3/JavaVersion.class",
@@ -135,6 +135,25 @@ def hand_made():
     pool.entry(8, u2(this))      # names a CONSTANT_Class entry
     pool.entry(8, u2(0xFFF0))    # names no entry
     seeds["texts"] = class_file(pool, this, methods=[member(pool, b"Code", b"()V")])
+
+    # Texts a translation must leave where they are: named by an attribute of a layout not known,
+    # inside an annotation too deep to read, handed to a bootstrap method; and Code on a field.
+    pool = Pool()
+    this = pool.cls(b"Unread")
+    recipe = pool.string(b"Score: \x01 pts")
+    pool.string(b"Hello")
+    pool.string(b"deepElem")
+    concat = pool.entry(10, u2(pool.cls(b"java/lang/invoke/StringConcatFactory")) +
+                        u2(pool.entry(12, u2(pool.utf8(b"makeConcatWithConstants")) +
+                                      u2(pool.utf8(b"(I)Ljava/lang/String;")))))
+    handle = pool.entry(15, u1(6) + u2(concat))
+    deep = u2(1) + u2(pool.utf8(b"LDeepType;")) + u2(1) + u2(pool.utf8(b"deepElem"))
+    deep += (b"[" + u2(1)) * 300 + b"s" + u2(pool.utf8(b"Hello"))
+    attributes = [attribute(pool, b"SourceID", u2(pool.utf8(b"Hello"))),
+                  attribute(pool, b"RuntimeInvisibleAnnotations", deep),
+                  attribute(pool, b"BootstrapMethods", u2(1) + u2(handle) + u2(1) + u2(recipe))]
+    fields = [member(pool, b"f", b"I", [attribute(pool, b"Code", b"\x00\x02")])]
+    seeds["unread"] = class_file(pool, this, fields, attributes=attributes)
 
     # A class that ends right before its attributes_count: the count reads as zero.
     pool = Pool()

@@ -47,7 +47,7 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole:
             if (index.column() != OriginalColumn)
                 return {};
-            if (row < sharedUses_.size() && !sharedUses_[row].isEmpty())
+            if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             if (!note(row).isEmpty())
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
@@ -102,13 +102,11 @@ int StringListModel::sessionColumns() const {
 
 QString StringListModel::note(size_t row) const {
     QStringList notes;
-    if (row < sharedUses_.size() && !sharedUses_[row].isEmpty()) {
-        notes << QStringLiteral(
-                     "The class also uses this text as: %1. A translation changes only "
-                     "the text; the name stays as it is.")
-                     .arg(sharedUses_[row]);
-    }
-    const std::string_view kind = describeTextKind(guessTextKind(session_.items().text(row)));
+    if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
+        notes << sharedNotes_[row];
+    const bool recordNames = row < recordNames_.size() && recordNames_[row];
+    const std::string_view kind = describeTextKind(
+        recordNames ? TextKind::RecordComponentNames : guessTextKind(session_.items().text(row)));
     if (!kind.empty())
         notes << QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
     return notes.join(u'\n');
@@ -130,12 +128,46 @@ void StringListModel::findSharedLines() {
     sharedFor_.resize(items.count());
     for (size_t line = 0; line < items.count(); ++line)
         sharedFor_[line] = items.record(line).cpIndex;
-    sharedUses_.clear();
+    sharedNotes_.clear();
+    recordNames_.clear();
     for (const SharedLine& line : session_.sharedLines()) {
-        if (line.position >= sharedUses_.size())
-            sharedUses_.resize(line.position + 1);
-        sharedUses_[line.position] = QString::fromStdString(describeUses(line.uses));
+        if (line.position >= sharedNotes_.size()) {
+            sharedNotes_.resize(line.position + 1);
+            recordNames_.resize(line.position + 1);
+        }
+        sharedNotes_[line.position] = sharedNote(line);
+        recordNames_[line.position] = line.recordComponentNames;
     }
+}
+
+QString StringListModel::sharedNote(const SharedLine& line) {
+    const auto joined = [](const std::vector<std::string>& items) {
+        QStringList texts;
+        for (const std::string& item : items)
+            texts << QString::fromStdString(item);
+        return texts.join(QStringLiteral(", "));
+    };
+    QStringList notes;
+    if (!line.uses.empty()) {
+        notes << QStringLiteral(
+                     "The class also uses this text as: %1. A translation changes only "
+                     "the text; the name stays as it is.")
+                     .arg(QString::fromStdString(describeNames(line.uses)));
+    }
+    if (!line.bootstrapMethods.empty()) {
+        notes << QStringLiteral(
+                     "The class also hands this text to %1 as a bootstrap argument: a "
+                     "translation changes it there too.")
+                     .arg(joined(line.bootstrapMethods));
+    }
+    if (!line.unreadAttributes.empty()) {
+        notes << QStringLiteral(
+                     "The class holds attributes Lexorin cannot read, which may use this text "
+                     "too (%1): a translation goes into an entry of its own and leaves them "
+                     "as they are.")
+                     .arg(joined(line.unreadAttributes));
+    }
+    return notes.join(u'\n');
 }
 
 int StringListModel::sessionRows() const {

@@ -12,6 +12,7 @@ namespace lexorin {
 
 class ClassFile;
 class TranslationSession;
+struct SharedLine;
 
 class StringListModel final : public QAbstractTableModel {
     Q_OBJECT
@@ -45,9 +46,11 @@ class StringListModel final : public QAbstractTableModel {
     int sessionRows() const;
     int sessionColumns() const;
     QString note(size_t row) const;
-    /// Which lines show a text the class also uses as a name. Worked out for each class and
+    /// Which lines show a text the class also uses otherwise. Worked out for each class and
     /// again only when a line's entry changed (a save), since it takes a pass over the class.
     void findSharedLines();
+    /// What the user is told of a shared line's other uses.
+    static QString sharedNote(const SharedLine& line);
     /// Whether the lines name the entries they named when the shared lines were found.
     bool sameEntries() const;
 
@@ -57,9 +60,11 @@ class StringListModel final : public QAbstractTableModel {
     int rows_ = 0;
     int columns_ = ClassColumn;
     const ClassFile* shownClass_ = nullptr;
-    // By line position: the other uses of its text, named for the user; empty for most.
-    std::vector<QString> sharedUses_;
-    // The lines' entries when sharedUses_ was found.
+    // By line position: the other uses of its text, told to the user; empty for most.
+    std::vector<QString> sharedNotes_;
+    // By line position: whether its text lists a record's component names.
+    std::vector<bool> recordNames_;
+    // The lines' entries when sharedNotes_ was found.
     std::vector<int32_t> sharedFor_;
 };
 

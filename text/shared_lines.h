@@ -1,5 +1,6 @@
-// Which lines show a text the class also uses as a name (of a member, a class, an attribute...),
-// so that the user can be told a translation of theirs leaves that name as it is.
+// Which lines show a text the class also uses otherwise: as a name (of a member, a class, an
+// attribute...), as a bootstrap method's argument, or perhaps in an attribute that could not be
+// read; so that the user can be told what a translation of theirs does there.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +14,24 @@ namespace lexorin {
 
 class ClassFile;
 
-/// A line whose CONSTANT_Utf8 entry is used by more than CONSTANT_String entries.
+/// A line whose CONSTANT_Utf8 entry is used by more than CONSTANT_String entries, or whose class
+/// holds attributes that could not be read for what they name.
 struct SharedLine {
     size_t position = 0;
-    /// The other uses, each kind once, in the order the class first names them.
+    /// The names the class also uses the text as, each kind once, in the order the class first
+    /// names them: a translation leaves them as they are.
     std::vector<Utf8UseKind> uses;
+    /// The bootstrap methods the text is handed to, each once, as "ObjectMethods.bootstrap" (as
+    /// "#12", its method handle's index, when the handle names no method): a translation changes
+    /// the text there too.
+    std::vector<std::string> bootstrapMethods;
+    /// The class's attributes that could not be read, which may name the text as well:
+    /// "unknown attribute `SourceID`", "unreadable `Signature`". A translation leaves the entry as
+    /// it is.
+    std::vector<std::string> unreadAttributes;
+    /// Whether the text lists a record's component names for ObjectMethods.bootstrap: probably
+    /// not for translation, as the record's toString() fails on other names.
+    bool recordComponentNames = false;
 
     friend bool operator==(const SharedLine&, const SharedLine&) = default;
 };
@@ -25,7 +39,11 @@ struct SharedLine {
 /// The shared lines of `list`, which lists the texts of `classFile`, in list order.
 std::vector<SharedLine> sharedLines(const ClassFile& classFile, const StringList& list);
 
-/// The uses named for the user, e.g. "method name, referenced member name".
-std::string describeUses(const std::vector<Utf8UseKind>& uses);
+/// Every other use of the line named for the user, in UTF-8: "method name, referenced member
+/// name", "bootstrap argument of StringConcatFactory.makeConcatWithConstants", "unknown
+/// attribute `SourceID`".
+std::string describeUses(const SharedLine& line);
+/// The names alone, as describeUses names them: "method name, referenced member name".
+std::string describeNames(const std::vector<Utf8UseKind>& uses);
 
 }  // namespace lexorin

@@ -182,6 +182,9 @@ std::string_view describeTextKind(TextKind kind) {
             return "Probably not for translation: it looks like a class name.";
         case TextKind::FormatPattern:
             return "Probably not for translation: it looks like a format pattern.";
+        case TextKind::RecordComponentNames:
+            return "Probably not for translation: it lists a record's component names, which "
+                   "its toString() needs as they are.";
     }
     return {};
 }

@@ -15,9 +15,12 @@ enum class TextKind {
     ClassName,
     /// Placeholders with nothing to read between them: "%d", "{0}", "%02d:%02d".
     FormatPattern,
+    /// "rx;ry", handed to ObjectMethods.bootstrap: told by what the class does with the text
+    /// (SharedLine::recordComponentNames), never by its looks.
+    RecordComponentNames,
 };
 
-/// What `text` (Windows-1251) looks like.
+/// What `text` (Windows-1251) looks like; never RecordComponentNames.
 TextKind guessTextKind(std::string_view text);
 
 /// Why a text of that kind is probably not for translation, for the user; empty for Ordinary.

@@ -1,6 +1,8 @@
 #include "text/translated_class.h"
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -21,7 +23,7 @@ class ModelChanges {
     explicit ModelChanges(ClassFile& classFile)
         : classFile_(classFile), slotCount_(classFile.pool().slotCount()) {}
 
-    /// Stores `bytes` in the entry at `cpIndex`, which only CONSTANT_String entries use.
+    /// Stores `bytes` in the entry at `cpIndex`, which only lines with this translation use.
     void replace(int32_t cpIndex, std::string bytes) {
         Utf8CpInfo* entry = classFile_.pool().utf8At(cpIndex);
         replaced_.try_emplace(cpIndex, entry->bytes());
@@ -65,6 +67,55 @@ StringCpInfo* stringEntryOf(const ClassFile& classFile, const std::vector<int32_
     return entry->string_index() == cpIndex ? entry : nullptr;
 }
 
+/// Which translations may be stored in the entry their line names: those of an entry that only
+/// the CONSTANT_String entries of lines use, every one of those lines with that same
+/// translation. Any other use (a name, another line's text, a String that is no line) would
+/// change with the entry.
+class InPlaceLines {
+  public:
+    InPlaceLines(const ClassFile& classFile, const StringList& list,
+                 const std::vector<int32_t>& strings, const Utf8Uses& uses)
+        : list_(list), uses_(uses), named_(list.count()) {
+        for (size_t position = 0; position < list.count(); ++position) {
+            int32_t cpIndex = list.record(position).cpIndex;
+            named_[position] = stringEntryOf(classFile, strings, position, cpIndex) != nullptr;
+            if (!named_[position])
+                continue;
+            Entry& entry = entries_.try_emplace(cpIndex, Entry{position, 0, true}).first->second;
+            ++entry.lines;
+            entry.sameTranslation =
+                entry.sameTranslation &&
+                list.record(position).translation == list.record(entry.firstLine).translation;
+        }
+    }
+
+    bool inPlace(size_t position) const {
+        int32_t cpIndex = list_.record(position).cpIndex;
+        auto entry = entries_.find(cpIndex);
+        if (!named_[position] || entry == entries_.end() || !entry->second.sameTranslation ||
+            !uses_.onlyStrings(cpIndex))
+            return false;
+        std::span<const Utf8Use> uses = uses_.of(cpIndex);
+        auto strings = std::count_if(uses.begin(), uses.end(), [](const Utf8Use& use) {
+            return use.kind == Utf8UseKind::StringValue;
+        });
+        return static_cast<size_t>(strings) == entry->second.lines;
+    }
+
+  private:
+    struct Entry {
+        size_t firstLine = 0;
+        /// The lines whose CONSTANT_String entry names it.
+        size_t lines = 0;
+        bool sameTranslation = true;
+    };
+    const StringList& list_;
+    const Utf8Uses& uses_;
+    /// By line: whether its CONSTANT_String entry names the line's entry.
+    std::vector<bool> named_;
+    std::map<int32_t, Entry> entries_;
+};
+
 }  // namespace
 
 std::optional<std::string> textToStore(const ClassFile& classFile, const StringList& list,
@@ -103,6 +154,7 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
     // Worked out before anything changes: an entry appended below is a String's text alone.
     const Utf8Uses uses(classFile);
     const std::vector<int32_t> strings = stringEntries(classFile);
+    const InPlaceLines inPlace(classFile, list, strings, uses);
     ModelChanges changes(classFile);
     for (size_t position = 0; position < list.count(); ++position) {
         const data& record = list.record(position);
@@ -112,7 +164,7 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
         std::string bytes = encodeClassUtf8(*text);
         bool stored = false;
         if (bytes.size() <= kMaxUtf8Bytes && classFile.pool().utf8At(record.cpIndex)) {
-            if (uses.onlyStrings(record.cpIndex)) {
+            if (inPlace.inPlace(position)) {
                 changes.replace(record.cpIndex, std::move(bytes));
                 stored = true;
             } else if (StringCpInfo* string =

@@ -41,9 +41,9 @@ struct TranslatedClassWrite {
     /// Positions whose translation is too long for a CONSTANT_Utf8 entry, or needed an entry of
     /// its own in a pool with no slot left; the model keeps the text it had for them.
     std::vector<size_t> refused;
-    /// The applied lines whose old entry is also a name (of a member, class, attribute...):
-    /// their translation went into an appended entry, and the name kept its text. Only once the
-    /// class is Written; in list order.
+    /// The applied lines whose old entry is also a name (of a member, class, attribute...) or
+    /// another line's text: their translation went into an appended entry, and the entry kept
+    /// its text. Only once the class is Written; in list order.
     std::vector<MovedLine> moved;
 };
 
@@ -58,9 +58,11 @@ std::optional<std::string> textToStore(const ClassFile& classFile, const StringL
 bool holdsTextToStore(const ClassFile& classFile, const StringList& list);
 
 /// Stores the text of each line that has one to store (textToStore) into `classFile` and writes
-/// the class into `target`. A text whose entry only CONSTANT_String entries use is stored in that
-/// entry; any other goes into a new entry appended to the pool, and only the line's
-/// CONSTANT_String entry is pointed at it (see TranslatedClassWrite::moved). A missing target
+/// the class into `target`. A text is stored in its line's entry only when nothing but the
+/// CONSTANT_String entries of lines with that same text uses it, and the class holds no attribute
+/// that could not be read for what it names (see Utf8Uses::onlyStrings); any other goes into a new
+/// entry appended to the pool, and only the line's CONSTANT_String entry is pointed at it (see
+/// TranslatedClassWrite::moved). A missing target
 /// (none: it could not be created) is checked before anything is stored. Whether the class was
 /// written or not, the model is put back as it was read, so it keeps the originals and the next
 /// write starts from them. The list itself is never changed.

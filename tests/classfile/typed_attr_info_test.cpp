@@ -54,7 +54,8 @@ struct RoundTripCase {
 };
 
 // Each attribute is placed on a field, on a method and on the class: the kind depends on the
-// name alone, and every well-formed body is written back as read.
+// name alone (but for Code, which only a method has), and every well-formed body is written back
+// as read.
 TEST(TypedAttrInfo, EachKindRoundTripsWhereverItStands) {
     const RoundTripCase cases[] = {
         {"Code with handlers and a nested table",
@@ -145,11 +146,51 @@ TEST(TypedAttrInfo, EachKindRoundTripsWhereverItStands) {
         test::RecordingMessageService messages;
         auto classFile = load(input);
         ASSERT_TRUE(classFile);
-        EXPECT_EQ(classFile->fields[0]->attributes[0]->kindName(), c.kind);
+        const std::string_view outsideMethods =
+            c.kind == CodeAttrInfo::kName ? "Unknown" : std::string_view(c.kind);
+        EXPECT_EQ(classFile->fields[0]->attributes[0]->kindName(), outsideMethods);
         EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), c.kind);
-        EXPECT_EQ(classFile->attributes[0]->kindName(), c.kind);
+        EXPECT_EQ(classFile->attributes[0]->kindName(), outsideMethods);
         EXPECT_EQ(test::writeClass(*classFile), input);
         EXPECT_TRUE(messages.messages.empty());
+    }
+}
+
+// The JVM reads Code only in a method. Elsewhere its body may be anything, and it is kept as it
+// is: not read as Code, which would refuse the class or write it back longer.
+TEST(CodeAttrInfo, CodeOutsideAMethodIsKeptAsBytes) {
+    const struct {
+        const char* label;
+        const char* body;  // hex; the stored length is its size
+    } bodies[] = {
+        {"too short for Code's fields", "00 02"},
+        {"a code_length past the end of the file", "00 01 00 01 FF FF FF F0 B1"},
+        {"a nested attribute named by slot 0", "00 01 00 01 00 00 00 01 B1 00 00 00 01 00 00"},
+        {"a well-formed Code", "00 01 00 01 00 00 00 01 B1 00 00 00 00"},
+    };
+    for (const auto& body : bodies) {
+        SCOPED_TRACE(body.label);
+        for (bool onField : {true, false}) {
+            ClassBuilder b;
+            Bytes code = b.attribute("Code", test::hex(body.body));
+            b.addMethod("m", "()V", {b.code({0xB1})});
+            if (onField) {
+                b.addField("f", "I", {code, b.attribute("Synthetic", {})});
+            } else {
+                b.addAttribute(code);  // the last bytes of the file
+            }
+            Bytes input = b.build();
+
+            test::RecordingMessageService messages;
+            auto classFile = load(input);
+            ASSERT_TRUE(classFile) << (onField ? "field" : "class");
+            EXPECT_EQ(test::writeClass(*classFile), input);
+            const AttrInfo& stray =
+                onField ? *classFile->fields[0]->attributes[0] : *classFile->attributes[0];
+            EXPECT_EQ(stray.kindName(), "Unknown");
+            EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), "Code");
+            EXPECT_TRUE(messages.messages.empty());
+        }
     }
 }
 

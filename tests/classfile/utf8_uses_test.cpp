@@ -41,7 +41,8 @@ int32_t indexOf(const ClassFile& classFile, std::string_view text) {
     return 0;
 }
 
-/// A class that uses a Utf8 entry in every way the model knows; each text names its use.
+/// A class that uses a Utf8 entry in every way the model knows; each text names its use. Every
+/// attribute reads whole, also those whose layout names nothing and a Code kept as bytes.
 Bytes classUsingEverything() {
     ClassBuilder b;
     auto u = [&](std::string_view text) { return b.utf8(text); };
@@ -129,10 +130,12 @@ Bytes classUsingEverything() {
         typeAnnotations.u1(target).bytes(info).u1(1).u1(3).u1(0);
         typeAnnotations.u2(u("AnnotationType")).u2(0);
     }
-    Bytes code =
-        b.code({0xB1}, {b.attribute("LocalVariableTable", localVariables),
-                        b.attribute("LocalVariableTypeTable", localVariableTypes),
-                        b.attribute("RuntimeVisibleTypeAnnotations", typeAnnotations.data)});
+    Bytes code = b.code({0xB1}, {b.attribute("LocalVariableTable", localVariables),
+                                 b.attribute("LocalVariableTypeTable", localVariableTypes),
+                                 b.attribute("RuntimeVisibleTypeAnnotations", typeAnnotations.data),
+                                 b.attribute("StackMapTable", test::hex("00 01 FF 07")),
+                                 b.attribute("StackMap", test::hex("00")),
+                                 b.attribute("CharacterRangeTable", test::hex("01"))});
     Bytes parameters = ByteWriter().u1(2).u2(u("ParameterName")).u2(0).u2(0).u2(0x10).data;
     Bytes parameterAnnotations = ByteWriter().u1(2).u2(0).bytes(annotations).data;
     b.addMethod(
@@ -203,6 +206,32 @@ Bytes classUsingEverything() {
                                .u2(nameAndType("EnclosingMethodName", "EnclosingMethodDescriptor"))
                                .data));
     b.addAttribute(b.attribute("Deprecated", {}));
+    b.addAttribute(b.attribute("SourceDebugExtension", test::hex("53 4D 41 50")));
+
+    // A string concatenation's recipe handed to its bootstrap method.
+    int32_t concat = b.entry(10, ByteWriter()
+                                     .u2(b.classRef("java/lang/invoke/StringConcatFactory"))
+                                     .u2(nameAndType("makeConcatWithConstants", "()V"))
+                                     .data);
+    int32_t handle = b.entry(15, ByteWriter().u1(6).u2(concat).data);
+    b.addAttribute(b.attribute("BootstrapMethods", ByteWriter()
+                                                       .u2(1)
+                                                       .u2(handle)
+                                                       .u2(3)
+                                                       .u2(b.string("BootstrapArgument"))
+                                                       .u2(b.entry(3, ByteWriter().u4(1).data))
+                                                       .u2(b.classRef("ClassName"))
+                                                       .data));
+    // Code where the JVM ignores it, kept as bytes: its nested attributes still name entries.
+    Bytes strayLocals = ByteWriter()
+                            .u2(1)
+                            .u2(0)
+                            .u2(1)
+                            .u2(u("StrayLocalName"))
+                            .u2(u("LocalVariableDescriptor"))
+                            .u2(0)
+                            .data;
+    b.addAttribute(b.code({0xB1}, {b.attribute("LocalVariableTable", strayLocals)}));
     return b.build();
 }
 
@@ -269,16 +298,23 @@ TEST(Utf8UsesTest, RecognisesEveryUse) {
         {"EnclosingMethodName", {Kind::ReferencedName, Kind::EnclosingMethodName}},
         {"EnclosingMethodDescriptor",
          {Kind::ReferencedDescriptor, Kind::EnclosingMethodDescriptor}},
+        {"BootstrapArgument", {Kind::StringValue, Kind::BootstrapArgument}},
+        {"StrayLocalName", {Kind::LocalVariableName}},
     };
     std::set<Kind> covered;
     for (const auto& c : cases) {
         EXPECT_EQ(kindsOf(*classFile, uses, c.text), c.kinds) << c.text;
         covered.insert(c.kinds.begin(), c.kinds.end());
-        EXPECT_EQ(uses.onlyStrings(indexOf(*classFile, c.text)),
-                  c.kinds == std::vector<Kind>{Kind::StringValue})
+        EXPECT_EQ(uses.onlyStrings(indexOf(*classFile, c.text)), c.kinds[0] == Kind::StringValue)
             << c.text;
     }
-    for (int kind = 0; kind <= static_cast<int>(Kind::EnclosingMethodDescriptor); ++kind) {
+    std::span<const Utf8Use> argument = uses.of(indexOf(*classFile, "BootstrapArgument"));
+    ASSERT_EQ(argument.size(), 2u);
+    const auto* handle = classFile->pool().entryAt(argument[1].bootstrapMethod);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->tag(), kTagMethodHandle);
+    EXPECT_TRUE(uses.unread().empty());
+    for (int kind = 0; kind <= static_cast<int>(Kind::BootstrapArgument); ++kind) {
         EXPECT_TRUE(covered.count(static_cast<Kind>(kind))) << utf8UseName(Kind(kind));
     }
     EXPECT_TRUE(messages.messages.empty());
@@ -286,7 +322,7 @@ TEST(Utf8UsesTest, RecognisesEveryUse) {
 
 TEST(Utf8UsesTest, NamesEachUseForTheUser) {
     std::set<std::string_view> names;
-    for (int kind = 0; kind <= static_cast<int>(Kind::EnclosingMethodDescriptor); ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(Kind::BootstrapArgument); ++kind) {
         std::string_view name = utf8UseName(static_cast<Kind>(kind));
         EXPECT_FALSE(name.empty());
         EXPECT_TRUE(names.insert(name).second) << name;
@@ -295,91 +331,150 @@ TEST(Utf8UsesTest, NamesEachUseForTheUser) {
     EXPECT_EQ(utf8UseName(Kind::ClassName), "class name");
 }
 
-// A body that does not read whole by its layout names nothing, and is written back as it was.
-TEST(Utf8UsesTest, BodyThatDoesNotScanUsesNothing) {
+// A body that does not read whole by its layout names nothing and is listed as unreadable; one
+// whose layout is not known is listed as unknown. Either way the class is written back as it
+// was, and no entry counts as used by Strings alone any more: the body may name any.
+TEST(Utf8UsesTest, AttributesThatDoNotReadAreListed) {
     const struct {
         const char* what;
         std::string_view name;
         Bytes (*body)(ClassBuilder&, int32_t victim);
         /// Whether the victim is still used through something that reads well.
         std::vector<Kind> kinds;
+        /// The attributes listed, by name, and whether each layout is known.
+        std::vector<std::pair<std::string_view, bool>> unread;
     } cases[] = {
         {"trailing byte",
          "Signature",
          [](ClassBuilder&, int32_t v) { return ByteWriter().u2(v).u1(0).data; },
-         {}},
+         {},
+         {{"Signature", true}}},
         {"rows missing",
          "LocalVariableTypeTable",
          [](ClassBuilder&, int32_t v) {
              return ByteWriter().u2(2).u2(0).u2(0).u2(v).u2(v).u2(0).data;
          },
-         {}},
-        {"unknown element tag",
-         "RuntimeVisibleAnnotations",
+         {},
+         {{"LocalVariableTypeTable", true}}},
+        {"unknown element tag in a second annotation",
+         "RuntimeInvisibleAnnotations",
          [](ClassBuilder& b, int32_t v) {
              return ByteWriter()
-                 .u2(1)
-                 .u2(b.utf8("LA;"))
                  .u2(2)
+                 .u2(b.utf8("LKeep;"))
+                 .u2(1)
                  .u2(v)
                  .u1('s')
                  .u2(v)
+                 .u2(b.utf8("LA;"))
+                 .u2(1)
                  .u2(v)
                  .u1('x')
                  .u2(v)
                  .data;
          },
-         {}},
+         {},
+         {{"RuntimeInvisibleAnnotations", true}}},
         {"unknown type annotation target",
          "RuntimeInvisibleTypeAnnotations",
          [](ClassBuilder&, int32_t v) {
              return ByteWriter().u2(1).u1(0x99).u1(0).u2(v).u2(0).data;
          },
-         {}},
+         {},
+         {{"RuntimeInvisibleTypeAnnotations", true}}},
         {"parameters missing",
          "RuntimeVisibleParameterAnnotations",
          [](ClassBuilder&, int32_t v) { return ByteWriter().u1(2).u2(1).u2(v).u2(0).data; },
-         {}},
+         {},
+         {{"RuntimeVisibleParameterAnnotations", true}}},
         {"nested deeper than the bound",
-         "AnnotationDefault",
-         [](ClassBuilder&, int32_t v) {
+         "RuntimeInvisibleAnnotations",
+         [](ClassBuilder& b, int32_t v) {
              ByteWriter body;
+             body.u2(1).u2(b.utf8("LDeepType;")).u2(1).u2(b.utf8("deepElem"));
              for (int i = 0; i < 300; ++i)
                  body.u1('[').u2(1);
              return body.u1('s').u2(v).data;
          },
-         {}},
+         {},
+         {{"RuntimeInvisibleAnnotations", true}}},
         {"component missing",
          "Record",
          [](ClassBuilder&, int32_t v) { return ByteWriter().u2(2).u2(v).u2(v).u2(0).data; },
-         {}},
+         {},
+         {{"Record", true}}},
         {"module cut short",
          "Module",
          [](ClassBuilder&, int32_t v) { return ByteWriter().u2(0).u2(0).u2(v).u2(1).data; },
-         {}},
+         {},
+         {{"Module", true}}},
         {"class list cut short",
          "NestMembers",
          [](ClassBuilder& b, int32_t v) {
              return ByteWriter().u2(2).u2(b.entry(7, ByteWriter().u2(v).data)).data;
          },
-         {Kind::ClassName}},
+         {Kind::ClassName},
+         {{"NestMembers", true}}},
+        {"bootstrap arguments cut short",
+         "BootstrapMethods",
+         [](ClassBuilder& b, int32_t v) {
+             return ByteWriter().u2(1).u2(0).u2(2).u2(b.stringAt(v)).data;
+         },
+         {Kind::StringValue},
+         {{"BootstrapMethods", true}}},
         {"typed kind kept as bytes",
          "SourceFile",
          [](ClassBuilder&, int32_t v) { return ByteWriter().u2(v).u1(0).data; },
-         {}},
+         {},
+         {{"SourceFile", true}}},
         {"only the broken attribute inside a record component",
          "Record",
          [](ClassBuilder& b, int32_t v) {
              Bytes broken = b.attribute("Signature", ByteWriter().u2(v).u1(0).data);
              return ByteWriter().u2(1).u2(v).u2(b.utf8("I")).u2(1).bytes(broken).data;
          },
-         {Kind::RecordComponentName}},
+         {Kind::RecordComponentName},
+         {{"Signature", true}}},
+        {"a layout not known",
+         "SourceID",
+         [](ClassBuilder&, int32_t v) { return ByteWriter().u2(v).data; },
+         {},
+         {{"SourceID", false}}},
+        {"a layout not known inside a record component",
+         "Record",
+         [](ClassBuilder& b, int32_t v) {
+             Bytes unknown = b.attribute("CompilationID", ByteWriter().u2(v).data);
+             return ByteWriter().u2(1).u2(v).u2(b.utf8("I")).u2(1).bytes(unknown).data;
+         },
+         {Kind::RecordComponentName},
+         {{"CompilationID", false}}},
+        {"Code kept as bytes with a broken table inside",
+         "Code",
+         [](ClassBuilder& b, int32_t v) {
+             Bytes broken = b.attribute("LocalVariableTable", ByteWriter().u2(1).u2(v).data);
+             return ByteWriter().u2(1).u2(1).u4(1).u1(0xB1).u2(0).u2(1).bytes(broken).data;
+         },
+         {},
+         {{"LocalVariableTable", true}}},
+        {"an attribute in a record component named by no Utf8 entry",
+         "Record",
+         [](ClassBuilder& b, int32_t v) {
+             return ByteWriter().u2(1).u2(v).u2(b.utf8("I")).u2(1).u2(b.classRef("X")).u4(0).data;
+         },
+         {},
+         {{"Record", true}}},
+        {"a layout naming nothing, whatever it holds",
+         "StackMapTable",
+         [](ClassBuilder&, int32_t v) { return ByteWriter().u2(v).u1(0xFF).data; },
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;
         ClassBuilder b;
         b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
         int32_t victim = b.utf8("Victim");
+        int32_t unused = b.utf8("Unused");
         b.addAttribute(b.attribute(c.name, c.body(b, victim)));
         Bytes bytes = b.build();
         std::unique_ptr<ClassFile> classFile = load(bytes);
@@ -389,9 +484,13 @@ TEST(Utf8UsesTest, BodyThatDoesNotScanUsesNothing) {
         EXPECT_EQ(kindsOf(*classFile, uses, "Victim"), c.kinds) << c.what;
         EXPECT_EQ(kindsOf(*classFile, uses, c.name), std::vector<Kind>{Kind::AttributeName})
             << c.what;
-        if (c.kinds.empty()) {
-            EXPECT_TRUE(uses.onlyStrings(victim)) << c.what;
-        }
+        std::vector<UnreadAttribute> unread;
+        for (const auto& [name, layoutKnown] : c.unread)
+            unread.push_back({indexOf(*classFile, name), layoutKnown});
+        EXPECT_EQ(std::vector<UnreadAttribute>(uses.unread().begin(), uses.unread().end()), unread)
+            << c.what;
+        EXPECT_EQ(uses.onlyStrings(victim), c.unread.empty()) << c.what;
+        EXPECT_EQ(uses.onlyStrings(unused), c.unread.empty()) << c.what;
     }
 }
 

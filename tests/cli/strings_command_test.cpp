@@ -17,7 +17,7 @@ TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
     builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
     int32_t greeting = builder.newUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82!");
     builder.stringAt(greeting);
-    int32_t controls = builder.newUtf8("a\\b\tc\r\nd\xC0\x80z");
+    int32_t controls = builder.newUtf8("a\\b\tc\r\nd\xC0\x80z\x01\x1F\x7F");
     builder.stringAt(controls);
     builder.string("");
     builder.stringAt(greeting);
@@ -33,7 +33,8 @@ TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
     auto line = [](int position, int32_t cpIndex, const std::string& text) {
         return std::to_string(position) + '\t' + std::to_string(cpIndex) + '\t' + text + '\n';
     };
-    EXPECT_EQ(run.out, line(0, greeting, "Привет!") + line(1, controls, R"(a\\b\tc\r\nd\0z)") +
+    EXPECT_EQ(run.out, line(0, greeting, "Привет!") +
+                           line(1, controls, R"(a\\b\tc\r\nd\0z\x01\x1f\x7f)") +
                            line(2, greeting, "Привет!") + line(3, substitutes, "? №"));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(messages.messages.empty());
@@ -96,6 +97,44 @@ TEST(StringsCommandTest, UsesAddsAColumnNamingWhatElseUsesTheText) {
     EXPECT_EQ(uses.code, 0);
     EXPECT_EQ(uses.out, line(0, play, "Play\t") + line(1, run, "run\tmethod name") +
                             line(2, menu, "Menu\tclass name, this class"));
+    EXPECT_EQ(uses.err, "");
+}
+
+// What else the class does with a text: hands it to a bootstrap method; and what it may do: an
+// attribute that cannot be read may name any entry, so it is told on every line.
+TEST(StringsCommandTest, UsesNamesBootstrapArgumentsAndAttributesNotRead) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
+    int32_t recipe = builder.utf8("Score: \x01 pts");
+    int32_t recipeString = builder.stringAt(recipe);
+    int32_t play = builder.utf8("Play");
+    builder.stringAt(play);
+    int32_t nameAndType = builder.entry(12, test::ByteWriter()
+                                                .u2(builder.utf8("makeConcatWithConstants"))
+                                                .u2(builder.utf8("(I)Ljava/lang/String;"))
+                                                .data);
+    int32_t method =
+        builder.entry(10, test::ByteWriter()
+                              .u2(builder.classRef("java/lang/invoke/StringConcatFactory"))
+                              .u2(nameAndType)
+                              .data);
+    int32_t handle = builder.entry(15, test::ByteWriter().u1(6).u2(method).data);
+    builder.addAttribute(builder.attribute(
+        "BootstrapMethods", test::ByteWriter().u2(1).u2(handle).u2(1).u2(recipeString).data));
+    builder.addAttribute(
+        builder.attribute("Source\tID", test::ByteWriter().u2(builder.utf8("Play")).data));
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", builder.build());
+
+    test::CliResult uses = test::runCli({"strings", "--uses", dir / "Menu.class"});
+
+    EXPECT_EQ(uses.code, 0);
+    EXPECT_EQ(uses.out, std::to_string(0) + '\t' + std::to_string(recipe) +
+                            "\tScore: \\x01 pts\tbootstrap argument of "
+                            "StringConcatFactory.makeConcatWithConstants, unknown attribute "
+                            "`Source\\tID`\n" +
+                            std::to_string(1) + '\t' + std::to_string(play) +
+                            "\tPlay\tunknown attribute `Source\\tID`\n");
     EXPECT_EQ(uses.err, "");
 }
 

@@ -290,5 +290,43 @@ TEST_F(FindTest, TextsThatAreAlsoNamesAreMarkedWithTheirOtherUses) {
     EXPECT_FALSE(noteOf(2).isEmpty());
 }
 
+// Texts handed to a bootstrap method, a record's component names among them, and a class with an
+// attribute Lexorin cannot read: each line's note says what a translation does there.
+TEST_F(FindTest, TextsHandedToBootstrapMethodsAndUnreadAttributesAreTold) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Point"));
+    int32_t names = builder.string("rx;ry");
+    builder.string("Play");
+    int32_t nameAndType =
+        builder.entry(12, ByteWriter().u2(builder.utf8("bootstrap")).u2(builder.utf8("()V")).data);
+    int32_t method = builder.entry(
+        10,
+        ByteWriter().u2(builder.classRef("java/lang/runtime/ObjectMethods")).u2(nameAndType).data);
+    int32_t handle = builder.entry(15, ByteWriter().u1(6).u2(method).data);
+    builder.addAttribute(
+        builder.attribute("BootstrapMethods", ByteWriter().u2(1).u2(handle).u2(1).u2(names).data));
+    writeFile(dir / "Point.class", builder.build());
+    builder.addAttribute(builder.attribute("SourceID", ByteWriter().u2(builder.utf8("Play")).data));
+    writeFile(dir / "Unread.class", builder.build());
+
+    const auto noteOf = [this](int row) {
+        return list()->model()->index(row, 0).data(StringListModel::NoteRole).toString();
+    };
+    openClass(dir / "Point.class");
+    EXPECT_EQ(noteOf(0),
+              "The class also hands this text to ObjectMethods.bootstrap as a bootstrap argument: "
+              "a translation changes it there too.\nProbably not for translation: it lists a "
+              "record's component names, which its toString() needs as they are.");
+    EXPECT_EQ(noteOf(1), "");
+
+    openClass(dir / "Unread.class");
+    EXPECT_TRUE(noteOf(0).contains("ObjectMethods.bootstrap")) << noteOf(0).toStdString();
+    EXPECT_EQ(noteOf(1),
+              "The class holds attributes Lexorin cannot read, which may use this text too "
+              "(unknown attribute `SourceID`): a translation goes into an entry of its own and "
+              "leaves them as they are.");
+    EXPECT_FALSE(list()->model()->index(1, 0).data(Qt::DecorationRole).isNull());
+}
+
 }  // namespace
 }  // namespace lexorin::test

@@ -151,26 +151,97 @@ TEST(TranslatedClassTest, SharedTextGoesIntoAnAppendedEntryAndTheNameStays) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST(TranslatedClassTest, TextsUsedOnlyByStringsAreStillWrittenInPlace) {
-    ClassBuilder b;
-    b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
-    b.string("Play");
-    b.string("Play");
-    b.addMethod("run", "()V");
-    Opened opened = open(b.build());
-    ASSERT_EQ(opened.list.count(), 2u);
-    opened.list.record(1).translation = "Go";
+// Two Strings naming one entry: the entry takes a translation only when both lines have it;
+// otherwise each translated line gets an entry of its own and the other keeps its text.
+TEST(TranslatedClassTest, StringsSharingAnEntryKeepTheirOwnTranslations) {
+    const struct {
+        const char* what;
+        std::string first;
+        std::string second;
+        std::vector<size_t> moved;
+    } cases[] = {
+        {"the first translated", "Go", "", {0}},
+        {"the second translated", "", "Go", {1}},
+        {"both the same", "Go", "Go", {}},
+        {"both differently", "Go", "Run", {0, 1}},
+    };
+    for (const auto& c : cases) {
+        ClassBuilder b;
+        b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+        b.string("Play");
+        b.string("Play");
+        b.addMethod("run", "()V");
+        Opened opened = open(b.build());
+        ASSERT_EQ(opened.list.count(), 2u) << c.what;
+        const int32_t appended = opened.classFile->pool().slotCount();
+        opened.list.record(0).translation = c.first;
+        opened.list.record(1).translation = c.second;
 
-    Bytes written;
-    TranslatedClassWrite result = writeTo(written, opened);
+        Bytes written;
+        TranslatedClassWrite result = writeTo(written, opened);
 
-    EXPECT_TRUE(result.moved.empty());
-    ClassBuilder expected;
-    expected.thisClass = static_cast<uint16_t>(expected.classRef("Game"));
-    expected.string("Go");
-    expected.string("Go");
-    expected.addMethod("run", "()V");
-    EXPECT_EQ(written, expected.build());
+        std::vector<size_t> moved;
+        for (const MovedLine& line : result.moved)
+            moved.push_back(line.position);
+        EXPECT_EQ(moved, c.moved) << c.what;
+        Opened reloaded = open(written);
+        EXPECT_EQ(reloaded.list.text(0), c.first.empty() ? "Play" : c.first) << c.what;
+        EXPECT_EQ(reloaded.list.text(1), c.second.empty() ? "Play" : c.second) << c.what;
+        EXPECT_EQ(reloaded.classFile->pool().slotCount(),
+                  appended + static_cast<int32_t>(c.moved.size()))
+            << c.what;
+    }
+}
+
+// A class with an attribute that cannot be read for what it names takes every translation in
+// an entry of its own, since the attribute may name any entry; those entries, which nothing read
+// from the file names, take the next translations in place.
+TEST(TranslatedClassTest, UnreadAttributeLeavesEveryEntryAsItIs) {
+    const struct {
+        const char* what;
+        std::string_view name;
+        Bytes (*body)(ClassBuilder&);
+    } cases[] = {
+        {"a layout not known", "SourceID",
+         [](ClassBuilder& b) { return ByteWriter().u2(b.utf8("Play")).data; }},
+        {"a known layout that does not read", "Signature",
+         [](ClassBuilder& b) { return ByteWriter().u2(b.utf8("Play")).u1(0).data; }},
+    };
+    for (const auto& c : cases) {
+        ClassBuilder b;
+        b.thisClass = static_cast<uint16_t>(b.classRef("Game"));
+        b.string("Play");
+        b.string("Quit");
+        b.addAttribute(b.attribute(c.name, c.body(b)));
+        const Bytes original = b.build();
+        Opened opened = open(original);
+        const int32_t appended = opened.classFile->pool().slotCount();
+        opened.list.record(0).translation = "Go";
+        opened.list.record(1).translation = "Stop";
+
+        Bytes written;
+        TranslatedClassWrite result = writeTo(written, opened);
+
+        EXPECT_EQ(result.moved, (std::vector<MovedLine>{{0, appended}, {1, appended + 1}}))
+            << c.what;
+        Opened reloaded = open(written);
+        EXPECT_EQ(reloaded.list.text(0), "Go") << c.what;
+        EXPECT_EQ(reloaded.list.text(1), "Stop") << c.what;
+        Opened before = open(original);
+        for (int32_t index = 1; index < appended; ++index) {
+            if (Utf8CpInfo* entry = before.classFile->pool().utf8At(index)) {
+                EXPECT_EQ(reloaded.classFile->pool().utf8At(index)->bytes(), entry->bytes())
+                    << c.what << ", entry " << index;
+            }
+        }
+
+        // The model is the class as read again: the next save appends in the same place.
+        opened.list.record(0).translation = "Again";
+        opened.list.record(1).translation.clear();
+        result = writeTo(written, opened);
+        EXPECT_EQ(result.moved, (std::vector<MovedLine>{{0, appended}})) << c.what;
+        EXPECT_EQ(open(written).list.text(0), "Again") << c.what;
+    }
 }
 
 // Each shared line gets an entry of its own, also when two lines share one name.
@@ -287,12 +358,13 @@ TEST(SharedLinesTest, NamesTheOtherUsesOfEachSharedLine) {
 
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[0].position, 1u);
-    EXPECT_EQ(describeUses(shared[0].uses), "referenced member name, method name");
+    EXPECT_EQ(describeUses(shared[0]), "referenced member name, method name");
     EXPECT_EQ(shared[1].position, 2u);
-    EXPECT_EQ(describeUses(shared[1].uses), "class name, this class");
+    EXPECT_EQ(describeUses(shared[1]), "class name, this class");
     for (const Sharing& how : kSharings) {
         Opened one = open(sharingClass(how));
-        EXPECT_EQ(sharedLines(*one.classFile, one.list), (std::vector<SharedLine>{{1, how.uses}}))
+        EXPECT_EQ(sharedLines(*one.classFile, one.list),
+                  (std::vector<SharedLine>{{1, how.uses, {}, {}, false}}))
             << how.what;
     }
 }
