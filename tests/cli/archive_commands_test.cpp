@@ -8,6 +8,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 
 namespace lexorin::cli {
 namespace {
@@ -107,6 +108,59 @@ TEST_F(ArchiveCommandsTest, AClassThatDoesNotLoadIsReportedAndKept) {
     test::CliResult damaged = test::runCli({"strings", (dir / "damaged.jar").string()});
     EXPECT_EQ(damaged.code, 1);
     EXPECT_NE(damaged.err.find("not a readable archive"), std::string::npos) << damaged.err;
+}
+
+// `cat stub game.jar`: Java runs it, and so the archive behind the stub is read and written,
+// the stub kept in front.
+TEST_F(ArchiveCommandsTest, AnArchiveBehindAStubIsReadAndWritten) {
+    const std::string stub = "#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n";
+    std::vector<uint8_t> stubbed(stub.begin(), stub.end());
+    std::vector<uint8_t> game = test::readFile(jar());
+    stubbed.insert(stubbed.end(), game.begin(), game.end());
+    const std::string path = (dir / "game.run").string();
+    test::writeFile(path, stubbed);
+    test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n0=Новая игра\r\n"));
+
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.code, 0) << strings.err;
+    EXPECT_NE(strings.out.find("com/game/Menu.class\t0\t"), std::string::npos) << strings.out;
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 0) << apply.err;
+    EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
+    std::vector<uint8_t> written = test::readFile(path);
+    EXPECT_TRUE(std::equal(stub.begin(), stub.end(), written.begin())) << "the stub stays";
+    EXPECT_EQ(test::runGame(path), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
+}
+
+// A directory record pointing at bytes that are no local header: every command names the entry.
+TEST(ArchiveCommands, AMissingLocalHeaderIsNamed) {
+    test::TempDir dir;
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.stringAt(builder.newUtf8("Play"));
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", builder.build()),
+                                        zip.addEntry("res/logo.png", {'p', 'n', 'g'})};
+    items[1].offset += 4;  // into its own header
+    zip.addDirectory(items);
+    const std::string path = (dir / "game.jar").string();
+    test::writeFile(path, zip.bytes);
+    test::writeFile(dir / "game.rus", std::string("[Game.class]\r\n0=Go\r\n"));
+    const std::string problem = path +
+                                ": not a readable archive (the entry res/logo.png has no local "
+                                "header where the directory says)\n";
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.err, problem);
+    EXPECT_EQ(check.out, path + ": not loaded\n0 same, 0 differ, 1 not loaded\n");
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.code, 1);
+    EXPECT_EQ(strings.err, problem + path + ": not loaded\n");
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 1);
+    EXPECT_EQ(apply.err, problem);
+    EXPECT_EQ(test::readFile(path), zip.bytes);
 }
 
 // A class without texts is loaded like any other: checked, never named as not loaded.
