@@ -54,6 +54,18 @@ std::vector<std::string> entryNames(const std::vector<test::StoredEntry>& entrie
     return names;
 }
 
+// `text` in UTF-16 of either byte order.
+std::string utf16(std::u16string_view text, bool littleEndian) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        char low = static_cast<char>(unit & 0xFF);
+        char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
+}
+
 uint32_t le(const Bytes& bytes, size_t at, size_t width) {
     uint32_t value = 0;
     for (size_t i = width; i-- > 0;)
@@ -386,11 +398,72 @@ TEST(JadFile, SetsTheSizeAndKeepsEveryOtherByte) {
          "A: 1\nMIDlet-Jar-Size: 1234\n"},
         {"Windows-1251 text kept", "MIDlet-Name: \xC8\xE3\xF0\xE0\r\nMIDlet-Jar-Size: 5\r\n", false,
          "MIDlet-Name: \xC8\xE3\xF0\xE0\r\nMIDlet-Jar-Size: 1234\r\n"},
+        {"every size line", "MIDlet-Jar-Size: 1\nA: 1\nMIDlet-Jar-Size: 2\n", false,
+         "MIDlet-Jar-Size: 1234\nA: 1\nMIDlet-Jar-Size: 1234\n"},
+        {"UTF-16, little-endian",
+         utf16(u"\uFEFFMIDlet-Name: Игра\r\nMIDlet-Jar-Size: 10\r\n", true), false,
+         utf16(u"\uFEFFMIDlet-Name: Игра\r\nMIDlet-Jar-Size: 1234\r\n", true)},
+        {"UTF-16, big-endian, a line added", utf16(u"\uFEFFMIDlet-Name: Игра\nB: 2", false), false,
+         utf16(u"\uFEFFMIDlet-Name: Игра\nB: 2\nMIDlet-Jar-Size: 1234\n", false)},
+        {"UTF-16, signature dropped",
+         utf16(u"\uFEFFA: 1\r\nMIDlet-Jar-RSA-SHA1: x\r\nMIDlet-Jar-Size: 5\r\n", true), true,
+         utf16(u"\uFEFFA: 1\r\nMIDlet-Jar-Size: 1234\r\n", true)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withJarSize(c.jad, 1234, c.dropSignature), c.expected) << c.what;
     EXPECT_TRUE(isSignedJad("A: 1\nMIDlet-Certificate-1-1: y\n"));
+    EXPECT_TRUE(isSignedJad(utf16(u"\uFEFFMIDlet-Certificate-1-1: y\n", false)));
     EXPECT_FALSE(isSignedJad("A: 1\nMIDlet-Jar-Size: 1\n"));
+}
+
+// Only a file named .jad that reads as one is an archive's .jad, and never the archive itself.
+TEST(JadFile, IsFoundByItsNameOrTheArchiveItsUrlNames) {
+    const std::string zip = [] {
+        Bytes bytes = test::storedZip({{"a.txt", {'a'}}});
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string archive;
+        std::string expected;  // the .jad found; empty for none
+    };
+    std::vector<Case> cases = {
+        {"the same name", {{"game.jad", "MIDlet-Name: G\n"}}, "game.jar", "game.jad"},
+        {"a URL with a query",
+         {{"a.jad", "MIDlet-Name: G\nMIDlet-Jar-URL: http://host/dl/game.jar?v=1&x=/y\n"}},
+         "game.jar",
+         "a.jad"},
+        {"a URL with a fragment",
+         {{"a.jad", "MIDlet-Jar-URL: game.jar#top\n"}},
+         "game.jar",
+         "a.jad"},
+        {"a URL in UTF-16",
+         {{"a.jad", utf16(u"\uFEFFMIDlet-Jar-URL: http://host/игра.jar\r\n", true)}},
+         "игра.jar",
+         "a.jad"},
+        {"a URL naming another archive",
+         {{"a.jad", "MIDlet-Jar-URL: game2.jar\n"}},
+         "game.jar",
+         ""},
+        {"the archive written under a .jad name", {{"x.jad", zip}}, "x.jad", ""},
+        {"a file of the same name that is no .jad", {{"game.jad", zip}}, "game.jar", ""},
+        {"a text of the same name that is no .jad",
+         {{"game.jad", "Notes: none\n"}},
+         "game.jar",
+         ""},
+        {"a URL in a file that is no .jad",
+         {{"a.jad", std::string("MIDlet-Jar-URL: game.jar\n\0", 26)}},
+         "game.jar",
+         ""},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const auto& [name, content] : c.files)
+            test::writeFile(dir / name, content);
+        fs::path found = findJad(dir / c.archive);
+        EXPECT_EQ(found, c.expected.empty() ? fs::path() : dir / c.expected) << c.what;
+    }
 }
 
 Bytes classWithText(const char* text) {

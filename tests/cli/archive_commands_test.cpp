@@ -132,6 +132,23 @@ TEST_F(ArchiveCommandsTest, AnArchiveBehindAStubIsReadAndWritten) {
     EXPECT_EQ(test::runGame(path), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
 }
 
+// apply -o with a name ending ".jad" writes the archive there and takes no file for its .jad:
+// neither the archive just written nor one that is no .jad.
+TEST_F(ArchiveCommandsTest, AnOutputNamedLikeAJadIsNoJad) {
+    test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n1=Выход\r\n"));
+    fs::create_directories(dir / "out");
+    const std::string out = (dir / "out" / "x.jad").string();
+    test::CliResult apply = test::runCli({"apply", jar(), "-o", out});
+    EXPECT_EQ(apply.code, 0) << apply.err;
+    EXPECT_EQ(apply.err, "");
+    EXPECT_EQ(test::runGame(out), "New game\nВыход\nThe dark forest\nHigh score\n");
+    std::vector<uint8_t> written = test::readFile(out);
+    EXPECT_EQ(test::storedEntries(written).size(),
+              test::storedEntries(test::readFile(jar())).size());
+    EXPECT_EQ(std::string(written.end() - 22, written.end()).find("MIDlet"), std::string::npos)
+        << "nothing appended";
+}
+
 // A directory record pointing at bytes that are no local header: every command names the entry.
 TEST(ArchiveCommands, AMissingLocalHeaderIsNamed) {
     test::TempDir dir;
