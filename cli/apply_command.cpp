@@ -9,6 +9,7 @@
 #include "app/translatable_strings.h"
 #include "app/translated_class.h"
 #include "classfile/class_file.h"
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
 
@@ -20,10 +21,11 @@ namespace {
 // its .jad. False when anything failed.
 bool applyToArchive(const std::string& path, const std::string& target, bool stripSignature,
                     std::ostream& out, std::ostream& err) {
+    const std::string name = printable(path);
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
-        err << path << ": " << error << '\n';
+        err << name << ": " << printable(error) << '\n';
         return false;
     }
     std::filesystem::path jad = findJad(path);
@@ -35,15 +37,15 @@ bool applyToArchive(const std::string& path, const std::string& target, bool str
                 isSignedJad({reinterpret_cast<const char*>(jadBytes.data()), jadBytes.size()});
     }
     if ((archive->isSigned() || signedJad) && !stripSignature) {
-        err << path << ": the archive is signed, and its signature cannot stay valid once a class "
+        err << name << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
     bool failed = false;
     for (const ArchiveClass& entry : archive->classes()) {
         if (!entry.loaded()) {
-            err << path << '!' << entry.entryName << ": not loaded (" << ansiToUtf8(entry.problem)
-                << ")\n";
+            err << name << '!' << printable(entry.entryName) << ": not loaded ("
+                << printable(ansiToUtf8(entry.problem)) << ")\n";
             failed = true;
         }
     }
@@ -51,16 +53,16 @@ bool applyToArchive(const std::string& path, const std::string& target, bool str
     ArchiveWrite result = writeGameArchive(
         *archive, target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep);
     for (const std::string& refused : result.refused) {
-        err << path << '!' << refused << " is too long for a class file, not applied\n";
+        err << name << '!' << printable(refused) << " is too long for a class file, not applied\n";
         failed = true;
     }
     if (!result.message.empty()) {
-        err << ansiToUtf8(result.message) << '\n';
+        err << printable(ansiToUtf8(result.message)) << '\n';
         failed = true;
     }
     if (result.status != ArchiveWrite::Status::Written)
         return false;
-    out << path << ": " << result.applied << " translations applied in " << result.translatedClasses
+    out << name << ": " << result.applied << " translations applied in " << result.translatedClasses
         << " classes\n";
     return !failed;
 }
@@ -89,7 +91,7 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         }
         std::unique_ptr<ClassFile> classFile = load(path);
         if (!classFile) {
-            err << path << ": not loaded\n";
+            err << printable(path) << ": not loaded\n";
             failed = true;
             continue;
         }
@@ -100,16 +102,16 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         TranslatedClassWrite result =
             writeTranslatedClass(*classFile, list, createReplacingFile(target));
         for (size_t position : result.refused) {
-            err << path << ": translation " << position
+            err << printable(path) << ": translation " << position
                 << " is too long for a class file, not applied\n";
             failed = true;
         }
         if (result.status != TranslatedClassWrite::Status::Written) {
-            err << target << ": not written\n";
+            err << printable(target) << ": not written\n";
             failed = true;
             continue;
         }
-        out << path << ": " << result.applied.size() << " translations applied\n";
+        out << printable(path) << ": " << result.applied.size() << " translations applied\n";
     }
     out.flush();
     return failed ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 
@@ -26,7 +27,7 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
 
     std::unique_ptr<ClassFile> classFile = load(*file);  // reports why it did not load
     if (!classFile) {
-        err << *file << ": not loaded\n";
+        err << printable(*file) << ": not loaded\n";
         return 1;
     }
     StringList lines;
@@ -40,10 +41,10 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     try {
         writePoFile(target, catalog);
     } catch (const Error& error) {
-        err << ansiToUtf8(error.what()) << '\n';
+        err << printable(ansiToUtf8(error.what())) << '\n';
         return 1;
     }
-    out << target << ": " << summaryLine(summary) << '\n';
+    out << printable(target) << ": " << summaryLine(summary) << '\n';
     out.flush();
     err << summaryDetails(summary);
     return 0;

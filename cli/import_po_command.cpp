@@ -6,6 +6,7 @@
 #include "app/side_file.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 
@@ -19,7 +20,7 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
 
     std::unique_ptr<ClassFile> classFile = load(file);  // reports why it did not load
     if (!classFile) {
-        err << file << ": not loaded\n";
+        err << printable(file) << ": not loaded\n";
         return 1;
     }
     StringList lines;
@@ -32,11 +33,11 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             std::filesystem::path(file).filename().string(), {}, classFile.get(), &lines};
         PoImportSummary summary = importPoCatalog(catalog, {&unit, 1});
         writeSideFile(sidePath, lines);
-        out << poPath << ": " << summaryLine(summary) << '\n';
+        out << printable(poPath) << ": " << summaryLine(summary) << '\n';
         out.flush();
         err << summaryDetails(summary);
     } catch (const Error& error) {
-        err << ansiToUtf8(error.what()) << '\n';
+        err << printable(ansiToUtf8(error.what())) << '\n';
         return 1;
     }
     return 0;

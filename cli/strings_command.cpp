@@ -5,57 +5,12 @@
 #include "app/string_list.h"
 #include "app/translatable_strings.h"
 #include "classfile/class_file.h"
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 
 namespace lexorin::cli {
 
 namespace {
-
-// One line for the terminal: the text in UTF-8, its control characters spelled out. They are
-// ASCII, so they stay single bytes through the conversion.
-std::string printable(std::string_view ansi) {
-    std::string out;
-    for (char c : ansiToUtf8(ansi)) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-// An entry path on one line: its bytes as stored, control characters and backslash spelled out.
-std::string printablePath(std::string_view path) {
-    std::string out;
-    for (char c : path) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            constexpr char kHex[] = "0123456789abcdef";
-            out += "\\x";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 // The lines of one class; with `withUses`, a fourth column naming what else uses each text.
 void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
@@ -67,7 +22,7 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
     }
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(list.text(position));
+            << printable(ansiToUtf8(list.text(position)));
         if (withUses)
             out << '\t' << uses[position];
         out << '\n';
@@ -78,18 +33,19 @@ int listArchive(const std::string& path, bool withUses, std::ostream& out, std::
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
-        err << path << ": " << error << '\n' << path << ": not loaded\n";
+        err << printable(path) << ": " << printable(error) << '\n'
+            << printable(path) << ": not loaded\n";
         return 1;
     }
     for (const ArchiveClass& entry : archive->classes()) {
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
-                printList(out, printablePath(entry.entryName) + '\t', *entry.classFile,
-                          entry.strings, withUses);
+                printList(out, printable(entry.entryName) + '\t', *entry.classFile, entry.strings,
+                          withUses);
         } else {
-            err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
-                << ansiToUtf8(entry.problem) << ")\n";
+            err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
+                << printable(ansiToUtf8(entry.problem)) << ")\n";
         }
     }
     out.flush();
@@ -108,7 +64,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return listArchive(path, withUses, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
-        err << path << ": not loaded\n";
+        err << printable(path) << ": not loaded\n";
         return 1;
     }
     StringList list;

@@ -180,6 +180,35 @@ TEST(ArchiveCommands, AMissingLocalHeaderIsNamed) {
     EXPECT_EQ(test::readFile(path), zip.bytes);
 }
 
+// Names and texts are printed with control characters, C1 controls and bidirectional overrides
+// spelled out: one entry is one line, and nothing printed drives the terminal.
+TEST(ArchiveCommands, NamesAndTextsArePrintedOneToALine) {
+    test::TempDir dir;
+    const std::string forged = "a\r\nb.jar!Fake.class: same\x1b[2J\xC2\x9B\xE2\x80\xAEz\\.class";
+    const std::string shown = "a\\r\\nb.jar!Fake.class: same\\x1b[2J\\u009b\\u202ez\\\\.class";
+    const std::string broken = "b\xFF\t.class";
+    const std::string brokenShown = "b\\xff\\t.class";
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    int32_t text = builder.newUtf8("x\x1b]0;title\x07y");
+    builder.stringAt(text);
+    const std::string folder = (dir / "new\nline").string();
+    fs::create_directories(folder);
+    const std::string path = folder + "/game.jar";
+    test::writeFile(path, test::storedZip({{forged, builder.build()}, {broken, {'n', 'o'}}}));
+    const std::string pathShown = (dir / "new\\nline").string() + "/game.jar";
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.out, pathShown + "!" + shown + ": same\n" + pathShown + "!" + brokenShown +
+                             ": not loaded\n1 same, 0 differ, 1 not loaded\n");
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.out, shown + "\t0\t" + std::to_string(text) + "\tx\\x1b]0;title\\x07y\n");
+    EXPECT_EQ(strings.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.out, pathShown + ": 0 translations applied in 0 classes\n");
+    EXPECT_EQ(apply.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
+}
+
 // A class without texts is loaded like any other: checked, never named as not loaded.
 TEST(ArchiveCommands, AClassWithoutTextsIsNoClassThatDidNotLoad) {
     test::TempDir dir;
