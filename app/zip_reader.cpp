@@ -101,13 +101,14 @@ std::string nameOf(const ZipRecord& record) {
     return std::string(name.begin(), name.end());
 }
 
-/// Reads the records of a directory of `size` bytes at `offset`; false as soon as one does not
-/// read whole.
-bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint64_t size) {
+/// Walks the records of a directory of `size` bytes at `directory.offset`, handing each to
+/// `take` without its name; false as soon as one does not read whole.
+template <class Take>
+bool walkRecords(std::span<const uint8_t> archive, const ZipDirectory& directory, uint64_t size,
+                 Take take) {
     const uint8_t* data = archive.data();
     uint64_t at = directory.offset;
     const uint64_t stop = directory.offset + size;
-    directory.records.clear();
     while (at < stop) {
         if (stop - at < kCentralHeaderSize || zipGet32(data + at) != kCentralSignature)
             return false;
@@ -116,7 +117,7 @@ bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint
                           zipGet16(fixed + 30) + zipGet16(fixed + 32);
         if (stop - at < length)
             return false;
-        ZipRecord& record = directory.records.emplace_back();
+        ZipRecord record;
         record.bytes = archive.subspan(at, length);
         record.flags = zipGet16(fixed + 8);
         record.method = zipGet16(fixed + 10);
@@ -130,10 +131,28 @@ bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint
         record.localOffset = localOffset > archive.size() - directory.base
                                  ? archive.size()
                                  : directory.base + localOffset;
-        record.name = nameOf(record);
+        take(std::move(record));
         at += length;
     }
     return true;
+}
+
+/// Reads the records of a directory of `size` bytes that should hold `count` of them (`count`
+/// modulo 2^16 without ZIP64 records, where writers keep only its low 16 bits); false as soon as
+/// one does not read whole. The records are walked once before any is kept, so that a directory
+/// that does not read costs no memory.
+bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint64_t size,
+                 uint64_t count) {
+    uint64_t read = 0;
+    if (!walkRecords(archive, directory, size, [&](ZipRecord&&) { ++read; }))
+        return false;
+    if (directory.zip64 ? read != count : (read & 0xFFFF) != count)
+        return false;
+    directory.records.reserve(read);
+    return walkRecords(archive, directory, size, [&](ZipRecord&& record) {
+        record.name = nameOf(record);
+        directory.records.push_back(std::move(record));
+    });
 }
 
 /// The directory that the end record at `end` names; none as soon as it does not read whole.
@@ -177,12 +196,7 @@ std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t
         zipGet32(data + offset) == kCentralSignature)
         directory.base = 0;
     directory.offset = directory.base + offset;
-    directory.records.reserve(static_cast<size_t>(std::min(count, size / kCentralHeaderSize)));
-    if (!readRecords(archive, directory, size))
-        return std::nullopt;
-    // Writers without ZIP64 records keep only the low 16 bits of a larger count.
-    uint64_t read = directory.records.size();
-    if (directory.zip64 ? read != count : (read & 0xFFFF) != count)
+    if (!readRecords(archive, directory, size, count))
         return std::nullopt;
     return directory;
 }
@@ -284,22 +298,26 @@ bool localZip64(std::span<const uint8_t> header, std::span<const uint8_t> extra)
     return false;
 }
 
+/// Where a local header's signature first stands in `bytes` from `from`; the size when nowhere.
+size_t findLocalSignature(std::span<const uint8_t> bytes, size_t from) {
+    static constexpr uint8_t kSignature[] = {'P', 'K', 3, 4};
+    auto found = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                             std::begin(kSignature), std::end(kSignature));
+    return static_cast<size_t>(found - bytes.begin());
+}
+
 /// Whatever stands before the first entry (a stub) may hold anything but a local header of an
 /// entry the directory names: a reader walking the local headers would take that one.
 bool checkBeforeFirstEntry(std::span<const uint8_t> archive, const ZipDirectory& directory,
                            uint64_t firstEntry, std::string& error) {
-    static constexpr uint8_t kLocal[] = {'P', 'K', 3, 4};
     std::span<const uint8_t> before = archive.subspan(0, firstEntry);
     std::unordered_set<std::string_view> names;
     for (const ZipRecord& record : directory.records) {
         std::span<const uint8_t> name = record.storedName();
         names.emplace(reinterpret_cast<const char*>(name.data()), name.size());
     }
-    for (auto rest = before; !rest.empty();) {
-        auto found = std::ranges::search(rest, kLocal);
-        if (found.empty())
-            return true;
-        const size_t at = static_cast<size_t>(found.begin() - before.begin());
+    for (size_t at = findLocalSignature(before, 0); at != before.size();
+         at = findLocalSignature(before, at + 1)) {
         if (before.size() - at >= kLocalHeaderSize) {
             size_t nameLength = zipGet16(before.data() + at + 26);
             if (before.size() - at - kLocalHeaderSize >= nameLength &&
@@ -311,7 +329,6 @@ bool checkBeforeFirstEntry(std::span<const uint8_t> archive, const ZipDirectory&
                 return false;
             }
         }
-        rest = before.subspan(at + 1);
     }
     return true;
 }
@@ -412,12 +429,10 @@ bool placeEntries(std::span<const uint8_t> archive, ZipDirectory& directory, std
         record.extent = next - record.localOffset;
         const uint64_t end = entryEnd(archive, record, next);
         if (end < next) {
-            static constexpr uint8_t kLocal[] = {'P', 'K', 3, 4};
             auto gap = archive.subspan(end, next - end);
-            auto found = std::ranges::search(gap, kLocal);
-            if (!found.empty()) {
-                error = "a local header at byte " +
-                        std::to_string(end + static_cast<uint64_t>(found.begin() - gap.begin())) +
+            size_t found = findLocalSignature(gap, 0);
+            if (found != gap.size()) {
+                error = "a local header at byte " + std::to_string(end + found) +
                         " is no entry of the directory";
                 return false;
             }
