@@ -135,7 +135,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
     }
     directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
     // Every byte inflated counts, whether or not its entry proves to be a class.
-    uint64_t inflated = 0;
+    uint64_t& inflated = inflatedBytes_;
     std::vector<uint8_t> classBytes;
     const std::vector<ZipRecord>& records = directory_->records;
     for (size_t index = 0; index < records.size(); ++index) {

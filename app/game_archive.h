@@ -108,6 +108,10 @@ class GameArchive {
     const std::vector<std::string>& signatureEntries() const { return signatureEntries_; }
     bool isSigned() const { return !signatureEntries_.empty(); }
 
+    /// The bytes inflated from class entries while reading, whether or not they loaded: what
+    /// the budget (ArchiveLimits::totalClassBytes) counted.
+    uint64_t inflatedBytes() const { return inflatedBytes_; }
+
     size_t notLoadedCount() const;
     /// One message for every class entry that did not load, naming each; empty when all loaded.
     std::string notLoadedSummary() const;
@@ -149,6 +153,7 @@ class GameArchive {
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;
     std::vector<std::string> signatureEntries_;
+    uint64_t inflatedBytes_ = 0;
 };
 
 /// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once
