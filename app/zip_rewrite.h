@@ -1,8 +1,8 @@
 // Writes a zip archive again with some entries replaced or left out, copying every other entry
 // as the bytes the archive holds: its local header, data and data descriptor, and its directory
-// record with only the header's offset changed. The zip library reads archives; its writer
-// rebuilds every header it copies (dropping the data-descriptor flag, remaking times), so the
-// copy is made here, from the directory the archive was read with.
+// record with only the header's offset changed. A zip library's writer rebuilds every header it
+// copies (dropping the data-descriptor flag, remaking times), so the copy is made here, from the
+// directory the archive was read with.
 #pragma once
 
 #include <cstdint>
