@@ -1,13 +1,12 @@
 #include "archive/game_archive.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <list>
 
 #include "archive/jad_file.h"
+#include "archive/zip_reader.h"
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
@@ -39,40 +38,6 @@ class HeldMessages final : public MessageService {
     ScopedMessageService scope_;
 };
 
-struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
-
-struct FileCloser {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-
-std::string zipErrorText(zip_error_t* error) {
-    std::string text = zip_error_strerror(error);
-    zip_error_fini(error);
-    return text;
-}
-
-// Opens the zip directory of `bytes`, which must outlive the result.
-ZipPtr openZip(const std::vector<uint8_t>& bytes, std::string& error) {
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t* buffer = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zipError);
-    if (!buffer) {
-        error = zipErrorText(&zipError);
-        return nullptr;
-    }
-    zip_t* archive = zip_open_from_source(buffer, ZIP_RDONLY, &zipError);
-    if (!archive) {
-        zip_source_free(buffer);  // still ours when the open failed
-        error = zipErrorText(&zipError);
-        return nullptr;
-    }
-    zip_error_fini(&zipError);
-    return ZipPtr(archive);
-}
-
 bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -84,45 +49,42 @@ std::string upper(std::string_view text) {
     return out;
 }
 
-bool isSignatureEntry(std::string_view name) {
-    std::string folded = upper(name);
-    if (!folded.starts_with("META-INF/") || folded.find('/', 9) != folded.npos)
+// The entries of the archive's signatures, in archive order: each META-INF/X.SF with the block
+// signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
+std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
+    auto signatureFile = [](std::string_view name, std::string& base, bool& block) {
+        std::string folded = upper(name);
+        if (!folded.starts_with("META-INF/") || folded.find('/', 9) != folded.npos)
+            return false;
+        for (std::string_view extension : {".SF", ".RSA", ".DSA", ".EC"}) {
+            if (endsWith(folded, extension)) {
+                base = folded.substr(0, folded.size() - extension.size());
+                block = extension != ".SF";
+                return true;
+            }
+        }
         return false;
-    return endsWith(folded, ".SF") || endsWith(folded, ".RSA") || endsWith(folded, ".DSA") ||
-           endsWith(folded, ".EC");
-}
-
-// Inflates one entry into `bytes`; the problem when it cannot be.
-std::string inflateEntry(zip_t* archive, uint64_t index, const zip_stat_t& stat,
-                         std::vector<uint8_t>& bytes) {
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive, index, 0));
-    if (!file)
-        return zip_strerror(archive);
-    bytes.resize(stat.size);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        zip_int64_t n = zip_fread(file.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return zip_file_strerror(file.get());
-        if (n == 0)
-            return "the entry is shorter than its stated size";
-        done += static_cast<size_t>(n);
+    };
+    std::vector<std::string> sfBases;
+    std::vector<std::string> blockBases;
+    std::string base;
+    bool block = false;
+    for (const std::string& name : names) {
+        if (signatureFile(name, base, block))
+            (block ? blockBases : sfBases).push_back(base);
     }
-    // Reading to the end makes the zip reader check the CRC.
-    uint8_t extra;
-    zip_int64_t n = zip_fread(file.get(), &extra, 1);
-    if (n < 0)
-        return zip_file_strerror(file.get());
-    if (n > 0)
-        return "the entry is longer than its stated size";
-    return {};
+    std::vector<std::string> entries;
+    for (const std::string& name : names) {
+        if (!signatureFile(name, base, block))
+            continue;
+        const std::vector<std::string>& partners = block ? sfBases : blockBases;
+        if (std::ranges::find(partners, base) != partners.end())
+            entries.push_back(name);
+    }
+    return entries;
 }
 
 }  // namespace
-
-struct ZipReader {
-    ZipPtr zip;
-};
 
 ArchiveLimits::ArchiveLimits() : classBytes(kMaxClassFileSize) {}
 
@@ -165,59 +127,36 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::
 }
 
 bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string& error) {
-    // The smallest archive is its end-of-directory record; the zip reader would take less as a
-    // new, empty archive.
-    constexpr size_t kEndRecordSize = 22;
-    if (bytes_.size() < kEndRecordSize) {
-        error = "not a readable archive (Not a zip archive)";
+    std::string problem;
+    std::optional<ZipDirectory> directory = readZipDirectory(bytes_, problem);
+    if (!directory) {
+        error = "not a readable archive (" + problem + ")";
         return false;
     }
-    std::string zipError;
-    if (!reader(zipError)) {
-        error = "not a readable archive (" + zipError + ")";
-        return false;
-    }
-    zip_t* zip = reader_->zip.get();
-    zip_int64_t count = zip_get_num_entries(zip, 0);
-    if (count < 0) {
-        error = "not a readable archive";
-        return false;
-    }
-    size_t inflated = 0;
+    directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
+    // Every byte inflated counts, whether or not its entry proves to be a class.
+    uint64_t& inflated = inflatedBytes_;
     std::vector<uint8_t> classBytes;
-    for (uint64_t index = 0; index < static_cast<uint64_t>(count); ++index) {
-        const char* rawName = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
-        if (!rawName) {
-            error = "not a readable archive (" + std::string(zip_strerror(zip)) + ")";
-            return false;
-        }
-        std::string name = rawName;
-        entryNames_.push_back(name);
-        if (isSignatureEntry(name))
-            signatureEntries_.push_back(name);
-        if (!endsWith(name, ".class"))
+    const std::vector<ZipRecord>& records = directory_->records;
+    for (size_t index = 0; index < records.size(); ++index) {
+        const ZipRecord& record = records[index];
+        entryNames_.push_back(record.name);
+        if (!endsWith(record.name, ".class"))
             continue;
         ArchiveClass entry;
-        entry.entryName = name;
+        entry.entryName = record.name;
         entry.entryIndex = index;
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
-        if (zip_stat_index(zip, index, 0, &stat) != 0 || (stat.valid & kNeeded) != kNeeded) {
-            entry.problem = "its size is unknown";
-        } else if (stat.size > limits.classBytes) {
+        if (record.size > limits.classBytes) {
             entry.problem = "it is larger than " + std::to_string(limits.classBytes) + " bytes";
-        } else if (stat.size >
-                   limits.totalClassBytes - std::min(inflated, limits.totalClassBytes)) {
+        } else if (record.size >
+                   limits.totalClassBytes - std::min<uint64_t>(inflated, limits.totalClassBytes)) {
             entry.problem = "the archive's classes together are larger than " +
                             std::to_string(limits.totalClassBytes) + " bytes";
-        } else if ((stat.comp_method == ZIP_CM_STORE && stat.size != stat.comp_size) ||
-                   stat.size / kMaxDeflateRatio > stat.comp_size) {
+        } else if (record.size / kMaxDeflateRatio > record.compressedSize) {
             entry.problem = "its stated size does not fit its compressed size";
         } else {
-            entry.problem = inflateEntry(zip, index, stat, classBytes);
+            entry.problem = readZipEntry(bytes_, record, true, classBytes, inflated);
             if (entry.problem.empty()) {
-                inflated += classBytes.size();
                 HeldMessages held;
                 entry.classFile = load(std::span<const uint8_t>(classBytes));
                 if (entry.classFile) {
@@ -232,40 +171,32 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
         }
         classes_.push_back(std::move(entry));
     }
-    std::vector<ZipEntrySums> sums(entryNames_.size());
-    for (uint64_t index = 0; index < sums.size(); ++index) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(zip, index, 0, &stat) == 0)
-            sums[index] = {stat.crc, stat.comp_size};
-    }
-    rewriteProblem_ = rewriteProblem(bytes_, entryNames_, sums);
+    signatureEntries_ = signatureEntriesOf(entryNames_);
     return true;
 }
 
-ZipReader* GameArchive::reader(std::string& error) {
-    if (!reader_) {
-        auto reader = std::make_unique<ZipReader>();
-        reader->zip = openZip(bytes_, error);
-        if (!reader->zip)
+const ZipDirectory* GameArchive::directory(std::string& error) {
+    if (!directory_) {
+        std::optional<ZipDirectory> directory = readZipDirectory(bytes_, error);
+        if (!directory)
             return nullptr;
-        reader_ = std::move(reader);
+        directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
     }
-    return reader_.get();
+    return directory_.get();
 }
 
 bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes,
                              std::string& error) {
-    if (!reader(error))
+    const ZipDirectory* zip = directory(error);
+    if (!zip)
         return false;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(reader_->zip.get(), entry.entryIndex, 0, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxClassFileSize) {
-        error = "its size is unknown";
+    const ZipRecord& record = zip->records.at(entry.entryIndex);
+    if (record.size > kMaxClassFileSize || record.size / kMaxDeflateRatio > record.compressedSize) {
+        error = "its stated size does not fit its compressed size";
         return false;
     }
-    error = inflateEntry(reader_->zip.get(), entry.entryIndex, stat, bytes);
+    uint64_t inflated = 0;
+    error = readZipEntry(bytes_, record, true, bytes, inflated);
     return error.empty();
 }
 
@@ -292,7 +223,9 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
     for (size_t index = 0; index < entryNames_.size(); ++index) {
-        edits[index].drop = dropSignature && isSignatureEntry(entryNames_[index]);
+        edits[index].drop =
+            dropSignature &&
+            std::ranges::find(signatureEntries_, entryNames_[index]) != signatureEntries_.end();
         changed = changed || edits[index].drop;
         if (!edits[index].drop)
             built.entryNames.push_back(entryNames_[index]);
@@ -309,8 +242,11 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         return true;
     }
     // Said before any class takes its translations, so that a refused write changes nothing.
-    if (!rewriteProblem_.empty()) {
-        error = utf8ToAnsi(rewriteProblem_);
+    const ZipDirectory* zip = directory(error);
+    if (zip && !zip->overlap.empty())
+        error = zip->overlap;
+    if (!zip || !zip->overlap.empty()) {
+        error = utf8ToAnsi(error);
         return false;
     }
     // The new classes' bytes, which the edits point to.
@@ -333,7 +269,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
                                         std::move(result.refused), std::move(result.moved)});
         edits[entry.entryIndex].content = &bytes;
     }
-    if (!rewriteZip(bytes_, entryNames_, edits, built.bytes, error)) {
+    if (!rewriteZip(bytes_, *zip, edits, built.bytes, error)) {
         error = utf8ToAnsi(error);
         return false;
     }
@@ -380,13 +316,17 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
 }
 
 bool looksLikeArchive(const std::filesystem::path& path) {
-    std::vector<uint8_t> magic;
-    if (readFileStart(path, magic, 4) && magic.size() == 4) {
-        return std::memcmp(magic.data(), "PK\x03\x04", 4) == 0 ||
-               std::memcmp(magic.data(), "PK\x05\x06", 4) == 0;
-    }
     std::string extension = upper(path.extension().string());
-    return extension == ".JAR" || extension == ".ZIP";
+    if (extension == ".CLASS")
+        return false;
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, kMaxArchiveSize))
+        return extension == ".JAR" || extension == ".ZIP";
+    // The end record decides, wherever the archive begins. A file without one that starts like
+    // an archive or is named as one is a damaged archive, and is reported as such.
+    return holdsZipDirectory(bytes) ||
+           (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0) ||
+           extension == ".JAR" || extension == ".ZIP";
 }
 
 }  // namespace lexorin

@@ -16,7 +16,7 @@
 namespace lexorin {
 
 class ClassFile;
-struct ZipReader;
+struct ZipDirectory;
 
 /// The largest archive file read.
 inline constexpr size_t kMaxArchiveSize = 256u * 1024 * 1024;
@@ -39,7 +39,8 @@ enum class KeptModels { WithTexts, All };
 
 /// One class entry of an archive, in archive order.
 struct ArchiveClass {
-    /// The entry's path inside the archive, its bytes as stored (UTF-8 in archives Java writes).
+    /// The entry's path inside the archive (ZipRecord::name): its bytes as stored (UTF-8 in
+    /// archives Java writes), or the UTF-8 name of an Info-ZIP Unicode path field.
     std::string entryName;
     /// The entry's index in the archive's directory.
     uint64_t entryIndex = 0;
@@ -76,9 +77,10 @@ struct ClassWritten {
 class GameArchive {
   public:
     /// Reads the archive at `path`. None, with `error` saying why, when it cannot be read or is
-    /// no archive the zip reader accepts. Class entries that do not load do not fail the read:
-    /// they are listed with their problem, and the model's own messages about them are held
-    /// back (see notLoadedSummary).
+    /// no readable archive: no end record names a directory that reads whole, or an entry's local
+    /// header is missing or disagrees with its record (see readZipDirectory). Class entries that
+    /// do not load do not fail the read: they are listed with their problem, and the model's own
+    /// messages about them are held back (see notLoadedSummary).
     static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, std::string& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
@@ -101,9 +103,14 @@ class GameArchive {
     /// cannot be.
     bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, std::string& error);
 
-    /// The entries of a signature: META-INF/*.SF, *.RSA, *.DSA, *.EC. Non-empty when signed.
+    /// The entries of the signatures: each META-INF/X.SF with the block signing it (X.RSA, X.DSA
+    /// or X.EC); either without the other signs nothing. Non-empty when signed.
     const std::vector<std::string>& signatureEntries() const { return signatureEntries_; }
     bool isSigned() const { return !signatureEntries_.empty(); }
+
+    /// The bytes inflated from class entries while reading, whether or not they loaded: what
+    /// the budget (ArchiveLimits::totalClassBytes) counted.
+    uint64_t inflatedBytes() const { return inflatedBytes_; }
 
     size_t notLoadedCount() const;
     /// One message for every class entry that did not load, naming each; empty when all loaded.
@@ -130,18 +137,17 @@ class GameArchive {
   private:
     GameArchive();
     bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
-    /// The zip directory of bytes_, opened when first needed; none, with `error`,
-    /// when it cannot be read.
-    ZipReader* reader(std::string& error);
+    /// The directory of bytes_, read when first needed; none, with
+    /// `error`, when it cannot be read.
+    const ZipDirectory* directory(std::string& error);
 
     std::vector<uint8_t> bytes_;
-    /// The zip reader over bytes_, open once needed.
-    std::unique_ptr<ZipReader> reader_;
+    /// The directory the archive is read and written by.
+    std::unique_ptr<ZipDirectory> directory_;
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;
     std::vector<std::string> signatureEntries_;
-    /// Why the archive cannot be written again with changes (rewriteProblem), found on reading.
-    std::string rewriteProblem_;
+    uint64_t inflatedBytes_ = 0;
 };
 
 /// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once
@@ -176,8 +182,10 @@ struct ArchiveWrite {
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature);
 
-/// True when the file looks like a zip archive (its first bytes), or, when it cannot be read,
-/// when its name ends in ".jar" or ".zip".
+/// Whether the file is to be read as an archive rather than a class: never when its name ends in
+/// ".class"; else when it holds an archive's end record, wherever the archive begins (a stub may
+/// stand before it); else, as a damaged archive, when it begins with a local header or its name
+/// ends in ".jar" or ".zip" (also when it cannot be read).
 bool looksLikeArchive(const std::filesystem::path& path);
 
 }  // namespace lexorin

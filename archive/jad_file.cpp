@@ -11,81 +11,228 @@ namespace {
 
 constexpr std::string_view kJarSize = "MIDlet-Jar-Size";
 constexpr std::string_view kJarUrl = "MIDlet-Jar-URL";
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
+// A .jad's text as code units: in UTF-16 (after a byte-order mark) the file's 16-bit units, else
+// each byte a unit of its own. The syntax is ASCII, so one reading serves every encoding, and
+// the units go back out as they came.
+struct JadText {
+    enum class Encoding { Bytes, Utf16Le, Utf16Be };
+    Encoding encoding = Encoding::Bytes;
+    std::u16string units;
+    /// A byte left over after the last whole unit of a UTF-16 file.
+    std::string leftover;
+};
+
+JadText decode(std::string_view bytes) {
+    JadText text;
+    if (bytes.starts_with("\xFF\xFE"))
+        text.encoding = JadText::Encoding::Utf16Le;
+    else if (bytes.starts_with("\xFE\xFF"))
+        text.encoding = JadText::Encoding::Utf16Be;
+    if (text.encoding == JadText::Encoding::Bytes) {
+        text.units.assign(bytes.begin(), bytes.end());
+        for (char16_t& unit : text.units)
+            unit &= 0xFF;  // the byte, not its sign
+        return text;
+    }
+    const bool little = text.encoding == JadText::Encoding::Utf16Le;
+    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        auto low = static_cast<uint8_t>(bytes[at + (little ? 0 : 1)]);
+        auto high = static_cast<uint8_t>(bytes[at + (little ? 1 : 0)]);
+        text.units.push_back(static_cast<char16_t>(low | high << 8));
+    }
+    if (bytes.size() % 2 != 0)
+        text.leftover.assign(1, bytes.back());
+    return text;
+}
+
+std::string encode(const JadText& text) {
+    std::string bytes;
+    if (text.encoding == JadText::Encoding::Bytes) {
+        for (char16_t unit : text.units)
+            bytes += static_cast<char>(unit);
+        return bytes;
+    }
+    const bool little = text.encoding == JadText::Encoding::Utf16Le;
+    for (char16_t unit : text.units) {
+        char low = static_cast<char>(unit & 0xFF);
+        char high = static_cast<char>(unit >> 8);
+        bytes += little ? low : high;
+        bytes += little ? high : low;
+    }
+    return bytes + text.leftover;
+}
+
+std::u16string widened(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+bool equalsAscii(std::u16string_view units, std::string_view ascii) {
+    return units.size() == ascii.size() && std::equal(units.begin(), units.end(), ascii.begin());
+}
+
+bool startsWithAscii(std::u16string_view units, std::string_view ascii) {
+    return units.size() >= ascii.size() && equalsAscii(units.substr(0, ascii.size()), ascii);
+}
+
+// The units as UTF-8: the bytes themselves for a byte encoding, UTF-16 converted (a lone
+// surrogate as U+FFFD).
+std::string utf8Of(std::u16string_view units, JadText::Encoding encoding) {
+    std::string out;
+    if (encoding == JadText::Encoding::Bytes) {
+        for (char16_t unit : units)
+            out += static_cast<char>(unit);
+        return out;
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 // One line of the text with its line end ("\r\n", "\n" or "\r") kept apart.
 struct Line {
-    std::string_view text;
-    std::string_view end;
+    std::u16string_view text;
+    std::u16string_view end;
 };
 
 template <class Visit>
-void forEachLine(std::string_view text, Visit visit) {
+void forEachLine(std::u16string_view text, Visit visit) {
     size_t start = 0;
     while (start < text.size()) {
-        size_t stop = text.find_first_of("\r\n", start);
+        size_t stop = text.find_first_of(u"\r\n", start);
         if (stop == text.npos) {
             visit(Line{text.substr(start), {}});
             return;
         }
         size_t endSize =
-            text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n' ? 2 : 1;
+            text[stop] == u'\r' && stop + 1 < text.size() && text[stop + 1] == u'\n' ? 2 : 1;
         visit(Line{text.substr(start, stop - start), text.substr(stop, endSize)});
         start = stop + endSize;
     }
 }
 
 // The attribute name of a "Name: value" line, without a byte-order mark before it.
-std::string_view nameOf(std::string_view line) {
-    if (line.starts_with("\xEF\xBB\xBF"))
+std::u16string_view nameOf(std::u16string_view line) {
+    if (!line.empty() && line.front() == kByteOrderMark)
+        line.remove_prefix(1);
+    else if (line.starts_with(u"\xEF\xBB\xBF"))  // UTF-8's, each byte a unit
         line.remove_prefix(3);
-    size_t colon = line.find(':');
+    size_t colon = line.find(u':');
     if (colon == line.npos)
         return {};
-    std::string_view name = line.substr(0, colon);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+    std::u16string_view name = line.substr(0, colon);
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'\t'))
         name.remove_suffix(1);
     return name;
 }
 
-std::string_view valueOf(std::string_view line) {
-    size_t colon = line.find(':');
+std::u16string_view valueOf(std::u16string_view line) {
+    size_t colon = line.find(u':');
     if (colon == line.npos)
         return {};
-    std::string_view value = line.substr(colon + 1);
-    size_t first = value.find_first_not_of(" \t");
+    std::u16string_view value = line.substr(colon + 1);
+    size_t first = value.find_first_not_of(u" \t");
     if (first == value.npos)
         return {};
-    size_t last = value.find_last_not_of(" \t");
+    size_t last = value.find_last_not_of(u" \t");
     return value.substr(first, last - first + 1);
 }
 
-bool isSignatureName(std::string_view name) {
-    return name == "MIDlet-Jar-RSA-SHA1" || name.starts_with("MIDlet-Certificate-");
+bool isSignatureName(std::u16string_view name) {
+    return equalsAscii(name, "MIDlet-Jar-RSA-SHA1") || startsWithAscii(name, "MIDlet-Certificate-");
 }
 
-bool readText(const std::filesystem::path& path, std::string& text) {
+// Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
+bool parsesAsJad(const JadText& text) {
+    if (!text.leftover.empty() || text.units.find(u'\0') != text.units.npos)
+        return false;
+    bool attribute = false;
+    forEachLine(text.units, [&](const Line& line) {
+        std::u16string_view name = nameOf(line.text);
+        attribute =
+            attribute || startsWithAscii(name, "MIDlet-") || startsWithAscii(name, "MicroEdition-");
+    });
+    return attribute;
+}
+
+bool readJad(const std::filesystem::path& path, JadText& text) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes, kMaxJadSize))
         return false;
-    text.assign(bytes.begin(), bytes.end());
+    text = decode({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     return true;
 }
 
-bool namesArchive(std::string_view url, const std::string& fileName) {
-    size_t slash = url.find_last_of('/');
+// Whether MIDlet-Jar-URL names `fileName` by its last path segment; a query or fragment after
+// the path is no part of the name.
+bool namesArchive(std::u16string_view url, JadText::Encoding encoding,
+                  const std::string& fileName) {
+    size_t query = url.find_first_of(u"?#");
+    if (query != url.npos)
+        url = url.substr(0, query);
+    size_t slash = url.find_last_of(u'/');
     if (slash != url.npos)
         url.remove_prefix(slash + 1);
-    return url == fileName;
+    return utf8Of(url, encoding) == fileName;
+}
+
+// Whether `candidate` is the file `archive` names (the archive itself is never its own .jad).
+bool sameFile(const std::filesystem::path& candidate, const std::filesystem::path& archive) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(candidate, archive, ec))
+        return true;
+    return std::filesystem::absolute(candidate, ec).lexically_normal() ==
+           std::filesystem::absolute(archive, ec).lexically_normal();
+}
+
+bool isJadFor(const std::filesystem::path& candidate, const std::filesystem::path& archive,
+              JadText& text) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, archive) &&
+           readJad(candidate, text) && parsesAsJad(text);
+}
+
+// The .jad of the archive's own name, when there is one: taken unless it is read and does not
+// parse, so that one which cannot be read is still named to the user with the size it needs.
+bool isSameNameJad(const std::filesystem::path& candidate, const std::filesystem::path& archive) {
+    std::error_code ec;
+    JadText text;
+    return std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, archive) &&
+           (!readJad(candidate, text) || parsesAsJad(text));
 }
 
 }  // namespace
 
 std::filesystem::path findJad(const std::filesystem::path& archive) {
-    std::error_code ec;
     std::filesystem::path sameName = archive;
     sameName.replace_extension(".jad");
-    if (std::filesystem::is_regular_file(sameName, ec))
+    if (isSameNameJad(sameName, archive))
         return sameName;
+    JadText text;
+    std::error_code ec;
     std::filesystem::path folder = archive.parent_path();
     if (folder.empty())
         folder = ".";
@@ -95,16 +242,12 @@ std::filesystem::path findJad(const std::filesystem::path& archive) {
         std::string extension = it->path().extension().string();
         for (char& c : extension)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-        std::error_code typeError;
-        if (extension != ".jad" || !it->is_regular_file(typeError))
-            continue;
-        std::string text;
-        if (!readText(it->path(), text))
+        if (extension != ".jad" || !isJadFor(it->path(), archive, text))
             continue;
         bool found = false;
-        forEachLine(text, [&](const Line& line) {
-            if (!found && nameOf(line.text) == kJarUrl)
-                found = namesArchive(valueOf(line.text), fileName);
+        forEachLine(text.units, [&](const Line& line) {
+            if (!found && equalsAscii(nameOf(line.text), kJarUrl))
+                found = namesArchive(valueOf(line.text), text.encoding, fileName);
         });
         if (found)
             return it->path();
@@ -112,63 +255,71 @@ std::filesystem::path findJad(const std::filesystem::path& archive) {
     return {};
 }
 
+bool isJadFile(std::string_view bytes) {
+    return parsesAsJad(decode(bytes));
+}
+
 bool isSignedJad(std::string_view jad) {
     bool found = false;
-    forEachLine(jad,
+    forEachLine(decode(jad).units,
                 [&](const Line& line) { found = found || isSignatureName(nameOf(line.text)); });
     return found;
 }
 
 std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature) {
-    std::string out;
-    out.reserve(jad.size() + 32);
+    const JadText text = decode(jad);
+    JadText out{text.encoding, {}, text.leftover};
+    std::u16string& units = out.units;
+    units.reserve(text.units.size() + 32);
+    const std::u16string sizeText = widened(std::to_string(size));
     bool sizeSet = false;
     bool dropping = false;
-    std::string_view lastEnd;
-    forEachLine(jad, [&](const Line& line) {
+    std::u16string_view lastEnd;
+    forEachLine(text.units, [&](const Line& line) {
         if (!line.end.empty())
             lastEnd = line.end;
-        bool continuation = !line.text.empty() && line.text.front() == ' ';
+        bool continuation = !line.text.empty() && line.text.front() == u' ';
         if (dropping && continuation)
             return;
         dropping = false;
-        std::string_view name = nameOf(line.text);
+        std::u16string_view name = nameOf(line.text);
         if (dropSignature && isSignatureName(name)) {
             dropping = true;
             return;
         }
-        if (name == kJarSize && !sizeSet) {
+        if (equalsAscii(name, kJarSize)) {
             // Keep the name and the blanks around the value exactly as written.
-            std::string_view value = valueOf(line.text);
+            std::u16string_view value = valueOf(line.text);
             size_t valueStart = value.empty() ? line.text.size() : value.data() - line.text.data();
             size_t valueEnd = value.empty() ? line.text.size() : valueStart + value.size();
-            out.append(line.text.substr(0, valueStart));
-            if (value.empty() && !line.text.ends_with(' '))
-                out += ' ';
-            out += std::to_string(size);
-            out.append(line.text.substr(valueEnd));
-            out.append(line.end);
+            units.append(line.text.substr(0, valueStart));
+            if (value.empty() && !line.text.ends_with(u' '))
+                units += u' ';
+            units += sizeText;
+            units.append(line.text.substr(valueEnd));
+            units.append(line.end);
             sizeSet = true;
             return;
         }
-        out.append(line.text);
-        out.append(line.end);
+        units.append(line.text);
+        units.append(line.end);
     });
     if (!sizeSet) {
-        std::string_view end = lastEnd.empty() ? "\r\n" : lastEnd;
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r')
-            out.append(end);
-        out.append(kJarSize);
-        out += ": " + std::to_string(size);
-        out.append(end);
+        std::u16string_view end = lastEnd.empty() ? u"\r\n" : lastEnd;
+        if (!units.empty() && units.back() != u'\n' && units.back() != u'\r')
+            units.append(end);
+        units += widened(kJarSize);
+        units += u": " + sizeText;
+        units.append(end);
     }
-    return out;
+    return encode(out);
 }
 
 bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature) {
-    std::string text;
-    if (!readText(path, text))
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes, kMaxJadSize))
         return false;
+    std::string text(bytes.begin(), bytes.end());
     std::string updated = withJarSize(text, size, dropSignature);
     if (updated == text)
         return true;

@@ -13,15 +13,23 @@ namespace lexorin {
 inline constexpr size_t kMaxJadSize = 4u * 1024 * 1024;
 
 /// The .jad that goes with `archive`: the one with the same base name beside it, else one in its
-/// folder whose MIDlet-Jar-URL names the archive's file name. Empty when there is none.
+/// folder whose MIDlet-Jar-URL names the archive's file name by its last path segment (a query
+/// or fragment after it aside). Only a file named ".jad" whose content parses as one
+/// (isJadFile), and never `archive` itself, is taken; the one of the same base name also when it
+/// cannot be read, so that the user hears of it. Empty when there is none.
 std::filesystem::path findJad(const std::filesystem::path& archive);
+
+/// True when `bytes` read as a .jad: text without NUL, in a byte encoding or in UTF-16 after a
+/// byte-order mark, with at least one MIDlet-* or MicroEdition-* attribute line.
+bool isJadFile(std::string_view bytes);
 
 /// True when the .jad carries a signature (MIDlet-Jar-RSA-SHA1, MIDlet-Certificate-*).
 bool isSignedJad(std::string_view jad);
 
-/// The .jad with the value of MIDlet-Jar-Size set to `size` (a line is added, with the file's
-/// own line end, when it has none); the signature's lines, with any continuation lines, are
-/// left out when `dropSignature`. Every other byte stays as it was.
+/// The .jad with the value of every MIDlet-Jar-Size line set to `size` (a line is added, with
+/// the file's own line end, when it has none); the signature's lines, with any continuation
+/// lines, are left out when `dropSignature`. Every other byte stays as it was; a .jad in UTF-16
+/// (with its byte-order mark) stays in UTF-16 of the same byte order.
 std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature);
 
 /// Reads the .jad at `path`, sets its MIDlet-Jar-Size and writes it back through a replacing

@@ -1,14 +1,18 @@
 // The archive road on a real library jar (Debian's guava, about 2,000 classes): listing every
 // text against only inflating every entry, writing with one class translated against copying
-// the file, and the peak memory of reading and writing it.
+// the file, and the peak memory of reading and writing it. Then hostile archives built here:
+// comments full of fake end records, and entries of zeros named as classes, each opened as a
+// command opens it (telling archive from class, then reading), with the goal of a second.
 //
 // Usage: archive_bench [benchmark flags] [ARCHIVE]   (default: LEXORIN_BENCH_ARCHIVE, then
-// /usr/share/java/guava.jar; without one the program says so and exits 0).
+// /usr/share/java/guava.jar; without one only the hostile archives are measured).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,7 @@ namespace {
 constexpr double kListGoal = 1.5;
 constexpr double kWriteGoal = 2.0;
 constexpr double kMemoryGoal = 10.0;
+constexpr double kHostileOpenGoalMs = 1000.0;
 
 fs::path archivePath;
 fs::path outputPath;
@@ -103,6 +108,166 @@ void writeOneClassTranslated(benchmark::State& state) {
     }
 }
 
+// Hostile archives, built byte by byte as no zip library would write them.
+class HostileZip {
+  public:
+    void put(uint64_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+    void text(const std::string& text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+
+    /// A local header and `data` (the compressed bytes) of an entry whose content has `size`
+    /// bytes and `crc`.
+    void addEntry(const std::string& name, uint16_t method, uint32_t crc, uint64_t size,
+                  const std::vector<uint8_t>& data) {
+        entries_.push_back({name, method, crc, data.size(), size, bytes_.size()});
+        put(0x04034b50, 4), put(20, 2), put(0, 2), put(method, 2), put(0, 4), put(crc, 4);
+        put(data.size(), 4), put(size, 4), put(name.size(), 2), put(0, 2), text(name);
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+    }
+    /// `records` directory records, each naming the entry at that place; then the end record,
+    /// its comment holding `fakes` end records, each naming the directory one byte short.
+    std::vector<uint8_t> finish(const std::vector<size_t>& records, size_t fakes) {
+        uint64_t offset = bytes_.size();
+        for (size_t index : records) {
+            const Entry& e = entries_[index];
+            put(0x02014b50, 4), put(20, 2), put(20, 2), put(0, 2), put(e.method, 2), put(0, 4);
+            put(e.crc, 4), put(e.compressedSize, 4), put(e.size, 4), put(e.name.size(), 2);
+            put(0, 2), put(0, 2), put(0, 2), put(0, 2), put(0, 4), put(e.offset, 4), text(e.name);
+        }
+        uint64_t size = bytes_.size() - offset;
+        auto end = [&](uint64_t directorySize, size_t comment) {
+            put(0x06054b50, 4), put(0, 4), put(records.size(), 2), put(records.size(), 2);
+            put(directorySize, 4), put(offset, 4), put(comment, 2);
+        };
+        end(size, fakes * 22);
+        for (size_t left = fakes; left-- > 0;)
+            end(size - 1, left * 22);
+        return std::move(bytes_);
+    }
+
+  private:
+    struct Entry {
+        std::string name;
+        uint16_t method;
+        uint32_t crc;
+        uint64_t compressedSize;
+        uint64_t size;
+        uint64_t offset;
+    };
+    std::vector<uint8_t> bytes_;
+    std::vector<Entry> entries_;
+};
+
+// As many end records as a comment holds.
+constexpr size_t kFakeEndRecords = 0xFFFF / 22;
+
+// Stored entries of one byte up to `bytes` or `entries`, whichever comes first, and a comment of
+// fake end records.
+std::vector<uint8_t> fakeEndRecords(size_t entries, size_t bytes) {
+    HostileZip zip;
+    std::vector<size_t> records;
+    const std::vector<uint8_t> data = {'x'};
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, data.data(), 1));
+    // Each entry takes about 100 bytes in its header and its record.
+    for (size_t i = 0; i < entries && i * 100 < bytes; ++i) {
+        std::string number = std::to_string(i);
+        zip.addEntry(
+            "r/" + std::string(7 - std::min<size_t>(7, number.size()), '0') + number + ".txt", 0,
+            crc, 1, data);
+        records.push_back(i);
+    }
+    return zip.finish(records, kFakeEndRecords);
+}
+
+std::vector<uint8_t> deflatedZeros(size_t size, uint32_t& crc) {
+    std::vector<uint8_t> zeros(size, 0);
+    crc = static_cast<uint32_t>(crc32_z(0, zeros.data(), zeros.size()));
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(size)));
+    stream.next_in = zeros.data();
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Big.class: 250 MiB of zeros, deflated, named by `records` directory records, its CRC wrong
+// when `records` > 1 (as in an archive made to inflate it again and again).
+std::vector<uint8_t> zerosNamedAsClass(size_t records) {
+    constexpr size_t kSize = 250u * 1024 * 1024;
+    uint32_t crc = 0;
+    std::vector<uint8_t> data = deflatedZeros(kSize, crc);
+    HostileZip zip;
+    zip.addEntry("Big.class", 8, records > 1 ? crc ^ 1 : crc, kSize, data);
+    return zip.finish(std::vector<size_t>(records, 0), 0);
+}
+
+struct HostileOpen {
+    std::string what;
+    size_t bytes = 0;
+    double milliseconds = 0;
+    std::string outcome;
+};
+
+// Opens `bytes` from a file as a command does: tells archive from class, then reads it.
+HostileOpen openHostile(const std::string& what, const std::vector<uint8_t>& bytes) {
+    fs::path path =
+        fs::temp_directory_path() / ("lexorin-hostile-" + std::to_string(getpid()) + ".jar");
+    {
+        std::unique_ptr<OutputFile> file = createReplacingFile(path);
+        file->write(bytes.data(), bytes.size());
+        file->commit();
+    }
+    HostileOpen result;
+    result.what = what;
+    result.bytes = bytes.size();
+    auto start = std::chrono::steady_clock::now();
+    std::string error;
+    std::unique_ptr<GameArchive> archive;
+    if (looksLikeArchive(path))
+        archive = GameArchive::open(path, error);
+    result.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!archive) {
+        result.outcome = "refused: " + error;
+    } else {
+        result.outcome = "read, " + std::to_string(archive->entryNames().size()) + " entries";
+        if (!archive->classes().empty() && !archive->classes()[0].loaded())
+            result.outcome += ", " + archive->classes()[0].entryName + " not loaded (" +
+                              archive->classes()[0].problem + ")";
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+    return result;
+}
+
+void printHostileOpens() {
+    std::vector<HostileOpen> opens;
+    opens.push_back(
+        openHostile("5,000 entries, 2,978 fake end records", fakeEndRecords(5000, SIZE_MAX)));
+    opens.push_back(
+        openHostile("20,000 entries, 2,978 fake end records", fakeEndRecords(20000, SIZE_MAX)));
+    opens.push_back(openHostile("10 MiB of entries, 2,978 fake end records",
+                                fakeEndRecords(SIZE_MAX, 10u * 1024 * 1024)));
+    opens.push_back(openHostile("250 MiB of zeros named Big.class", zerosNamedAsClass(1)));
+    opens.push_back(
+        openHostile("100 records of 250 MiB of zeros, wrong CRC", zerosNamedAsClass(100)));
+    std::printf("\nhostile archives, opened as a command opens them (goal < %.0f ms each):\n",
+                kHostileOpenGoalMs);
+    for (const HostileOpen& open : opens) {
+        std::printf("  %-45s %7.2f MiB %9.1f ms %s  %s\n", open.what.c_str(),
+                    static_cast<double>(open.bytes) / (1024.0 * 1024.0), open.milliseconds,
+                    open.milliseconds < kHostileOpenGoalMs ? "met" : "NOT MET",
+                    open.outcome.c_str());
+    }
+}
+
 // Keeps each benchmark's real time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
@@ -147,7 +312,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_regular_file(archivePath, ec)) {
         std::cout << "archive_bench: no archive at " << archivePath
-                  << " (install libguava-java or name one); nothing measured\n";
+                  << " (install libguava-java or name one); only hostile archives measured\n";
+        printHostileOpens();
         return 0;
     }
     outputPath =
@@ -199,5 +365,6 @@ int main(int argc, char** argv) {
         "(goal <= %.0fx) %s\n",
         peak / (1024.0 * 1024.0), grown / (1024.0 * 1024.0), grown / archiveBytes, kMemoryGoal,
         grown / archiveBytes <= kMemoryGoal ? "met" : "NOT MET");
+    printHostileOpens();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/printable.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
@@ -15,7 +16,8 @@ namespace {
 // Where a line of `unit` is named in messages: "<path>" for a lone class, "<path>!<entry>" for a
 // class of an archive.
 std::string placeOf(const std::string& path, const TranslationUnit& unit) {
-    return unit.entryName.empty() ? path : path + '!' + unit.entryName;
+    return unit.entryName.empty() ? printable(path)
+                                  : printable(path) + '!' + printable(unit.entryName);
 }
 
 // The file with the translations of its side file, written over itself or to `target` (then, for
@@ -26,18 +28,20 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
     if (!file) {
         // A class that did not load has been reported by the model.
-        err << path << (error.empty() ? ": not loaded" : ": " + error) << '\n';
+        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
+            << '\n';
         return false;
     }
     if (file->signedFor(path) && !stripSignature) {
-        err << path << ": the archive is signed, and its signature cannot stay valid once a class "
+        err << printable(path)
+            << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
     bool failed = false;
     for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
-        err << path << '!' << entry.entryName << ": not loaded (" << ansiToUtf8(entry.problem)
-            << ")\n";
+        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
+            << printable(ansiToUtf8(entry.problem)) << ")\n";
         failed = true;
     }
     file->readSideFile(sideFilePath(path));
@@ -51,13 +55,13 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         failed = true;
     }
     if (!result.message.empty()) {
-        err << ansiToUtf8(result.message) << '\n';
+        err << printable(ansiToUtf8(result.message)) << '\n';
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
         // An archive's message has said why; a class is named with its target.
         if (result.message.empty())
-            err << target << ": not written\n";
+            err << printable(target) << ": not written\n";
         return false;
     }
     // The side file beside what was written remembers the originals the file no longer holds;
@@ -67,10 +71,10 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         if (file->holdsTranslations())
             file->writeSideFile(sideFilePath(target));
     } catch (const Error& error) {
-        err << ansiToUtf8(error.what()) << '\n';
+        err << printable(ansiToUtf8(error.what())) << '\n';
         failed = true;
     }
-    out << path << ": " << result.applied.size() << " translations applied";
+    out << printable(path) << ": " << result.applied.size() << " translations applied";
     if (file->kind() == FileKind::Archive)
         out << " in " << result.translatedClasses << " classes";
     out << '\n';

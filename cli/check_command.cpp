@@ -6,6 +6,7 @@
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
+#include "cli/printable.h"
 #include "platform/output_file.h"
 
 namespace lexorin::cli {
@@ -35,15 +36,15 @@ void checkArchive(const std::string& path, std::ostream& out, std::ostream& err,
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error, {}, KeptModels::All);
     if (!archive) {
-        err << path << ": " << error << '\n';
-        out << path << ": not loaded\n";
+        err << printable(path) << ": " << printable(error) << '\n';
+        out << printable(path) << ": not loaded\n";
         ++counts.notLoaded;
         return;
     }
     std::vector<uint8_t> original;
     std::vector<uint8_t> written;
     for (const ArchiveClass& entry : archive->classes()) {
-        std::string label = path + "!" + entry.entryName;
+        std::string label = printable(path) + "!" + printable(entry.entryName);
         if (!entry.classFile || !archive->entryBytes(entry, original, error)) {
             out << label << ": not loaded\n";
             ++counts.notLoaded;
@@ -79,7 +80,7 @@ int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
             classFile = load(path);  // reports the file that cannot be opened
         }
         if (!classFile) {
-            out << path << ": not loaded\n";
+            out << printable(path) << ": not loaded\n";
             ++counts.notLoaded;
             continue;
         }
@@ -89,7 +90,7 @@ int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
             classFile->buildParts();  // written from the model, not copied
             classFile->write(output);
         }
-        report(out, path, original, written, counts);
+        report(out, printable(path), original, written, counts);
     }
     out << counts.same << " same, " << counts.differ << " differ, " << counts.notLoaded
         << " not loaded\n";

@@ -7,6 +7,7 @@
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
 #include "cli/import_po_command.h"
+#include "cli/printable.h"
 #include "cli/strings_command.h"
 
 namespace lexorin::cli {
@@ -81,7 +82,7 @@ ParsedWords parseWords(const Command& command, const std::vector<std::string>& w
         } else {
             auto option = std::ranges::find(options, word, &Option::name);
             if (option == options.end()) {
-                parsed.problem = "unknown option '" + word + "'";
+                parsed.problem = "unknown option '" + printable(word) + "'";
                 return parsed;
             }
             std::string value;
@@ -122,7 +123,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 return command->usageError(err, parsed.problem);
             return command->run(parsed.arguments, out, err);
         }
-        err << "lexorin-cli: unknown command '" << args[0] << "'\n";
+        err << "lexorin-cli: unknown command '" << printable(args[0]) << "'\n";
     }
     printUsage(err);
     return kUsageError;

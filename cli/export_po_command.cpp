@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "cli/printable.h"
 #include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
@@ -27,7 +28,8 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     std::unique_ptr<TranslationFile> translated = TranslationFile::open(*file, error);
     if (!translated) {
         // A class that did not load has been reported by the model.
-        err << *file << (error.empty() ? ": not loaded" : ": " + error) << '\n';
+        err << printable(*file) << (error.empty() ? ": not loaded" : ": " + printable(error))
+            << '\n';
         return 1;
     }
     translated->readSideFile(sideFilePath(*file));
@@ -39,10 +41,10 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     try {
         writePoFile(target, catalog);
     } catch (const Error& error) {
-        err << ansiToUtf8(error.what()) << '\n';
+        err << printable(ansiToUtf8(error.what())) << '\n';
         return 1;
     }
-    out << target << ": " << summaryLine(summary) << '\n';
+    out << printable(target) << ": " << summaryLine(summary) << '\n';
     out.flush();
     err << summaryDetails(summary);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cli/printable.h"
 #include "exchange/po_exchange.h"
 #include "platform/ansi_code_page.h"
 #include "platform/error.h"
@@ -20,7 +21,8 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     std::unique_ptr<TranslationFile> translated = TranslationFile::open(file, error);
     if (!translated) {
         // A class that did not load has been reported by the model.
-        err << file << (error.empty() ? ": not loaded" : ": " + error) << '\n';
+        err << printable(file) << (error.empty() ? ": not loaded" : ": " + printable(error))
+            << '\n';
         return 1;
     }
     const std::string sidePath = sideFilePath(file);
@@ -31,11 +33,11 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             translated->poUnits(std::filesystem::path(file).filename().string());
         PoImportSummary summary = importPoCatalog(catalog, units);
         translated->writeSideFile(sidePath);
-        out << poPath << ": " << summaryLine(summary) << '\n';
+        out << printable(poPath) << ": " << summaryLine(summary) << '\n';
         out.flush();
         err << summaryDetails(summary);
     } catch (const Error& error) {
-        err << ansiToUtf8(error.what()) << '\n';
+        err << printable(ansiToUtf8(error.what())) << '\n';
         return 1;
     }
     return 0;

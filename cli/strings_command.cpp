@@ -20,11 +20,11 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
     std::vector<std::string> uses(withUses ? list.count() : 0);
     if (withUses) {
         for (const SharedLine& line : sharedLines(classFile, list))
-            uses[line.position] = printableText(describeUses(line));
+            uses[line.position] = printable(describeUses(line));
     }
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
-            << printableText(ansiToUtf8(list.text(position)));
+            << printable(ansiToUtf8(list.text(position)));
         if (withUses)
             out << '\t' << uses[position];
         out << '\n';
@@ -48,7 +48,8 @@ int listArchive(const std::string& path, bool withUses, bool originals, std::ost
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
-        err << path << ": " << error << '\n' << path << ": not loaded\n";
+        err << printable(path) << ": " << printable(error) << '\n'
+            << printable(path) << ": not loaded\n";
         return 1;
     }
     if (originals)
@@ -57,11 +58,11 @@ int listArchive(const std::string& path, bool withUses, bool originals, std::ost
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
-                printList(out, printableText(entry.entryName) + '\t', *entry.classFile,
-                          entry.strings, withUses);
+                printList(out, printable(entry.entryName) + '\t', *entry.classFile, entry.strings,
+                          withUses);
         } else {
-            err << path << '!' << printableText(entry.entryName) << ": not loaded ("
-                << ansiToUtf8(entry.problem) << ")\n";
+            err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
+                << printable(ansiToUtf8(entry.problem)) << ")\n";
         }
     }
     out.flush();
@@ -81,7 +82,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return listArchive(path, withUses, originals, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
-        err << path << ": not loaded\n";
+        err << printable(path) << ": not loaded\n";
         return 1;
     }
     StringList list;

@@ -6,7 +6,7 @@ namespace lexorin::cli {
 
 /// `strings [--uses] FILE`: lists the texts offered for translation, one line each:
 /// `<position>\t<cpIndex>\t<text>`, the text in UTF-8 with its control characters spelled out
-/// (printableText). With --uses a fourth column names what else uses the text's entry (e.g.
+/// (printable). With --uses a fourth column names what else uses the text's entry (e.g.
 /// `method name, referenced member name`, `bootstrap argument of ObjectMethods.bootstrap`) and
 /// the attributes of the class that could not be read (unknown attribute `SourceID`), empty when
 /// there is nothing. For an archive each line starts with the class entry's path and a tab. With

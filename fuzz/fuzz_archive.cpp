@@ -1,6 +1,11 @@
 // Reads an archive of arbitrary bytes, translates the first text of every class it loads, writes
 // the archive in memory and reads that again: what the road writes must be an archive it reads,
-// with the same entries, each class loading as it did.
+// with the same entries, each class loading as it did. Meanwhile the heap may grow by no more
+// than a bounded multiple of the input and of the bytes inflated from it.
+#include <sanitizer/allocator_interface.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,39 +14,83 @@
 #include "archive/game_archive.h"
 #include "fuzz/fuzz_support.h"
 
+namespace {
+
+// The heap's growth over one input: so many bytes per byte read or inflated, and a constant for
+// zlib's state (a deflate stream alone takes about 270 KiB) and the like. Real archives take
+// about 3 (Debian's guava: 22 MiB read and written for 2.8 MiB holding 6 MiB of classes).
+constexpr uint64_t kHeapPerByte = 32;
+constexpr uint64_t kHeapSlack = 1024u * 1024;
+
+std::atomic<bool> counting{false};
+std::atomic<int64_t> live{0};
+std::atomic<int64_t> peak{0};
+
+void countMalloc(const volatile void*, size_t size) {
+    if (!counting)
+        return;
+    int64_t now = live += static_cast<int64_t>(size);
+    int64_t seen = peak;
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+
+void countFree(const volatile void* pointer) {
+    if (counting && pointer)
+        live -= static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<void*>(pointer)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __sanitizer_install_malloc_and_free_hooks(countMalloc, countFree);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     using namespace lexorin;
     fuzz::silenceMessages();
-    // Small enough that a fuzz input inflating its classes stays under the fuzzer's memory limit.
+    // Small enough that the heap's bound stays under the fuzzer's memory limits (see
+    // scripts/run-fuzzers.sh): at most 8 MiB inflated over both reads.
     ArchiveLimits limits;
-    limits.classBytes = 8u * 1024 * 1024;
-    limits.totalClassBytes = 32u * 1024 * 1024;
-    std::string error;
-    std::unique_ptr<GameArchive> archive =
-        GameArchive::open(std::vector<uint8_t>(bytes, bytes + size), error, limits);
-    if (!archive)
-        return 0;
-    std::vector<std::string> loaded;
-    for (ArchiveClass& entry : archive->classes()) {
-        if (!entry.loaded())
-            continue;
-        loaded.push_back(entry.entryName);
-        if (!entry.strings.empty())
-            entry.strings.record(0).translation = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    limits.classBytes = 1024u * 1024;
+    limits.totalClassBytes = 4u * 1024 * 1024;
+    live = 0;
+    peak = 0;
+    counting = true;
+    uint64_t inflated = 0;
+    {
+        std::string error;
+        std::unique_ptr<GameArchive> archive =
+            GameArchive::open(std::vector<uint8_t>(bytes, bytes + size), error, limits);
+        if (archive) {
+            inflated = archive->inflatedBytes();
+            for (ArchiveClass& entry : archive->classes()) {
+                if (entry.loaded() && !entry.strings.empty())
+                    entry.strings.record(0).translation = "\xCF\xF0\xE8\xE2\xE5\xF2";
+            }
+            GameArchive::Built built;
+            if (archive->build(size % 2 == 0, built, error)) {
+                std::unique_ptr<GameArchive> written =
+                    GameArchive::open(std::move(built.bytes), error, limits);
+                fuzz::require(written != nullptr, "the road wrote an archive it cannot read");
+                inflated += written->inflatedBytes();
+                fuzz::require(written->classes().size() == archive->classes().size(),
+                              "the written archive holds other class entries");
+                fuzz::require(written->entryNames() == built.entryNames,
+                              "the written archive's entries are not the ones built");
+                for (size_t i = 0; i < written->classes().size(); ++i) {
+                    const ArchiveClass& before = archive->classes()[i];
+                    const ArchiveClass& after = written->classes()[i];
+                    fuzz::require(after.loaded() == before.loaded(),
+                                  "a class loads otherwise once written");
+                }
+            }
+        }
     }
-    GameArchive::Built built;
-    if (!archive->build(size % 2 == 0, built, error))
-        return 0;
-    std::unique_ptr<GameArchive> written = GameArchive::open(std::move(built.bytes), error, limits);
-    fuzz::require(written != nullptr, "the road wrote an archive it cannot read");
-    fuzz::require(written->classes().size() == archive->classes().size(),
-                  "the written archive holds other class entries");
-    fuzz::require(written->entryNames() == built.entryNames,
-                  "the written archive's entries are not the ones built");
-    for (size_t i = 0; i < written->classes().size(); ++i) {
-        const ArchiveClass& before = archive->classes()[i];
-        const ArchiveClass& after = written->classes()[i];
-        fuzz::require(after.loaded() == before.loaded(), "a class loads otherwise once written");
-    }
+    counting = false;
+    fuzz::require(static_cast<uint64_t>(std::max<int64_t>(peak, 0)) <=
+                      kHeapPerByte * (size + inflated) + kHeapSlack,
+                  "the heap grew beyond its bound for the bytes read and inflated");
     return 0;
 }

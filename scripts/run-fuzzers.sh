@@ -32,9 +32,15 @@ for target in $targets; do
     dict="$root/fuzz/class.dict"
     [ "$target" = side_file ] && dict="$root/fuzz/side_file.dict"
     [ "$target" = archive ] && dict="$root/fuzz/archive.dict"
+    # Memory: 256 MB in all, AddressSanitizer's own included. The archive target also fails when
+    # its heap grows by more than 32 bytes per byte read or inflated plus 1 MiB (it inflates at
+    # most 4 MiB per read), and here when one allocation takes more than 16 MB: a size only
+    # claimed by the archive, believed.
+    malloc=256
+    [ "$target" = archive ] && malloc=16
     echo "== fuzz_$target for ${seconds}s"
     TMPDIR=$scratch "$program" \
-        -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=256 \
+        -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=$malloc \
         -timeout=10 -dict="$dict" -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seeds" 2>"$scratch/log" || {
         tail -n 60 "$scratch/log"

@@ -15,6 +15,8 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
+#include "tests/support/zip_library_calls.h"
 
 namespace lexorin {
 namespace {
@@ -49,6 +51,18 @@ std::vector<std::string> entryNames(const std::vector<test::StoredEntry>& entrie
     for (const auto& entry : entries)
         names.push_back(entry.name);
     return names;
+}
+
+// `text` in UTF-16 of either byte order.
+std::string utf16(std::u16string_view text, bool littleEndian) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        char low = static_cast<char>(unit & 0xFF);
+        char high = static_cast<char>(unit >> 8);
+        bytes += littleEndian ? low : high;
+        bytes += littleEndian ? high : low;
+    }
+    return bytes;
 }
 
 uint32_t le(const Bytes& bytes, size_t at, size_t width) {
@@ -363,34 +377,247 @@ TEST(JadFile, SetsTheSizeAndKeepsEveryOtherByte) {
          "A: 1\nMIDlet-Jar-Size: 1234\n"},
         {"Windows-1251 text kept", "MIDlet-Name: \xC8\xE3\xF0\xE0\r\nMIDlet-Jar-Size: 5\r\n", false,
          "MIDlet-Name: \xC8\xE3\xF0\xE0\r\nMIDlet-Jar-Size: 1234\r\n"},
+        {"every size line", "MIDlet-Jar-Size: 1\nA: 1\nMIDlet-Jar-Size: 2\n", false,
+         "MIDlet-Jar-Size: 1234\nA: 1\nMIDlet-Jar-Size: 1234\n"},
+        {"UTF-16, little-endian",
+         utf16(u"\uFEFFMIDlet-Name: Игра\r\nMIDlet-Jar-Size: 10\r\n", true), false,
+         utf16(u"\uFEFFMIDlet-Name: Игра\r\nMIDlet-Jar-Size: 1234\r\n", true)},
+        {"UTF-16, big-endian, a line added", utf16(u"\uFEFFMIDlet-Name: Игра\nB: 2", false), false,
+         utf16(u"\uFEFFMIDlet-Name: Игра\nB: 2\nMIDlet-Jar-Size: 1234\n", false)},
+        {"UTF-16, signature dropped",
+         utf16(u"\uFEFFA: 1\r\nMIDlet-Jar-RSA-SHA1: x\r\nMIDlet-Jar-Size: 5\r\n", true), true,
+         utf16(u"\uFEFFA: 1\r\nMIDlet-Jar-Size: 1234\r\n", true)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(withJarSize(c.jad, 1234, c.dropSignature), c.expected) << c.what;
     EXPECT_TRUE(isSignedJad("A: 1\nMIDlet-Certificate-1-1: y\n"));
+    EXPECT_TRUE(isSignedJad(utf16(u"\uFEFFMIDlet-Certificate-1-1: y\n", false)));
     EXPECT_FALSE(isSignedJad("A: 1\nMIDlet-Jar-Size: 1\n"));
 }
 
-// Damaged and hostile archives: a clear message or a class reported as not loaded, no crash.
-TEST(DamagedArchives, AreRefusedOrReportedClassByClass) {
-    Bytes goodClass = [] {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        builder.stringAt(builder.newUtf8("Play"));
-        return builder.build();
+// Only a file named .jad that reads as one is an archive's .jad, and never the archive itself.
+TEST(JadFile, IsFoundByItsNameOrTheArchiveItsUrlNames) {
+    const std::string zip = [] {
+        Bytes bytes = test::storedZip({{"a.txt", {'a'}}});
+        return std::string(bytes.begin(), bytes.end());
     }();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string archive;
+        std::string expected;  // the .jad found; empty for none
+    };
+    std::vector<Case> cases = {
+        {"the same name", {{"game.jad", "MIDlet-Name: G\n"}}, "game.jar", "game.jad"},
+        {"a URL with a query",
+         {{"a.jad", "MIDlet-Name: G\nMIDlet-Jar-URL: http://host/dl/game.jar?v=1&x=/y\n"}},
+         "game.jar",
+         "a.jad"},
+        {"a URL with a fragment",
+         {{"a.jad", "MIDlet-Jar-URL: game.jar#top\n"}},
+         "game.jar",
+         "a.jad"},
+        {"a URL in UTF-16",
+         {{"a.jad", utf16(u"\uFEFFMIDlet-Jar-URL: http://host/игра.jar\r\n", true)}},
+         "игра.jar",
+         "a.jad"},
+        {"a URL naming another archive",
+         {{"a.jad", "MIDlet-Jar-URL: game2.jar\n"}},
+         "game.jar",
+         ""},
+        {"the archive written under a .jad name", {{"x.jad", zip}}, "x.jad", ""},
+        {"a file of the same name that is no .jad", {{"game.jad", zip}}, "game.jar", ""},
+        {"a text of the same name that is no .jad",
+         {{"game.jad", "Notes: none\n"}},
+         "game.jar",
+         ""},
+        {"a URL in a file that is no .jad",
+         {{"a.jad", std::string("MIDlet-Jar-URL: game.jar\n\0", 26)}},
+         "game.jar",
+         ""},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        for (const auto& [name, content] : c.files)
+            test::writeFile(dir / name, content);
+        fs::path found = findJad(dir / c.archive);
+        EXPECT_EQ(found, c.expected.empty() ? fs::path() : dir / c.expected) << c.what;
+    }
+}
+
+Bytes classWithText(const char* text) {
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.stringAt(builder.newUtf8(text));
+    return builder.build();
+}
+
+bool contains(const Bytes& bytes, const Bytes& part) {
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+// Hand-made archives, each damaged or made to harm its reader in one way.
+namespace hostile {
+
+// As many end records as an archive's comment holds.
+constexpr size_t kFakeEndRecords = 0xFFFF / 22;
+
+// `entries` stored entries (Game.class first), then an end record whose comment holds `fakes`
+// more, each naming the directory one byte short and each with a comment reaching to the end of
+// the file, as if it were the last.
+Bytes withFakeEndRecords(size_t entries, size_t fakes) {
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    for (size_t i = 1; i < entries; ++i)
+        items.push_back(zip.addEntry("res/" + std::to_string(i) + ".txt", {'x'}));
+    test::ZipDirectorySpan directory = zip.addRecords(items);
+    zip.addEnd(directory, fakes * 22);
+    test::ZipDirectorySpan shortByOne = directory;
+    --shortByOne.size;
+    for (size_t left = fakes; left-- > 0;)
+        zip.addEnd(shortByOne, left * 22);
+    return zip.bytes;
+}
+
+// A shell script before the archive; the archive's offsets count it or not.
+Bytes behindAStub(bool offsetsCountTheStub) {
+    test::ZipBuilder zip;
+    zip.text("#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n");
+    uint64_t stub = offsetsCountTheStub ? 0 : zip.bytes.size();
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play")),
+                                        zip.addEntry("res/a.txt", {'h', 'i'})};
+    zip.addDirectory(items, "comment", stub);
+    return zip.bytes;
+}
+
+// Folders named only by the directory: no local headers, so the file begins with the directory.
+Bytes foldersOnly() {
+    test::ZipBuilder zip;
+    test::ZipItem res;
+    res.name = "res/";
+    test::ZipItem images;
+    images.name = "res/images/";
+    zip.addDirectory({res, images});
+    return zip.bytes;
+}
+
+// Menu.class twice: the last end record's directory names the one saying "New game", an earlier
+// directory, left between the entries, names the one saying "Bad game".
+Bytes twoDirectories() {
+    test::ZipBuilder zip;
+    test::ZipItem menu = zip.addEntry("Menu.class", classWithText("New game"));
+    test::ZipItem other = zip.addEntry("Other.class", classWithText("Other"));
+    test::ZipItem bad = zip.addEntry("Menu.class", classWithText("Bad game"));
+    zip.addDirectory({bad, other});
+    zip.addDirectory({menu, other});
+    return zip.bytes;
+}
+
+// The same, the other Menu.class before the archive where a stub would be.
+Bytes anotherEntryBeforeTheArchive() {
+    test::ZipBuilder zip;
+    zip.addEntry("Menu.class", classWithText("Bad game"));
+    const uint64_t stub = zip.bytes.size();
+    std::vector<test::ZipItem> items = {zip.addEntry("Menu.class", classWithText("New game"))};
+    zip.addDirectory(items, {}, stub);
+    return zip.bytes;
+}
+
+// Game.class and res/a.txt; `damage` then changes the bytes, given where each item lies.
+template <class Damage>
+Bytes damaged(Damage damage) {
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play")),
+                                        zip.addEntry("res/a.txt", {'h', 'i'})};
+    const size_t directory = zip.bytes.size();
+    zip.addDirectory(items);
+    damage(zip.bytes, items, directory);
+    return zip.bytes;
+}
+
+// Game.class, then `records` directory records of one deflated Big.class: 0xCAFEBABE, then zeros up
+// to `size`, and a CRC that does not hold.
+Bytes sharedBadClass(size_t records, size_t size) {
+    Bytes content(size, 0);
+    std::copy_n(Bytes{0xCA, 0xFE, 0xBA, 0xBE}.begin(), 4, content.begin());
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    test::ZipItem big = zip.addEntry("Big.class", content, true);
+    big.crc ^= 1;
+    zip.bytes[big.offset + 14] ^= 1;  // the local header says the same
+    items.insert(items.end(), records, big);
+    zip.addDirectory(items);
+    return zip.bytes;
+}
+
+// Big.class and Big2.class, `size` zeros each, deflated.
+Bytes zerosNamedAsClasses(size_t size) {
+    test::ZipBuilder zip;
+    Bytes zeros(size, 0);
+    test::ZipItem big = zip.addEntry("Big.class", zeros, true);
+    test::ZipItem big2 = zip.addEntry("Big2.class", zeros, true);
+    zip.addDirectory({big, big2});
+    return zip.bytes;
+}
+
+// An Info-ZIP Unicode path field naming `utf8` for a stored name `stored`.
+Bytes unicodePathField(const std::string& stored, const std::string& utf8) {
+    test::ZipBuilder field;
+    field.put(0x7075, 2), field.put(5 + utf8.size(), 2), field.put(1, 1);
+    field.put(crc32_z(0, reinterpret_cast<const Bytef*>(stored.data()), stored.size()), 4);
+    field.text(utf8);
+    return field.bytes;
+}
+
+// A stale Unicode path field (its check value is of another name), then one that fits: readers
+// take the first only, and so the stored name.
+Bytes twoUnicodePathFields() {
+    const std::string stored = "\x88\xA3\xE0\xA0.class";  // "Игра.class" in code page 866
+    Bytes extra = unicodePathField("Old.class", "Старая.class");
+    Bytes second = unicodePathField(stored, "Игра.class");
+    extra.insert(extra.end(), second.begin(), second.end());
+    test::ZipBuilder zip;
+    zip.addDirectory({zip.addEntry(stored, classWithText("Play"), false, extra)});
+    return zip.bytes;
+}
+
+// Game.class and `entries` - 1 more, with the count of 16 bits an end record without ZIP64
+// records holds.
+Bytes manyEntries(size_t entries) {
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    for (size_t i = 1; i < entries; ++i)
+        items.push_back(zip.addEntry(std::to_string(i), {}));
+    zip.addDirectory(items);
+    return zip.bytes;
+}
+
+}  // namespace hostile
+
+// Damaged and hostile archives: refused with a clear message, or read with the classes that do
+// not load named, and written back as they were read, with no crash, no hang and memory bounded.
+TEST(DamagedArchives, AreRefusedOrReadAndWrittenAsOneArchive) {
+    Bytes goodClass = classWithText("Play");
     Bytes valid = test::makeZip({{"Game.class", goodClass}, {"res/a.txt", {'h', 'i'}}});
     Bytes truncated(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2));
     Bytes badCrc = test::makeZip({{"Game.class", goodClass}}, true);
     badCrc[30 + std::string("Game.class").size() + 20] ^= 0xFF;  // a byte of the stored class
     Bytes bomb =
         test::makeZip({{"Big.class", Bytes(8 * 1024 * 1024, 0)}, {"Game.class", goodClass}});
+    Bytes twoDirectories = hostile::twoDirectories();
+    const size_t badMenu = 2 * 30 + std::string("Menu.classOther.class").size() +
+                           classWithText("New game").size() + classWithText("Other").size();
 
     struct Case {
         const char* what;
         Bytes bytes;
         ArchiveLimits limits;
-        std::string error;                        // when the archive is refused
-        std::vector<std::string> notLoaded = {};  // else the classes that did not load
+        /// When the archive is refused, why.
+        std::string error;
+        /// Else each class that did not load, with its problem.
+        std::vector<std::string> notLoaded = {};
+        /// Why a write with translations is refused; empty when it is written.
+        std::string writeError = {};
     };
     ArchiveLimits small;
     small.classBytes = 1024 * 1024;
@@ -398,49 +625,217 @@ TEST(DamagedArchives, AreRefusedOrReportedClassByClass) {
     smallTotal.totalClassBytes = 1024 * 1024;
     ArchiveLimits tiny;
     tiny.archiveBytes = 16;
+    ArchiveLimits nineMiB;
+    nineMiB.totalClassBytes = 9 * 1024 * 1024;
+    const std::string tooMany = "the archive's classes together are larger than 1048576 bytes";
+    const std::string badCrcProblem = "its CRC does not match its content";
     std::vector<Case> cases = {
-        {"empty file", {}, {}, "not a readable archive (Not a zip archive)"},
-        {"text", {'h', 'e', 'l', 'l', 'o'}, {}, "not a readable archive (Not a zip archive)"},
-        {"half an archive", truncated, {}, "not a readable archive (Not a zip archive)"},
+        {"empty file", {}, {}, "not a readable archive (no end-of-directory record)"},
+        {"text",
+         {'h', 'e', 'l', 'l', 'o'},
+         {},
+         "not a readable archive (no end-of-directory record)"},
+        {"half an archive", truncated, {}, "not a readable archive (no end-of-directory record)"},
         {"archive over the size limit", valid, tiny, "the archive is larger than 16 bytes"},
         {"valid", valid, {}, ""},
-        {"class with a wrong CRC", badCrc, {}, "", {"Game.class"}},
+        {"class with a wrong CRC", badCrc, {}, "", {"Game.class (" + badCrcProblem + ")"}},
         {"class that is no class",
-         test::makeZip({{"Text.class", {'h', 'i'}}}),
+         test::makeZip({{"Text.class", {'h', 'i', '!', '!'}}}),
          {},
          "",
-         {"Text.class"}},
-        {"class over the class limit", bomb, small, "", {"Big.class"}},
-        {"classes over the total limit", bomb, smallTotal, "", {"Big.class"}},
+         {"Text.class (Not a Class File!)"}},
+        {"class over the class limit",
+         bomb,
+         small,
+         "",
+         {"Big.class (it is larger than 1048576 bytes)"}},
+        {"classes over the total limit", bomb, smallTotal, "", {"Big.class (" + tooMany + ")"}},
         {"paths that climb out",
          test::makeZip({{"../../evil.class", goodClass}, {"/abs.class", goodClass}}),
          {},
          ""},
+        {"2,978 fake end records after the real one",
+         hostile::withFakeEndRecords(5000, hostile::kFakeEndRecords),
+         {},
+         "not a readable archive (none of its last 16 end-of-directory records names a directory "
+         "that reads whole)"},
+        {"a few fake end records after the real one", hostile::withFakeEndRecords(3, 3), {}, ""},
+        {"a stub before the archive", hostile::behindAStub(false), {}, ""},
+        {"a stub the offsets count", hostile::behindAStub(true), {}, ""},
+        {"folders named only by the directory", hostile::foldersOnly(), {}, ""},
+        {"a second directory between the entries",
+         twoDirectories,
+         {},
+         "not a readable archive (a local header at byte " + std::to_string(badMenu) +
+             " is no entry of the directory)"},
+        {"another Menu.class before the archive",
+         hostile::anotherEntryBeforeTheArchive(),
+         {},
+         "not a readable archive (a local header at byte 0 is no entry of the directory)"},
+        {"a local header whose CRC is not its record's",
+         hostile::damaged(
+             [](Bytes& bytes, auto& items, size_t) { bytes[items[0].offset + 14] ^= 1; }),
+         {},
+         "not a readable archive (the local header of the entry Game.class does not agree with "
+         "the directory)"},
+        {"a record pointing at no local header",
+         hostile::damaged([](Bytes& bytes, auto& items, size_t directory) {
+             // res/a.txt's record points into Game.class's data.
+             size_t record = directory + 46 + items[0].name.size();
+             bytes[record + 42] = static_cast<uint8_t>(items[0].offset + 40);
+         }),
+         {},
+         "not a readable archive (the entry res/a.txt has no local header where the directory "
+         "says)"},
+        // Every byte inflated counts, the CRC failing or not: Game.class and three of 256 KiB.
+        {"records sharing one class of zeros with a wrong CRC",
+         hostile::sharedBadClass(10, 256 * 1024),
+         smallTotal,
+         "",
+         {"Big.class (" + badCrcProblem + ")", "Big.class (" + badCrcProblem + ")",
+          "Big.class (" + badCrcProblem + ")", "Big.class (" + tooMany + ")",
+          "Big.class (" + tooMany + ")", "Big.class (" + tooMany + ")",
+          "Big.class (" + tooMany + ")", "Big.class (" + tooMany + ")",
+          "Big.class (" + tooMany + ")", "Big.class (" + tooMany + ")"},
+         "the entry Big.class does not lie whole before the next one"},
+        {"zeros named as classes, stopped at their first bytes",
+         hostile::zerosNamedAsClasses(8 * 1024 * 1024),
+         nineMiB,
+         "",
+         {"Big.class (Not a Class File!)", "Big2.class (Not a Class File!)"}},
+        {"a NUL in a name",
+         test::storedZip({{"Game.class", goodClass}, {std::string("res/a\0b.txt", 11), {'x'}}}),
+         {},
+         ""},
+        {"two Unicode path fields", hostile::twoUnicodePathFields(), {}, ""},
+        {"65,537 entries", hostile::manyEntries(65537), {}, ""},
     };
     for (const Case& c : cases) {
         test::RecordingMessageService messages;
+        const size_t zipOpens = test::zipLibraryOpens();
         std::string error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(c.bytes, error, c.limits);
         EXPECT_TRUE(messages.messages.empty()) << c.what << ": the model's messages are held back";
+        EXPECT_EQ(test::zipLibraryOpens(), zipOpens) << c.what << ": read without the zip library";
         if (!c.error.empty()) {
             EXPECT_EQ(archive, nullptr) << c.what;
             EXPECT_EQ(error, c.error) << c.what;
             continue;
         }
-        ASSERT_NE(archive, nullptr) << c.what << ": " << error;
+        if (!archive) {
+            ADD_FAILURE() << c.what << ": " << error;
+            continue;
+        }
         std::vector<std::string> notLoaded;
         for (const ArchiveClass& entry : archive->classes()) {
             if (!entry.loaded()) {
-                notLoaded.push_back(entry.entryName);
-                EXPECT_NE(archive->notLoadedSummary().find(entry.entryName), std::string::npos);
+                notLoaded.push_back(entry.entryName + " (" + entry.problem + ")");
+                EXPECT_NE(archive->notLoadedSummary().find(notLoaded.back()), std::string::npos);
             }
         }
         EXPECT_EQ(notLoaded, c.notLoaded) << c.what;
-        // Written back, whatever did not load is kept byte for byte.
+
+        // Written with every class translated: the same entries in the same order, each loading
+        // as before; whatever did not load is kept byte for byte.
+        const std::vector<std::string> names = archive->entryNames();
+        for (ArchiveClass& entry : archive->classes()) {
+            if (entry.classFile)
+                entry.strings.record(0).translation = "x";
+        }
         GameArchive::Built built;
-        ASSERT_TRUE(archive->build(false, built, error)) << c.what << ": " << error;
-        EXPECT_EQ(test::storedEntries(built.bytes), test::storedEntries(c.bytes)) << c.what;
+        if (!c.writeError.empty()) {
+            EXPECT_FALSE(archive->build(false, built, error)) << c.what;
+            EXPECT_EQ(error, c.writeError) << c.what;
+            continue;
+        }
+        std::unique_ptr<GameArchive> written;
+        if (archive->build(false, built, error))
+            written = GameArchive::open(built.bytes, error, c.limits);
+        if (!written || written->classes().size() != archive->classes().size()) {
+            ADD_FAILURE() << c.what << ": not written as read: " << error;
+            continue;
+        }
+        EXPECT_EQ(written->entryNames(), names) << c.what;
+        for (size_t i = 0; i < written->classes().size(); ++i) {
+            const ArchiveClass& after = written->classes()[i];
+            EXPECT_EQ(after.problem, archive->classes()[i].problem) << c.what;
+            if (after.classFile) {
+                EXPECT_EQ(after.strings.text(0), "x") << c.what;
+            }
+        }
+        if (names.size() > 0xFFFF) {
+            EXPECT_TRUE(contains(built.bytes, {'P', 'K', 6, 6})) << c.what << ": ZIP64 records";
+        }
+        if (names.size() < 1000) {
+            // Another reader reads it too (libzip shows a zero byte in a name as a blank).
+            std::vector<std::string> shown = names;
+            for (std::string& name : shown)
+                std::ranges::replace(name, '\0', ' ');
+            EXPECT_EQ(entryNames(test::storedEntries(built.bytes)), shown) << c.what;
+        }
     }
+}
+
+// A signature is a .SF file with the block that signs it: either alone is no signature, and is
+// kept when signatures are left out.
+TEST(DamagedArchives, ASignatureIsAnSfFileWithItsBlock) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> signature;
+    };
+    std::vector<Case> cases = {
+        {{"META-INF/GAME.RSA"}, {}},
+        {{"META-INF/GAME.SF"}, {}},
+        {{"META-INF/GAME.SF", "META-INF/OTHER.DSA"}, {}},
+        {{"META-INF/GAME.SF", "META-INF/game.ec"}, {"META-INF/GAME.SF", "META-INF/game.ec"}},
+        {{"META-INF/A.RSA", "META-INF/B.SF", "META-INF/A.SF", "META-INF/sub/B.RSA"},
+         {"META-INF/A.RSA", "META-INF/A.SF"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, Bytes>> files = {{"Game.class", classWithText("Play")}};
+        for (const std::string& name : c.names)
+            files.push_back({name, {'s'}});
+        std::string error;
+        std::unique_ptr<GameArchive> archive = GameArchive::open(test::storedZip(files), error);
+        ASSERT_NE(archive, nullptr) << error;
+        EXPECT_EQ(archive->signatureEntries(), c.signature) << c.names[0];
+        archive->classes()[0].strings.record(0).translation = "x";
+        GameArchive::Built built;
+        ASSERT_TRUE(archive->build(true, built, error)) << error;
+        for (const std::string& name : c.names) {
+            bool dropped = std::ranges::find(c.signature, name) != c.signature.end();
+            EXPECT_EQ(std::ranges::find(built.entryNames, name) == built.entryNames.end(), dropped)
+                << name;
+        }
+    }
+}
+
+// A name ending ".class" is a class; any other file is an archive when an end record names its
+// directory, wherever the archive begins, and a damaged one when it begins as one or is named so.
+TEST(DamagedArchives, TheEndRecordTellsAnArchiveFromAClass) {
+    const Bytes zip = test::storedZip({{"Game.class", classWithText("Play")}});
+    const Bytes stubbed = hostile::behindAStub(false);
+    struct Case {
+        const char* name;
+        Bytes content;
+        bool archive;
+    };
+    std::vector<Case> cases = {
+        {"stubbed.bin", stubbed, true},
+        {"folders.bin", hostile::foldersOnly(), true},
+        {"Game.bin", classWithText("Play"), false},
+        {"Game.CLASS", zip, false},
+        {"cut.bin", Bytes(zip.begin(), zip.begin() + 40), true},
+        {"cut.jar", Bytes(stubbed.begin(), stubbed.begin() + 60), true},
+        {"cut.dat", Bytes(stubbed.begin(), stubbed.begin() + 60), false},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        test::writeFile(dir / c.name, c.content);
+        EXPECT_EQ(looksLikeArchive(dir / c.name), c.archive) << c.name;
+    }
+    EXPECT_TRUE(looksLikeArchive(dir / "missing.jar"));
+    EXPECT_FALSE(looksLikeArchive(dir / "missing.class"));
 }
 
 TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
@@ -461,21 +856,11 @@ TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
     EXPECT_EQ(archive->classes()[0].problem, "its stated size does not fit its compressed size");
 }
 
-// Appends little-endian items, as zip archives hold them.
-struct ZipWriter {
-    Bytes bytes;
-    void put(uint64_t value, int width) {
-        for (int i = 0; i < width; ++i)
-            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    }
-    void text(const std::string& text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
-};
-
 // A stored archive written the ZIP64 way, as some tools write every archive: each directory
 // record keeps its header's offset in a ZIP64 extra field, and a ZIP64 end record comes before
 // the usual one. The last entry's sizes follow its data (a data descriptor).
 Bytes zip64Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
-    ZipWriter writer;
+    test::ZipBuilder writer;
     auto put = [&](uint64_t value, int width) { writer.put(value, width); };
     auto putText = [&](const std::string& text) { writer.text(text); };
     Bytes& zip = writer.bytes;
@@ -514,17 +899,6 @@ Bytes zip64Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
     return zip;
 }
 
-Bytes classWithText(const char* text) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    builder.stringAt(builder.newUtf8(text));
-    return builder.build();
-}
-
-bool contains(const Bytes& bytes, const Bytes& part) {
-    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
-}
-
 TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     Bytes resource = {'h', 'i', '!'};
     Bytes gameClass = classWithText("Play");
@@ -561,10 +935,12 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     EXPECT_EQ(test::entryContent(built.bytes, "res/a.txt"), resource);
 }
 
-// The last record's attributes spell "PK\6\7" 20 bytes before the end record once the entry after
-// it is left out: a reader would take them for a ZIP64 locator.
+// The last record's attributes spell "PK\6\7" 20 bytes before the end record once the entries after
+// it (a signature) are left out: a reader would take them for a ZIP64 locator.
 TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
-    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")}, {"META-INF/A.EC", {'x'}}});
+    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")},
+                               {"META-INF/A.SF", {'s'}},
+                               {"META-INF/A.EC", {'x'}}});
     auto record =
         std::search(zip.begin(), zip.end(), std::begin("PK\x01\x02"), std::begin("PK\x01\x02") + 4);
     ASSERT_NE(record, zip.end());
@@ -584,20 +960,13 @@ TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
 }
 
 TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
-    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")},
-                               {"a.txt", {'a', 'a', 'a'}},
-                               {"b.txt", {'b', 'b', 'b'}}});
-    // Point b.txt's record at a.txt's header.
-    std::vector<size_t> records;
-    for (size_t at = 0; at + 4 <= zip.size(); ++at) {
-        if (le(zip, at, 4) == 0x02014b50)
-            records.push_back(at);
-    }
-    ASSERT_EQ(records.size(), 3u);
-    std::copy_n(zip.begin() + static_cast<long>(records[1] + 42), 4,
-                zip.begin() + static_cast<long>(records[2] + 42));
+    // Two records of a.txt, naming the same local header.
+    test::ZipBuilder zip;
+    test::ZipItem gameItem = zip.addEntry("Game.class", classWithText("Play"));
+    test::ZipItem text = zip.addEntry("a.txt", {'a', 'a', 'a'});
+    zip.addDirectory({gameItem, text, text});
     std::string error;
-    std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
+    std::unique_ptr<GameArchive> archive = GameArchive::open(zip.bytes, error);
     ASSERT_NE(archive, nullptr) << error;
     const ClassFile& game = *archive->classes()[0].classFile;
     const Bytes before = test::writeClass(game);
@@ -618,7 +987,7 @@ TEST(ArchiveRewrite, EntriesNamedByAUnicodePathFieldAreFound) {
         static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
     uint32_t nameCrc = static_cast<uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(stored.data()), static_cast<uInt>(stored.size())));
-    ZipWriter writer;
+    test::ZipBuilder writer;
     auto put = [&](uint64_t value, int width) { writer.put(value, width); };
     auto putText = [&](const std::string& text) { writer.text(text); };
     Bytes& zip = writer.bytes;

@@ -8,6 +8,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 
 namespace lexorin::cli {
 namespace {
@@ -107,6 +108,105 @@ TEST_F(ArchiveCommandsTest, AClassThatDoesNotLoadIsReportedAndKept) {
     test::CliResult damaged = test::runCli({"strings", (dir / "damaged.jar").string()});
     EXPECT_EQ(damaged.code, 1);
     EXPECT_NE(damaged.err.find("not a readable archive"), std::string::npos) << damaged.err;
+}
+
+// `cat stub game.jar`: Java runs it, and so the archive behind the stub is read and written,
+// the stub kept in front.
+TEST_F(ArchiveCommandsTest, AnArchiveBehindAStubIsReadAndWritten) {
+    const std::string stub = "#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n";
+    std::vector<uint8_t> stubbed(stub.begin(), stub.end());
+    std::vector<uint8_t> game = test::readFile(jar());
+    stubbed.insert(stubbed.end(), game.begin(), game.end());
+    const std::string path = (dir / "game.run").string();
+    test::writeFile(path, stubbed);
+    test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n0=Новая игра\r\n"));
+
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.code, 0) << strings.err;
+    EXPECT_NE(strings.out.find("com/game/Menu.class\t0\t"), std::string::npos) << strings.out;
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 0) << apply.err;
+    EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
+    std::vector<uint8_t> written = test::readFile(path);
+    EXPECT_TRUE(std::equal(stub.begin(), stub.end(), written.begin())) << "the stub stays";
+    EXPECT_EQ(test::runGame(path), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
+}
+
+// apply -o with a name ending ".jad" writes the archive there and takes no file for its .jad:
+// neither the archive just written nor one that is no .jad.
+TEST_F(ArchiveCommandsTest, AnOutputNamedLikeAJadIsNoJad) {
+    test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n1=Выход\r\n"));
+    fs::create_directories(dir / "out");
+    const std::string out = (dir / "out" / "x.jad").string();
+    test::CliResult apply = test::runCli({"apply", jar(), "-o", out});
+    EXPECT_EQ(apply.code, 0) << apply.err;
+    EXPECT_EQ(apply.err, "");
+    EXPECT_EQ(test::runGame(out), "New game\nВыход\nThe dark forest\nHigh score\n");
+    std::vector<uint8_t> written = test::readFile(out);
+    EXPECT_EQ(test::storedEntries(written).size(),
+              test::storedEntries(test::readFile(jar())).size());
+    EXPECT_EQ(std::string(written.end() - 22, written.end()).find("MIDlet"), std::string::npos)
+        << "nothing appended";
+}
+
+// A directory record pointing at bytes that are no local header: every command names the entry.
+TEST(ArchiveCommands, AMissingLocalHeaderIsNamed) {
+    test::TempDir dir;
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    builder.stringAt(builder.newUtf8("Play"));
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", builder.build()),
+                                        zip.addEntry("res/logo.png", {'p', 'n', 'g'})};
+    items[1].offset += 4;  // into its own header
+    zip.addDirectory(items);
+    const std::string path = (dir / "game.jar").string();
+    test::writeFile(path, zip.bytes);
+    test::writeFile(dir / "game.rus", std::string("[Game.class]\r\n0=Go\r\n"));
+    const std::string problem = path +
+                                ": not a readable archive (the entry res/logo.png has no local "
+                                "header where the directory says)\n";
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.code, 1);
+    EXPECT_EQ(check.err, problem);
+    EXPECT_EQ(check.out, path + ": not loaded\n0 same, 0 differ, 1 not loaded\n");
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.code, 1);
+    EXPECT_EQ(strings.err, problem + path + ": not loaded\n");
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.code, 1);
+    EXPECT_EQ(apply.err, problem);
+    EXPECT_EQ(test::readFile(path), zip.bytes);
+}
+
+// Names and texts are printed with control characters, C1 controls and bidirectional overrides
+// spelled out: one entry is one line, and nothing printed drives the terminal.
+TEST(ArchiveCommands, NamesAndTextsArePrintedOneToALine) {
+    test::TempDir dir;
+    const std::string forged = "a\r\nb.jar!Fake.class: same\x1b[2J\xC2\x9B\xE2\x80\xAEz\\.class";
+    const std::string shown = "a\\r\\nb.jar!Fake.class: same\\x1b[2J\\u009b\\u202ez\\\\.class";
+    const std::string broken = "b\xFF\t.class";
+    const std::string brokenShown = "b\\xff\\t.class";
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    int32_t text = builder.newUtf8("x\x1b]0;title\x07y");
+    builder.stringAt(text);
+    const std::string folder = (dir / "new\nline").string();
+    fs::create_directories(folder);
+    const std::string path = folder + "/game.jar";
+    test::writeFile(path, test::storedZip({{forged, builder.build()}, {broken, {'n', 'o'}}}));
+    const std::string pathShown = (dir / "new\\nline").string() + "/game.jar";
+
+    test::CliResult check = test::runCli({"check", path});
+    EXPECT_EQ(check.out, pathShown + "!" + shown + ": same\n" + pathShown + "!" + brokenShown +
+                             ": not loaded\n1 same, 0 differ, 1 not loaded\n");
+    test::CliResult strings = test::runCli({"strings", path});
+    EXPECT_EQ(strings.out, shown + "\t0\t" + std::to_string(text) + "\tx\\x1b]0;title\\x07y\n");
+    EXPECT_EQ(strings.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
+    test::CliResult apply = test::runCli({"apply", path});
+    EXPECT_EQ(apply.out, pathShown + ": 0 translations applied in 0 classes\n");
+    EXPECT_EQ(apply.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
 }
 
 // A class without texts is loaded like any other: checked, never named as not loaded.
