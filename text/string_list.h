@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,24 +22,31 @@ struct data {
 };
 
 /// Ordered lines, each a display text (ANSI) with its own record. A line's position is the key of
-/// its translation in the side file.
+/// its translation in the side file. Lines showing one text share it: a class may name one long
+/// entry from thousands of String entries, and copies would grow memory far past the file.
 class StringList {
   public:
     size_t count() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     void clear() { lines_.clear(); }
     void add(std::string text, data record) {
+        add(std::make_shared<const std::string>(std::move(text)), std::move(record));
+    }
+    /// Adds a line showing `text`, shared with whatever else holds it.
+    void add(std::shared_ptr<const std::string> text, data record) {
         lines_.push_back({std::move(text), std::move(record)});
     }
 
-    const std::string& text(size_t position) const { return lines_[position].text; }
-    void setText(size_t position, std::string text) { lines_[position].text = std::move(text); }
+    const std::string& text(size_t position) const { return *lines_[position].text; }
+    void setText(size_t position, std::string text) {
+        lines_[position].text = std::make_shared<const std::string>(std::move(text));
+    }
     data& record(size_t position) { return lines_[position].record; }
     const data& record(size_t position) const { return lines_[position].record; }
 
   private:
     struct Line {
-        std::string text;
+        std::shared_ptr<const std::string> text;
         data record;
     };
     std::vector<Line> lines_;

@@ -1,5 +1,8 @@
 #include "text/translatable_strings.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
 
@@ -29,8 +32,13 @@ void forEachText(const ClassFile& classFile, Offer offer) {
 }  // namespace
 
 void collectStrings(const ClassFile& classFile, StringList& list) {
+    // Lines whose String entries name one Utf8 entry share its text.
+    std::unordered_map<int32_t, std::shared_ptr<const std::string>> shared;
     forEachText(classFile, [&](int32_t, int32_t utf8Index, const std::string& text) {
-        list.add(text, data{utf8Index, {}});
+        std::shared_ptr<const std::string>& line = shared[utf8Index];
+        if (!line)
+            line = std::make_shared<const std::string>(text);
+        list.add(line, data{utf8Index, {}});
     });
 }
 

@@ -63,25 +63,37 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
     if (foldedText_.empty())
         return true;
 
-    if (lines_.size() != lineCount)
+    if (lines_.size() != lineCount) {
         lines_.assign(lineCount, FoldedLine{});
+        originals_.clear();
+    }
     FoldedLine& line = lines_[position];
     if (!line.fresh) {
-        line.original = foldAnsiCase(original);
+        line.original = foldedOriginal(original);
         line.translation = foldAnsiCase(translation);
         line.fresh = true;
     }
-    return line.original.find(foldedText_) != std::string::npos ||
+    return line.original->find(foldedText_) != std::string::npos ||
            line.translation.find(foldedText_) != std::string::npos;
+}
+
+std::shared_ptr<const std::string> LineFilter::foldedOriginal(const std::string& original) const {
+    std::shared_ptr<const std::string>& folded = originals_[&original];
+    if (!folded)
+        folded = std::make_shared<const std::string>(foldAnsiCase(original));
+    return folded;
 }
 
 void LineFilter::forgetLines() {
     lines_.clear();
+    originals_.clear();
 }
 
 void LineFilter::linesChanged(size_t first, size_t last) {
     for (size_t position = first; position <= last && position < lines_.size(); ++position)
         lines_[position].fresh = false;
+    // A changed text may sit where another was.
+    originals_.clear();
 }
 
 }  // namespace lexorin

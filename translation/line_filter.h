@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "text/string_list.h"
@@ -46,15 +48,19 @@ class LineFilter {
                    const std::string& translation) const;
 
     struct FoldedLine {
-        std::string original;
+        /// Shared by the lines that show one text, as their texts are (see StringList).
+        std::shared_ptr<const std::string> original;
         std::string translation;
         bool fresh = false;
     };
+    /// The folded form of each text shown, by the text's place in memory.
+    std::shared_ptr<const std::string> foldedOriginal(const std::string& original) const;
 
     std::string foldedText_;
     bool untranslatedOnly_ = false;
     bool keepsNothing_ = false;
     mutable std::vector<FoldedLine> lines_;
+    mutable std::unordered_map<const std::string*, std::shared_ptr<const std::string>> originals_;
 };
 
 }  // namespace lexorin

@@ -88,6 +88,29 @@ TEST(CollectStringsTest, NoLinesWithoutNonEmptyStringConstants) {
     }
 }
 
+// Thousands of String entries may name one long text (a hostile class does): the lines share it,
+// so the list takes a few bytes per line, not a copy of the text each.
+TEST(CollectStringsTest, LinesNamingOneEntryShareItsText) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Big"));
+    const int32_t longText = builder.newUtf8(std::string(65000, 'A'));
+    for (int i = 0; i < 1000; ++i)
+        builder.stringAt(longText);
+    builder.string("Other");
+    auto classFile = loadClass(builder.build());
+    ASSERT_TRUE(classFile);
+    StringList list;
+    collectStrings(*classFile, list);
+    ASSERT_EQ(list.count(), 1001u);
+    for (size_t i = 1; i < 1000; ++i)
+        ASSERT_EQ(&list.text(i), &list.text(0)) << i;
+    EXPECT_EQ(list.text(1000), "Other");
+    // A line given a text of its own leaves the others as they were.
+    list.setText(1, "changed");
+    EXPECT_EQ(list.text(0), std::string(65000, 'A'));
+    EXPECT_EQ(list.text(1), "changed");
+}
+
 // Texts are listed in Windows-1251; the entries keep their bytes until a translation replaces them.
 TEST(CollectStringsTest, ListsTextsInTheAnsiCodePage) {
     const struct {
