@@ -3,6 +3,7 @@
 #include "archive/game_archive.h"
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
+#include "text/line_context.h"
 #include "text/shared_lines.h"
 #include "text/string_list.h"
 #include "text/translatable_strings.h"
@@ -57,24 +58,71 @@ std::string printablePath(std::string_view path) {
     return out;
 }
 
-// The lines of one class; with `withUses`, a fourth column naming what else uses each text.
+// The places that load a text on one line: names from the class (UTF-8) with backslash and
+// control characters spelled out, so that one text stays one line.
+std::string printablePlaces(std::string_view places) {
+    std::string out;
+    for (char c : places) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+// Which columns follow the text.
+struct Columns {
+    bool uses = false;
+    bool context = false;
+};
+
+// The lines of one class; a column naming what else uses each text, and one naming the places
+// that load it, when asked.
 void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
-               const StringList& list, bool withUses) {
-    std::vector<std::string> uses(withUses ? list.count() : 0);
-    if (withUses) {
+               const StringList& list, Columns columns) {
+    std::vector<std::string> uses(columns.uses ? list.count() : 0);
+    if (columns.uses) {
         for (const SharedLine& line : sharedLines(classFile, list))
             uses[line.position] = describeUses(line.uses);
     }
+    std::vector<LineContext> contexts;
+    if (columns.context)
+        contexts = lineContexts(classFile, list);
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
             << printable(list.text(position));
-        if (withUses)
+        if (columns.uses)
             out << '\t' << uses[position];
+        if (columns.context)
+            out << '\t' << printablePlaces(joinedPlaces(contexts[position]));
         out << '\n';
     }
 }
 
-int listArchive(const std::string& path, bool withUses, std::ostream& out, std::ostream& err) {
+int listArchive(const std::string& path, Columns columns, std::ostream& out, std::ostream& err) {
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
@@ -86,7 +134,7 @@ int listArchive(const std::string& path, bool withUses, std::ostream& out, std::
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
                 printList(out, printablePath(entry.entryName) + '\t', *entry.classFile,
-                          entry.strings, withUses);
+                          entry.strings, columns);
         } else {
             err << path << '!' << printablePath(entry.entryName) << ": not loaded ("
                 << ansiToUtf8(entry.problem) << ")\n";
@@ -102,10 +150,10 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     if (args.operands.size() != 1)
         return usageError(err,
                           args.operands.empty() ? "no class file given" : "one class file only");
-    const bool withUses = !args.values("--uses").empty();
+    const Columns columns{!args.values("--uses").empty(), !args.values("--context").empty()};
     const std::string& path = args.operands.front();
     if (looksLikeArchive(path))
-        return listArchive(path, withUses, out, err);
+        return listArchive(path, columns, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
         err << path << ": not loaded\n";
@@ -113,7 +161,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
-    printList(out, {}, *classFile, list, withUses);
+    printList(out, {}, *classFile, list, columns);
     out.flush();
     return 0;
 }
