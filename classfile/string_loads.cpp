@@ -352,7 +352,7 @@ std::string describeParameters(std::string_view descriptor) {
     return text + ")";
 }
 
-StringLoads::StringLoads(const ClassFile& classFile) : classFile_(classFile) {
+StringLoads::StringLoads(const ClassFile& classFile) {
     LoadScanner scanner(classFile, loads_);
     scanner.scanFields();
     uint32_t member = 0;

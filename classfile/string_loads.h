@@ -44,7 +44,6 @@ struct StringLoad {
 /// instruction running past the end of the code) is left out: it loads nothing.
 class StringLoads {
   public:
-    /// `classFile` must outlive this object, which names its members on request.
     explicit StringLoads(const ClassFile& classFile);
 
     /// Every load: the field constants in field order, then each method's loads in bytecode
@@ -62,7 +61,6 @@ class StringLoads {
     size_t unreadableMethods() const { return unreadableMethods_; }
 
   private:
-    const ClassFile& classFile_;
     std::vector<StringLoad> loads_;
     /// Places in loads_, sorted by the entry loaded; among equal entries in order.
     std::vector<uint32_t> byString_;
