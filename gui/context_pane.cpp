@@ -68,7 +68,9 @@ QString ContextPane::lineText(size_t position, bool link) const {
     QString text = StringListDelegate::markedText(fromAnsiLines(session_.items().text(position)));
     if (text.size() > kShownCharacters)
         text = text.left(kShownCharacters) + QChar(u'\u2026');
-    QString shown = QStringLiteral("\u201C") + text.toHtmlEscaped() + QStringLiteral("\u201D");
+    // One text is never broken across two lines of the pane.
+    QString shown = QStringLiteral("<span style='white-space:nowrap'>\u201C") +
+                    text.toHtmlEscaped() + QStringLiteral("\u201D</span>");
     if (!link)
         return shown;
     const bool translated = !session_.items().record(position).translation.empty();
