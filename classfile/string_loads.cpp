@@ -14,6 +14,10 @@ namespace lexorin {
 namespace {
 
 constexpr int32_t kAccStatic = 0x0008;
+/// The most String bootstrap arguments counted for one instruction. Real ones have one or two (a
+/// concatenation's recipe, a record's names); without a bound, many instructions naming one long
+/// argument list would make loads far beyond the bytes of the class.
+constexpr size_t kMostBootstrapTexts = 8;
 
 // Opcodes the scanner looks into; every other defined one only needs its length.
 constexpr uint8_t kLdc = 0x12;
@@ -285,10 +289,14 @@ void LoadScanner::addBootstrapLoads(const CpInfo& dynamic, uint32_t member, uint
     const std::vector<std::vector<int32_t>>& methods = bootstrapArguments();
     if (static_cast<size_t>(bootstrap) >= methods.size())
         return;
+    size_t texts = 0;
     for (int32_t argument : methods[static_cast<size_t>(bootstrap)]) {
         const CpInfo* entry = pool_.entryAt(argument);
-        if (entry && entry->tag() == kTagString)
-            loads_.push_back({argument, StringLoadKind::BootstrapArgument, member, offset});
+        if (!entry || entry->tag() != kTagString)
+            continue;
+        if (texts++ == kMostBootstrapTexts)
+            break;
+        loads_.push_back({argument, StringLoadKind::BootstrapArgument, member, offset});
     }
 }
 

@@ -41,7 +41,9 @@ struct StringLoad {
 
 /// Every load of every CONSTANT_String entry of one class, as the class stands when it is made.
 /// A method whose bytecode does not scan whole (an opcode the format does not define, an
-/// instruction running past the end of the code) is left out: it loads nothing.
+/// instruction running past the end of the code) is left out: it loads nothing. One instruction
+/// counts at most eight String bootstrap arguments, so the loads never outnumber the bytes of
+/// code by much.
 class StringLoads {
   public:
     explicit StringLoads(const ClassFile& classFile);

@@ -141,6 +141,8 @@ std::string contextComments(const PoUnit& unit, const LineContext& context) {
         if (std::find(around.begin(), around.end(), texts) == around.end())
             around.push_back(std::move(texts));
     }
+    if (context.moreUses > 0)
+        comments += "Used in " + std::to_string(context.moreUses) + " more places\n";
     if (!around.empty()) {
         comments += "Loaded with:";
         for (size_t i = 0; i < around.size(); ++i)

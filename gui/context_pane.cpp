@@ -61,6 +61,8 @@ void ContextPane::showLine(int position) {
         }
         html += QStringLiteral("</p>");
     }
+    if (context.moreUses > 0)
+        html += QStringLiteral("<p><i>%1 more places</i></p>").arg(context.moreUses);
     setHtml(html);
 }
 

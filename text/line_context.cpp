@@ -42,12 +42,17 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
                 lineLoads.emplace_back(place, line);
         }
         for (size_t k = 0; k < lineLoads.size(); ++k) {
+            LineContext& context = contexts[lineLoads[k].second];
+            if (context.uses.size() == kMostUses) {
+                ++context.moreUses;
+                continue;
+            }
             LineUse use{loads.describe(all[lineLoads[k].first]), {}, {}};
             for (size_t n = k - std::min(k, kNeighbours); n < k; ++n)
                 use.before.push_back(lineLoads[n].second);
             for (size_t n = k + 1; n < lineLoads.size() && n <= k + kNeighbours; ++n)
                 use.after.push_back(lineLoads[n].second);
-            contexts[lineLoads[k].second].uses.push_back(std::move(use));
+            context.uses.push_back(std::move(use));
         }
         first = last;
     }
@@ -61,6 +66,8 @@ std::string joinedPlaces(const LineContext& context) {
             text += "; ";
         text += use.place;
     }
+    if (context.moreUses > 0)
+        text += "; " + std::to_string(context.moreUses) + " more";
     return text;
 }
 

@@ -14,6 +14,9 @@ class ClassFile;
 
 /// How many texts loaded before and after a use are its neighbours, each side.
 inline constexpr size_t kNeighbours = 3;
+/// How many uses of one line are kept; the others are only counted. Nobody reads more, and a
+/// text loaded in thousands of places would otherwise cost memory far beyond the class's size.
+inline constexpr size_t kMostUses = 20;
 
 /// One place that loads a line's text.
 struct LineUse {
@@ -29,10 +32,13 @@ struct LineUse {
     friend bool operator==(const LineUse&, const LineUse&) = default;
 };
 
-/// Every use of one line's text, in class order: field constants, then methods as the class
+/// The uses of one line's text, in class order: field constants, then methods as the class
 /// lists them, each in bytecode order. None when no scanned method loads it.
 struct LineContext {
+    /// The first kMostUses.
     std::vector<LineUse> uses;
+    /// How many more there are.
+    size_t moreUses = 0;
 };
 
 /// The context of every line of `list`, which lists the texts of `classFile` (collectStrings),
@@ -40,7 +46,8 @@ struct LineContext {
 /// CONSTANT_String entry is no longer where collectStrings found it has no uses.
 std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringList& list);
 
-/// The places of the uses on one line: "Menu.paint(Graphics)@12; Menu.<clinit>()@3".
+/// The places of the uses on one line: "Menu.paint(Graphics)@12; Menu.<clinit>()@3", and
+/// "; 5 more" when there are more than kept.
 std::string joinedPlaces(const LineContext& context);
 
 }  // namespace lexorin

@@ -215,6 +215,30 @@ TEST(StringLoadsTest, UnreadableBootstrapMethodsAndStrayIndexesLoadNothing) {
     }
 }
 
+// One instruction counts at most eight String bootstrap arguments: many instructions naming one
+// long list would otherwise make loads far beyond the bytes of the class.
+TEST(StringLoadsTest, AnInstructionCountsAtMostEightBootstrapTexts) {
+    MenuClass menu;
+    ClassBuilder& b = menu.b;
+    ByteWriter arguments;
+    arguments.u2(1).u2(0).u2(2000);
+    for (int i = 0; i < 2000; ++i)
+        arguments.u2(static_cast<uint32_t>(b.string("t" + std::to_string(i))));
+    b.addAttribute(b.attribute("BootstrapMethods", arguments.data));
+    const int32_t nameAndType = b.entry(12, ByteWriter().u2(b.utf8("f")).u2(b.utf8("()V")).data);
+    const int32_t concat = b.entry(18, ByteWriter().u2(0).u2(nameAndType).data);
+    ByteWriter code;
+    for (int i = 0; i < 1000; ++i)
+        code.u1(0xBA).u2(static_cast<uint32_t>(concat)).u2(0);
+    b.addMethod("m", "()V", {b.code(code.data)});
+    std::unique_ptr<ClassFile> classFile = load(b.build());
+    ASSERT_TRUE(classFile);
+    const StringLoads loads(*classFile);
+    ASSERT_EQ(loads.all().size(), 8000u);
+    EXPECT_EQ(describedLoads(*classFile, loads)[7], "Menu.m()@0 t7");
+    EXPECT_EQ(describedLoads(*classFile, loads)[8], "Menu.m()@5 t0");
+}
+
 TEST(StringLoadsTest, NamesMembersAsJavaSourceShowsThem) {
     const struct {
         const char* descriptor;

@@ -247,6 +247,23 @@ TEST(PoExport, CommentsNameTheUsesAndTheNeighbours) {
     EXPECT_EQ(imported.imported, 1u);
     EXPECT_EQ(imported.notFound, 0u);
     EXPECT_EQ(loaded.translations(), (std::vector<std::string>{"Уровень ", "", "", "", ""}));
+
+    // Past twenty uses, the others are counted.
+    test::ClassBuilder many;
+    many.thisClass = static_cast<uint16_t>(many.classRef("G"));
+    const int32_t x = many.string("x");
+    ByteWriter loads;
+    for (int i = 0; i < 22; ++i)
+        ldc(loads, x);
+    many.addMethod("m", "()V", {many.code(loads.data)});
+    LoadedClass manyLoaded({});
+    manyLoaded.loadFrom(many.build());
+    PoExportSummary manySummary;
+    const std::string comments =
+        exportCatalog(manyLoaded, manySummary).messages.at(0).extractedComments;
+    EXPECT_NE(comments.find("Used in G.m()@38\nUsed in 2 more places\nLoaded with: "),
+              std::string::npos)
+        << comments;
 }
 
 TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {

@@ -120,5 +120,25 @@ TEST(LineContextTest, NeighboursAreTheNearestThreeOfTheSameMethod) {
     EXPECT_EQ(joinedPlaces(lineContexts(*classFile, list)[3]), "G.m()@12; G.other()@0");
 }
 
+// A text loaded in many places keeps its first twenty uses and counts the others.
+TEST(LineContextTest, UsesPastTwentyAreCounted) {
+    ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("G"));
+    const int32_t text = b.string("x");
+    ByteWriter code;
+    for (int i = 0; i < 25; ++i)
+        code.u1(0x12).u1(static_cast<uint32_t>(text));
+    b.addMethod("m", "()V", {b.code(code.data)});
+    std::unique_ptr<ClassFile> classFile = load(b.build());
+    ASSERT_TRUE(classFile);
+    StringList list;
+    collectStrings(*classFile, list);
+    const LineContext context = lineContexts(*classFile, list)[0];
+    ASSERT_EQ(context.uses.size(), kMostUses);
+    EXPECT_EQ(context.uses.back().place, "G.m()@38");
+    EXPECT_EQ(context.moreUses, 5u);
+    EXPECT_TRUE(joinedPlaces(context).ends_with("; G.m()@38; 5 more")) << joinedPlaces(context);
+}
+
 }  // namespace
 }  // namespace lexorin
