@@ -5,6 +5,7 @@
 #include "classfile/class_file.h"
 #include "cli/printable.h"
 #include "platform/ansi_code_page.h"
+#include "text/line_context.h"
 #include "text/shared_lines.h"
 #include "text/side_file.h"
 #include "text/string_list.h"
@@ -14,19 +15,32 @@ namespace lexorin::cli {
 
 namespace {
 
-// The lines of one class; with `withUses`, a fourth column naming what else uses each text.
+// Which columns follow the text, and whether it is the original the side file remembers.
+struct Columns {
+    bool uses = false;
+    bool context = false;
+    bool originals = false;
+};
+
+// The lines of one class; a column naming what else uses each text, and one naming the places
+// that load it, when asked.
 void printList(std::ostream& out, std::string_view prefix, const ClassFile& classFile,
-               const StringList& list, bool withUses) {
-    std::vector<std::string> uses(withUses ? list.count() : 0);
-    if (withUses) {
+               const StringList& list, Columns columns) {
+    std::vector<std::string> uses(columns.uses ? list.count() : 0);
+    if (columns.uses) {
         for (const SharedLine& line : sharedLines(classFile, list))
             uses[line.position] = printable(describeUses(line));
     }
+    std::vector<LineContext> contexts;
+    if (columns.context)
+        contexts = lineContexts(classFile, list);
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
             << printable(ansiToUtf8(list.text(position)));
-        if (withUses)
+        if (columns.uses)
             out << '\t' << uses[position];
+        if (columns.context)
+            out << '\t' << printable(joinedPlaces(contexts[position]));
         out << '\n';
     }
 }
@@ -43,8 +57,7 @@ void showRememberedOriginals(const std::string& path, GameArchive& archive) {
     readSideFile(sideFilePath(path), sections);
 }
 
-int listArchive(const std::string& path, bool withUses, bool originals, std::ostream& out,
-                std::ostream& err) {
+int listArchive(const std::string& path, Columns columns, std::ostream& out, std::ostream& err) {
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
     if (!archive) {
@@ -52,14 +65,14 @@ int listArchive(const std::string& path, bool withUses, bool originals, std::ost
             << printable(path) << ": not loaded\n";
         return 1;
     }
-    if (originals)
+    if (columns.originals)
         showRememberedOriginals(path, *archive);
     for (const ArchiveClass& entry : archive->classes()) {
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
                 printList(out, printable(entry.entryName) + '\t', *entry.classFile, entry.strings,
-                          withUses);
+                          columns);
         } else {
             err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
                 << printable(ansiToUtf8(entry.problem)) << ")\n";
@@ -75,11 +88,11 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     if (args.operands.size() != 1)
         return usageError(err,
                           args.operands.empty() ? "no class file given" : "one class file only");
-    const bool withUses = !args.values("--uses").empty();
-    const bool originals = !args.values("--original").empty();
+    const Columns columns{!args.values("--uses").empty(), !args.values("--context").empty(),
+                          !args.values("--original").empty()};
     const std::string& path = args.operands.front();
     if (looksLikeArchive(path))
-        return listArchive(path, withUses, originals, out, err);
+        return listArchive(path, columns, out, err);
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
         err << printable(path) << ": not loaded\n";
@@ -87,9 +100,9 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
-    if (originals)
+    if (columns.originals)
         readSideFile(sideFilePath(path), list);
-    printList(out, {}, *classFile, list, withUses);
+    printList(out, {}, *classFile, list, columns);
     out.flush();
     return 0;
 }

@@ -9,19 +9,21 @@ namespace lexorin::cli {
 /// (printable). With --uses a fourth column names what else uses the text's entry (e.g.
 /// `method name, referenced member name`, `bootstrap argument of ObjectMethods.bootstrap`) and
 /// the attributes of the class that could not be read (unknown attribute `SourceID`), empty when
-/// there is nothing. For an archive each line starts with the class entry's path and a tab. With
-/// --original the text column shows, for each line whose class holds what a save wrote there,
-/// the original its side file remembers.
+/// there is nothing. With --context a further column names the places that load the text, such
+/// as `Menu.paint(Graphics)@12; Menu.<clinit>()@3` (after the --uses column when both are given).
+/// For an archive each line starts with the class entry's path and a tab. With --original the
+/// text column shows, for each line whose class holds what a save wrote there, the original its
+/// side file remembers.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }
     std::string_view usage() const override {
-        return "[--uses] [--original] FILE    list the texts to translate: position, "
-               "constant-pool index, text (--uses: and the names sharing it; --original: the "
-               "originals the side file remembers)";
+        return "[--uses] [--context] [--original] FILE    list the texts to translate: "
+               "position, constant-pool index, text (--uses: and the names sharing it; --context: "
+               "and the places loading it; --original: the originals the side file remembers)";
     }
     std::vector<Option> options() const override {
-        return {{"--uses", false}, {"--original", false}};
+        return {{"--uses", false}, {"--context", false}, {"--original", false}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

@@ -1,9 +1,11 @@
 #include "exchange/po_exchange.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "classfile/class_file.h"
 #include "platform/ansi_code_page.h"
+#include "text/line_context.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 
@@ -75,6 +77,82 @@ std::string header(std::string_view projectName) {
            "X-Generator: Lexorin " LEXORIN_VERSION "\n";
 }
 
+// How many characters of a neighbour's text its comment quotes.
+constexpr size_t kQuotedCharacters = 60;
+
+// A neighbour's text for a comment line: in double quotes, cut after kQuotedCharacters with "...",
+// with backslash, quote and control characters escaped as in C, so it stays on its line.
+std::string quotedText(const PoUnit& unit, size_t position) {
+    std::optional<std::string> original =
+        originalText(*unit.classFile, unit.lines->record(position).cpIndex);
+    const std::string text = original ? *original : ansiToUtf8(unit.lines->text(position));
+    std::string quoted = "\"";
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80 && characters++ == kQuotedCharacters) {
+            quoted += "...";
+            break;
+        }
+        switch (byte) {
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    quoted += "\\x";
+                    quoted += kHex[byte >> 4];
+                    quoted += kHex[byte & 0xF];
+                } else {
+                    quoted += text[i];
+                }
+        }
+    }
+    return quoted + '"';
+}
+
+// Where a line's text is used, one comment line per place, and the texts loaded around it as one
+// more line: each use's neighbours with "[this]" where the line goes, different ones apart.
+std::string contextComments(const PoUnit& unit, const LineContext& context) {
+    std::string comments;
+    std::vector<std::string> around;
+    for (const LineUse& use : context.uses) {
+        comments += "Used in " + oneLine(use.place) + "\n";
+        if (use.before.empty() && use.after.empty())
+            continue;
+        std::string texts;
+        for (size_t position : use.before)
+            texts += quotedText(unit, position) + ' ';
+        texts += "[this]";
+        for (size_t position : use.after)
+            texts += ' ' + quotedText(unit, position);
+        if (std::find(around.begin(), around.end(), texts) == around.end())
+            around.push_back(std::move(texts));
+    }
+    if (context.moreUses > 0)
+        comments += "Used in " + std::to_string(context.moreUses) + " more places\n";
+    if (!around.empty()) {
+        comments += "Loaded with:";
+        for (size_t i = 0; i < around.size(); ++i)
+            comments += (i == 0 ? " " : " | ") + around[i];
+        comments += '\n';
+    }
+    return comments;
+}
+
 // One line of the units, for the import's lookups.
 struct Line {
     StringList* list;
@@ -143,6 +221,7 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
     catalog.header = header(projectName);
     for (const PoUnit& unit : units) {
         const std::string reference = oneLine(unit.name);
+        const std::vector<LineContext> contexts = lineContexts(*unit.classFile, *unit.lines);
         for (size_t position = 0; position < unit.lines->count(); ++position) {
             const data& record = unit.lines->record(position);
             std::string key = unit.keyPrefix + std::to_string(position);
@@ -163,8 +242,8 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                 summary.fuzzy.push_back(key);
             }
             const size_t size = originalSize(unit, position);
-            message.extractedComments =
-                "Size in the class file: " + std::to_string(size) + " bytes\n";
+            message.extractedComments = "Size in the class file: " + std::to_string(size) +
+                                        " bytes\n" + contextComments(unit, contexts[position]);
             message.references.push_back(reference);
             message.context = std::move(key);
             message.id = std::move(*original);

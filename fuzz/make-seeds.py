@@ -15,6 +15,9 @@ CORPUS = os.path.join(HERE, "corpus")
 # The seeds of the strings target: classes rich in texts.
 STRING_SEEDS = ("Menu", "Game.class", "Game_1", "java8_Menu", "java8_Game.class", "made_texts",
                 "made_every_entry_kind", "lib_CharEncoding", "lib_Ascii", "made_unread")
+# The seeds of the context target: methods loading texts, with concatenations of both kinds.
+CONTEXT_SEEDS = ("Menu", "Game.class", "java8_Menu", "java8_Game.class", "lib_Verify",
+                 "made_every_entry_kind")
 LIBRARY_PICKS = {  # small classes nobody here wrote
     "/usr/share/java/commons-lang3.jar": ["org/apache/commons/lang3/CharEncoding.class",
                                          "org/apache/commons/lang3/JavaVersion.class",
@@ -201,7 +204,7 @@ def write(folder, name, data):
 
 
 def main():
-    for target in ("class_round_trip", "strings", "side_file"):
+    for target in ("class_round_trip", "strings", "context", "side_file"):
         shutil.rmtree(os.path.join(CORPUS, target), ignore_errors=True)
     classes = {}
     with tempfile.TemporaryDirectory() as out:
@@ -221,6 +224,8 @@ def main():
         write(os.path.join(CORPUS, "class_round_trip"), name, data)
         if name.startswith(STRING_SEEDS):
             write(os.path.join(CORPUS, "strings"), name, data)
+        if name.startswith(CONTEXT_SEEDS):
+            write(os.path.join(CORPUS, "context"), name, data)
     for name, data in side_files().items():
         write(os.path.join(CORPUS, "side_file"), name + ".seed", data)
 

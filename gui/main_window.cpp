@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "gui/ansi_text.h"
+#include "gui/context_pane.h"
 #include "gui/dialogs.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
@@ -98,6 +99,7 @@ TForm1::~TForm1() {
     disconnect(ListBox1, nullptr, this, nullptr);
     disconnect(Memo2, nullptr, this, nullptr);
     disconnect(FilterEdit, nullptr, this, nullptr);
+    disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
 }
 
@@ -272,14 +274,18 @@ void TForm1::createComponents() {
     // The sizes and the warning follow the translation as it is typed.
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { showLineState(); });
 
+    contextPane_ = new ContextPane(session_);
+    connect(contextPane_, &ContextPane::lineActivated, this, &TForm1::goToLine);
+
     Splitter2 = new QSplitter(Qt::Vertical);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
     Splitter2->addWidget(Memo1);
     Splitter2->addWidget(Memo2);
+    Splitter2->addWidget(contextPane_);
     Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({89, 200});
+    Splitter2->setSizes({89, 200, 110});
 
     Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -319,7 +325,12 @@ QWidget* TForm1::createFilterBar() {
 
     FilterEdit = new QLineEdit;
     FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-    FilterEdit->setPlaceholderText(QStringLiteral("Filter by original or translation (Ctrl+F)"));
+    FilterEdit->setPlaceholderText(
+        QStringLiteral("Filter by original or translation, @ by method (Ctrl+F)"));
+    FilterEdit->setToolTip(
+        QStringLiteral("Keeps the lines whose original or translation contains the text.\n"
+                       "@name keeps the lines loaded in a class or method whose name contains "
+                       "it (@Menu.paint); @@ stands for a plain @."));
     FilterEdit->setClearButtonEnabled(true);
     // Reached by Ctrl+F or a click: the Tab key still goes between the list and the box.
     FilterEdit->setFocusPolicy(Qt::ClickFocus);
@@ -607,6 +618,7 @@ void TForm1::ListBox1Click() {
         statusNote_->clear();
         showSelectedLine();
         showLineState();
+        showContext();
     });
 }
 
@@ -822,6 +834,8 @@ void TForm1::showSessionState() {
     Memo2->setReadOnly(selectedLine() < 0);
     showTranslatedCount();
     showLineState();
+    // A save may have made translations the lines' texts.
+    showContext();
     if (session_.opened() && filter_->active()) {
         shownCount_->setText(QStringLiteral("%1 of %2 shown")
                                  .arg(filter_->rowCount())
@@ -829,6 +843,26 @@ void TForm1::showSessionState() {
     } else {
         shownCount_->clear();
     }
+}
+
+void TForm1::showContext() {
+    contextPane_->showLine(session_.opened() ? selectedLine() : -1);
+}
+
+void TForm1::goToLine(int position) {
+    guarded([this, position] {
+        if (!session_.opened())
+            return;
+        storePendingTranslation();
+        if (filter_->rowOf(position) < 0)
+            ClearFilter1Click();
+        const int row = filter_->rowOf(position);
+        if (row < 0)
+            return;
+        selectRow(row);
+        ListBox1Click();  // also when the line was already selected
+        ListBox1->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TForm1::showTranslatedCount() {

@@ -23,6 +23,7 @@ class QWidget;
 
 namespace lexorin {
 
+class ContextPane;
 class StringListFilter;
 class StringListModel;
 
@@ -137,6 +138,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     bool selectLineForEditing();
     /// Fills the boxes from the selected line (ListBox1Click's work).
     void showSelectedLine();
+    /// Shows where the selected line's text is used in the context pane.
+    void showContext();
+    /// Selects line `position` (a neighbour clicked in the context pane), first clearing the
+    /// filter when it hides the line; the focus goes to the list.
+    void goToLine(int position);
 
     /// Filters the list by the field and the toggle, keeping the selected line in view.
     void applyFilter();
@@ -201,6 +207,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QSplitter* Splitter2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
+    ContextPane* contextPane_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* translatedCount_ = nullptr;

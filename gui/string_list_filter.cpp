@@ -1,6 +1,7 @@
 #include "gui/string_list_filter.h"
 
 #include "gui/ansi_text.h"
+#include "platform/ansi_code_page.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -10,6 +11,12 @@ StringListFilter::StringListFilter(const TranslationSession& session, QObject* p
     // A line must not vanish under the user's click when its translation is stored: the rows
     // change only when the filter does.
     setDynamicSortFilter(false);
+    // A filter beginning with "@" looks in the places that load each line, worked out class by
+    // class only once such a filter asks.
+    filter_.setPlacesOf([this](size_t position) {
+        const FileContexts* contexts = session_.contexts();
+        return contexts ? utf8ToAnsi(joinedPlaces(contexts->of(position))) : std::string();
+    });
 }
 
 void StringListFilter::setSourceModel(QAbstractItemModel* source) {

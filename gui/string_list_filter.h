@@ -18,7 +18,8 @@ class StringListFilter final : public QSortFilterProxyModel {
 
     void setSourceModel(QAbstractItemModel* source) override;
 
-    /// Shows the lines whose original or translation contains `text`, in any case, and when
+    /// Shows the lines whose original or translation contains `text`, in any case (with a
+    /// leading "@", those loaded in a place whose name contains the rest), and when
     /// `untranslatedOnly` only those without a translation. Lines keep what they showed until
     /// the filter changes again: a line translated while shown stays until then.
     void setFilter(const QString& text, bool untranslatedOnly);

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Runs each libFuzzer target of a fuzz build for a bounded time, from the seeds kept in the repo.
 # Usage: run-fuzzers.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET [TARGET...]   (TARGET: class_round_trip,
-# strings, side_file, archive; all when none is given). Exits non-zero at the first finding; the input
+# strings, context, side_file, archive; all when none is given). Exits non-zero at the first finding; the input
 # that shows it is left in FUZZ_BUILD_DIR/fuzz-artifacts.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 seconds=$2
 shift 2
-targets=${*:-"class_round_trip strings side_file archive"}
+targets=${*:-"class_round_trip strings context side_file archive"}
 
 # The side-file target replaces a file through a synced temporary file on every run: keep it in
 # memory where the machine allows.

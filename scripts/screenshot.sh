@@ -1,7 +1,9 @@
 #!/bin/sh
 # Takes docs/screenshot.png: the window under Xvfb with a class open, its texts and translations
 # in two columns, translated lines drawn green, a translation being typed and the count of
-# translated lines in the status bar. Usage: scripts/screenshot.sh [BUILD_DIR]
+# translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
+# docs/screenshot-context.png (where a piece of a sentence is used).
+# Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -62,3 +64,29 @@ jar cf "$work/game.jar" -C "$work/game-classes" .
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
 echo "wrote $root/docs/screenshot-archive.png"
+
+# The third picture, docs/screenshot-context.png: a sentence glued from pieces, one of them
+# selected, the context pane naming the method and the pieces around it.
+mkdir -p "$work/hud"
+cat > "$work/hud/Hud.java" <<'JAVA'
+public class Hud {
+    static final String TITLE = "Treasure hunt";
+
+    String status(int level, int levels, int score) {
+        return "Level " + level + " of " + levels + " completed. Score: " + score;
+    }
+
+    String lives(int lives) {
+        return lives == 1 ? "Last life!" : lives + " lives left";
+    }
+
+    String title() { return TITLE; }
+
+    String[] menu() { return new String[] {"Play", "Options", "Quit"}; }
+}
+JAVA
+# Java 8's string concatenation keeps each piece a text of its own, as old games have them.
+javac --release 8 -d "$work/hud" "$work/hud/Hud.java"
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/gui/lexorin_screenshot" --context "$work/hud/Hud.class" "$root/docs/screenshot-context.png"
+echo "wrote $root/docs/screenshot-context.png"

@@ -51,6 +51,9 @@ std::string foldAnsiCase(std::string_view ansi) {
 }
 
 void LineFilter::setText(std::string_view ansi) {
+    matchesPlaces_ = ansi.starts_with('@') && !ansi.starts_with("@@");
+    if (ansi.starts_with('@'))
+        ansi.remove_prefix(1);
     foldedText_ = foldAnsiCase(ansi);
 }
 
@@ -60,7 +63,7 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
         return false;
     if (untranslatedOnly_ && !translation.empty())
         return false;
-    if (foldedText_.empty())
+    if (foldedText_.empty() && !matchesPlaces_)
         return true;
 
     if (lines_.size() != lineCount) {
@@ -68,6 +71,13 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
         originals_.clear();
     }
     FoldedLine& line = lines_[position];
+    if (matchesPlaces_) {
+        if (!line.placesFolded) {
+            line.places = placesOf_ ? foldAnsiCase(placesOf_(position)) : std::string();
+            line.placesFolded = true;
+        }
+        return !line.places.empty() && line.places.find(foldedText_) != std::string::npos;
+    }
     if (!line.fresh) {
         line.original = foldedOriginal(original);
         line.translation = foldAnsiCase(translation);

@@ -14,6 +14,7 @@
 #include "archive/game_archive.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
+#include "translation/file_contexts.h"
 
 namespace lexorin {
 
@@ -104,6 +105,8 @@ class TranslationFile {
     }
     /// The archive read; none for a lone class.
     const GameArchive* archive() const { return archive_.get(); }
+    /// Where each line's text is used, worked out class by class when first asked.
+    const FileContexts& contexts() const { return contexts_; }
 
     /// The class entries that did not load, each with its reason (ANSI), in archive order; none
     /// for a lone class.
@@ -157,6 +160,7 @@ class TranslationFile {
     std::unique_ptr<GameArchive> archive_;
     std::vector<TranslationUnit> units_;
     FileLines lines_{units_};
+    FileContexts contexts_{units_};
 };
 
 }  // namespace lexorin

@@ -143,6 +143,9 @@ class TranslationSession {
     /// of such a line leaves the name as it is. Worked out on each call; none while no class is
     /// open.
     std::vector<SharedLine> sharedLines() const;
+    /// Where the lines' texts are used, worked out class by class when first asked; none while
+    /// no file is open.
+    const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
     /// `translation` (ANSI) measured against the text of line `position` as the class holds it.

@@ -1,5 +1,6 @@
 // Drives the real window as a user would: opens a class, translates lines, and saves a picture
-// of the window. Used by scripts/screenshot.sh for the README.
+// of the window. Used by scripts/screenshot.sh for the README. With --context the picture shows
+// where a line of a sentence glued from pieces is used.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPixmap>
@@ -30,45 +31,71 @@ void typeTranslation(QAbstractItemView* list, const QString& source, const QStri
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_A, text, Qt::NoModifier);
 }
 
+bool hasLines(QAbstractItemView* list, const QStringList& sources) {
+    for (const QString& source : sources) {
+        if (lineOf(list, source) < 0) {
+            std::fprintf(stderr, "the class has no text \"%s\"\n", qPrintable(source));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pieces of "Level 3 of 10 completed. Score: 120", two of them translated, the middle one
+// selected: the context pane shows the method and the pieces around it.
+bool showContext(QAbstractItemView* list) {
+    const QStringList sources = {"Level ", " of ", " completed. Score: "};
+    if (!hasLines(list, sources))
+        return false;
+    typeTranslation(list, sources[0], QStringLiteral(u"Уровень "));
+    typeTranslation(list, sources[1], QStringLiteral(u" из "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // stored: the lines turn green
+    clickLine(list, lineOf(list, sources[1]));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: lexorin_screenshot CLASS_FILE PNG_FILE\n", stderr);
+    const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
+    if (argc != 3 && !context) {
+        std::fputs("usage: lexorin_screenshot [--context] CLASS_FILE PNG_FILE\n", stderr);
         return 2;
     }
+    const char* classFile = argv[argc - 2];
+    const char* picture = argv[argc - 1];
     // The picture shows the window as at a first start, whatever the user's settings hold.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     lexorin::TForm1 window;
-    window.resize(860, 440);
+    window.resize(860, context ? 480 : 440);
     window.show();
     window.activateWindow();  // there is no window manager to do it under Xvfb
     if (!QTest::qWaitForWindowActive(&window)) {
         std::fputs("the window did not become active\n", stderr);
         return 1;
     }
-    window.openFile(QString::fromLocal8Bit(argv[1]));
+    window.openFile(QString::fromLocal8Bit(classFile));
     auto* list = window.findChild<QAbstractItemView*>("ListBox1");
-    const QStringList sources = {"New game", "Continue", "Are you sure you want to quit?",
-                                 "Options"};
-    for (const QString& source : sources) {
-        if (lineOf(list, source) < 0) {
-            std::fprintf(stderr, "the class has no text \"%s\"\n", qPrintable(source));
+    if (context) {
+        if (!showContext(list))
             return 1;
-        }
+    } else {
+        const QStringList sources = {"New game", "Continue", "Are you sure you want to quit?",
+                                     "Options"};
+        if (!hasLines(list, sources))
+            return 1;
+        typeTranslation(list, sources[0], QStringLiteral(u"Новая игра"));
+        typeTranslation(list, sources[1], QStringLiteral(u"Продолжить"));
+        typeTranslation(list, sources[2], QStringLiteral(u"Вы уверены, что хотите выйти?"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // stored: the lines turn green
+        typeTranslation(list, sources[3], QStringLiteral(u"Настройки"));  // still being typed
     }
-
-    typeTranslation(list, sources[0], QStringLiteral(u"Новая игра"));
-    typeTranslation(list, sources[1], QStringLiteral(u"Продолжить"));
-    typeTranslation(list, sources[2], QStringLiteral(u"Вы уверены, что хотите выйти?"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // stored: the lines turn green
-    typeTranslation(list, sources[3], QStringLiteral(u"Настройки"));  // still being typed
     QTest::qWait(100);
 
-    if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    if (!window.grab().save(QString::fromLocal8Bit(picture))) {
+        std::fprintf(stderr, "cannot write %s\n", picture);
         return 1;
     }
     return 0;

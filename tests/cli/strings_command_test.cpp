@@ -138,6 +138,46 @@ TEST(StringsCommandTest, UsesNamesBootstrapArgumentsAndAttributesNotRead) {
     EXPECT_EQ(uses.err, "");
 }
 
+// --context names the places loading each text, after the --uses column; names from the class
+// have their control characters spelled out, so each text stays one line.
+TEST(StringsCommandTest, ContextAddsAColumnNamingThePlacesThatLoadTheText) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("com/game/Menu"));
+    int32_t play = builder.newUtf8("Play");
+    int32_t playString = builder.stringAt(play);
+    int32_t run = builder.utf8("run");
+    int32_t runString = builder.stringAt(run);
+    int32_t idle = builder.newUtf8("Idle");
+    builder.stringAt(idle);
+    builder.addMethod("paint", "(Ljavax/microedition/lcdui/Graphics;)V",
+                      {builder.code({0x12, uint8_t(playString), 0x12, uint8_t(runString)})});
+    builder.addMethod("run", "()V", {builder.code({0x00, 0x13, 0, uint8_t(playString)})});
+    builder.addMethod("a\tb\n\\", "()V", {builder.code({0x12, uint8_t(runString)})});
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", builder.build());
+
+    auto line = [](int position, int32_t cpIndex, const std::string& rest) {
+        return std::to_string(position) + '\t' + std::to_string(cpIndex) + '\t' + rest + '\n';
+    };
+    const std::string escapedName = R"(Menu.a\tb\n\\()@0)";
+    test::CliResult context = test::runCli({"strings", "--context", dir / "Menu.class"});
+    EXPECT_EQ(context.code, 0);
+    EXPECT_EQ(context.out, line(0, play, "Play\tMenu.paint(Graphics)@0; Menu.run()@1") +
+                               line(1, run, "run\tMenu.paint(Graphics)@2; " + escapedName) +
+                               line(2, idle, "Idle\t"));
+    EXPECT_EQ(context.err, "");
+    // Both columns, uses first, whichever order the options come in.
+    for (auto options : {std::pair{"--uses", "--context"}, std::pair{"--context", "--uses"}}) {
+        test::CliResult both =
+            test::runCli({"strings", options.first, options.second, dir / "Menu.class"});
+        EXPECT_EQ(both.code, 0);
+        EXPECT_EQ(both.out,
+                  line(0, play, "Play\t\tMenu.paint(Graphics)@0; Menu.run()@1") +
+                      line(1, run, "run\tmethod name\tMenu.paint(Graphics)@2; " + escapedName) +
+                      line(2, idle, "Idle\t\t"));
+    }
+}
+
 TEST(StringsCommandTest, ExitCodes) {
     test::TempDir dir;
     ClassBuilder empty;
@@ -157,6 +197,9 @@ TEST(StringsCommandTest, ExitCodes) {
         {{"strings", "--uses"}, cli::kUsageError},
         {{"strings", "--uses", dir / "Text.class"}, 1},
         {{"strings", dir / "Empty.class", "--uses"}, 0},
+        {{"strings", "--context", dir / "Empty.class"}, 0},
+        {{"strings", "--context", dir / "Text.class"}, 1},
+        {{"strings", "--context"}, cli::kUsageError},
     };
     for (const auto& c : cases) {
         test::RecordingMessageService messages;

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::ByteWriter;
 
 // Class-file forms (modified UTF-8) of texts a PO file may or may not hold.
 const std::string kSmiley = "\xED\xA0\xBD\xED\xB8\x80";  // U+1F600 as two 3-byte surrogates
@@ -35,7 +36,12 @@ struct LoadedClass {
         builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
         for (const std::string& bytes : contents)
             builder.stringAt(builder.newUtf8(bytes));
-        bytes = builder.build();
+        loadFrom(builder.build());
+    }
+    /// Replaces the class with one built elsewhere.
+    void loadFrom(Bytes classBytes) {
+        lines.clear();
+        bytes = std::move(classBytes);
         classFile = load(std::span<const uint8_t>(bytes));
         collectStrings(*classFile, lines);
     }
@@ -175,6 +181,89 @@ TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
     const fs::path header = dir / "empty.po";
     writePoFile(header, exportCatalog(empty, none));
     EXPECT_TRUE(msgfmtAccepts(header, report)) << report;
+}
+
+// Each use of a line as an extracted comment, and the texts loaded around it as one more: the
+// neighbours quoted and escaped so that each comment stays one line, the same neighbours once.
+// The checker accepts the file, and an import reads past the comments.
+TEST(PoExport, CommentsNameTheUsesAndTheNeighbours) {
+    test::ClassBuilder b;
+    b.thisClass = static_cast<uint16_t>(b.classRef("com/game/Menu"));
+    const int32_t level = b.string("Level ");
+    const int32_t of = b.string(" of ");
+    const int32_t quoted = b.string("say \"hi\"\\\r\n\x01");
+    const int32_t empty = b.string("");
+    const int32_t lone = b.string(kNulInside);  // no message of its own, still a neighbour
+    const int32_t longText = b.string(std::string(59, '.') + "\xD0\xAF\xD0\xAF");
+    auto ldc = [](ByteWriter& code, int32_t index) {
+        code.u1(0x12).u1(static_cast<uint32_t>(index));
+    };
+    ByteWriter paint;
+    for (int32_t index : {level, empty, of, quoted, lone, longText})
+        ldc(paint, index);
+    b.addMethod("paint", "(Ljavax/microedition/lcdui/Graphics;)V", {b.code(paint.data)});
+    ByteWriter again;  // "Level " with the same neighbour twice, then alone
+    ldc(again, level);
+    ldc(again, of);
+    ldc(again, level);
+    ldc(again, of);
+    b.addMethod("again", "()V", {b.code(again.data)});
+    b.addMethod("alone", "()V",
+                {b.code(ByteWriter().u1(0x13).u2(static_cast<uint32_t>(level)).data)});
+    LoadedClass loaded({});
+    loaded.loadFrom(b.build());
+    ASSERT_EQ(loaded.lines.count(), 5u);
+    loaded.translate(0, "Уровень ");
+
+    PoExportSummary summary;
+    PoCatalog catalog = exportCatalog(loaded, summary);
+    ASSERT_EQ(catalog.messages.size(), 4u);
+    const std::string quotedShown = R"("say \"hi\"\\\r\n\x01")";
+    const std::string longShown = "\"" + std::string(59, '.') + "\xD0\xAF...\"";
+    EXPECT_EQ(catalog.messages[0].extractedComments,
+              "Size in the class file: 6 bytes\n"
+              "Used in Menu.paint(Graphics)@0\n"
+              "Used in Menu.again()@0\n"
+              "Used in Menu.again()@4\n"
+              "Used in Menu.alone()@0\n"
+              "Loaded with: [this] \" of \" " +
+                  quotedShown +
+                  " \"a\\x00z\" | [this] \" of \" \"Level \" \" of \" | "
+                  "\"Level \" \" of \" [this] \" of \"\n");
+    EXPECT_EQ(catalog.messages[3].extractedComments,
+              "Size in the class file: 63 bytes\n"
+              "Used in Menu.paint(Graphics)@10\n"
+              "Loaded with: \" of \" " +
+                  quotedShown + " \"a\\x00z\" [this]\n");
+    EXPECT_EQ(catalog.messages[3].id, std::string(59, '.') + "ЯЯ");
+
+    test::TempDir dir;
+    const fs::path po = dir / "menu.po";
+    writePoFile(po, catalog);
+    std::string report;
+    EXPECT_TRUE(msgfmtAccepts(po, report)) << report;
+    loaded.translate(0, "");
+    PoImportSummary imported = importInto(loaded, test::readText(po));
+    EXPECT_EQ(imported.imported, 1u);
+    EXPECT_EQ(imported.notFound, 0u);
+    EXPECT_EQ(loaded.translations(), (std::vector<std::string>{"Уровень ", "", "", "", ""}));
+
+    // Past twenty uses, the others are counted.
+    test::ClassBuilder many;
+    many.thisClass = static_cast<uint16_t>(many.classRef("G"));
+    const int32_t x = many.string("x");
+    ByteWriter loads;
+    for (int i = 0; i < 22; ++i)
+        ldc(loads, x);
+    many.addMethod("m", "()V", {many.code(loads.data)});
+    LoadedClass manyLoaded({});
+    manyLoaded.loadFrom(many.build());
+    PoExportSummary manySummary;
+    const std::string comments =
+        exportCatalog(manyLoaded, manySummary).messages.at(0).extractedComments;
+    EXPECT_NE(comments.find("Used in G.m()@38\nUsed in 2 more places\nLoaded with: "),
+              std::string::npos)
+        << comments;
 }
 
 TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {

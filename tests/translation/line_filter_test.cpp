@@ -82,6 +82,47 @@ TEST_F(LineFilterTest, KeepsLinesByOriginalOrTranslationInAnyCase) {
     EXPECT_EQ(kept(), std::vector<size_t>{});
 }
 
+// "@" looks in the places that use a line, never in its texts; "@@" is a literal "@".
+TEST_F(LineFilterTest, LeadingAtMatchesPlacesOnly) {
+    add("mail@home", "");
+    const std::vector<std::string> places = {"Menu.paint(Graphics)@12; Menu.<clinit>()@3",
+                                             "Menu.<clinit>()@7", "", "Game.run()@0",
+                                             "Game.tick()@5"};
+    std::vector<size_t> asked;
+    filter.setPlacesOf([&](size_t position) {
+        asked.push_back(position);
+        return places[position];
+    });
+    const struct {
+        const char* text;
+        std::vector<size_t> kept;
+    } cases[] = {
+        {"@menu.PAINT", {0}},  {"@Menu.", {0, 1}},
+        {"@<clinit>", {0, 1}}, {"@@12", {}},  // a literal "@" ahead of "12": no text has it
+        {"@", {0, 1, 3, 4}},                  // used anywhere
+        {"@game", {3, 4}},                    // not "New GAME", whose text holds it
+        {"@@home", {4}},       {"@@", {4}},
+        {"@play", {}},         {"@)@3", {0}},
+    };
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        EXPECT_EQ(kept(), c.kept) << c.text;
+        EXPECT_TRUE(filter.active()) << c.text;
+    }
+    // The places of each line are asked for once: they never change.
+    EXPECT_EQ(asked, (std::vector<size_t>{0, 1, 2, 3, 4}));
+    filter.setText("@game");
+    filter.setUntranslatedOnly(true);
+    list.record(3).translation = "x";
+    filter.linesChanged(3, 3);
+    EXPECT_EQ(kept(), std::vector<size_t>{4});
+
+    // Without a way to find the places, "@" keeps nothing.
+    LineFilter unplaced;
+    unplaced.setText("@");
+    EXPECT_FALSE(unplaced.keeps(list, 0));
+}
+
 TEST_F(LineFilterTest, FollowsChangedLinesOnlyOnceTold) {
     filter.setText("exit");
     EXPECT_EQ(kept(), std::vector<size_t>{});

@@ -1,0 +1,89 @@
+#include "gui/context_pane.h"
+
+#include <QUrl>
+
+#include "gui/ansi_text.h"
+#include "gui/string_list_delegate.h"
+#include "translation/translation_session.h"
+
+namespace lexorin {
+
+namespace {
+
+// The links of the neighbours: "line:<position>".
+const QString kLineScheme = QStringLiteral("line");
+// How many characters of a neighbour's text the pane shows.
+constexpr qsizetype kShownCharacters = 40;
+
+}  // namespace
+
+ContextPane::ContextPane(const TranslationSession& session, QWidget* parent)
+    : QTextBrowser(parent), session_(session) {
+    setObjectName(QStringLiteral("ContextPane"));
+    setOpenLinks(false);
+    // Reached by a click; the Tab key still goes between the list and the translation box.
+    setFocusPolicy(Qt::ClickFocus);
+    setPlaceholderText(QStringLiteral("Where the selected text is used"));
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        bool number = false;
+        const int position = link.path().toInt(&number);
+        if (link.scheme() == kLineScheme && number && position >= 0 &&
+            static_cast<size_t>(position) < session_.items().count())
+            emit lineActivated(position);
+    });
+}
+
+void ContextPane::showLine(int position) {
+    const FileContexts* contexts = session_.contexts();
+    if (position < 0 || !contexts || static_cast<size_t>(position) >= session_.items().count()) {
+        shown_ = -1;
+        clear();
+        return;
+    }
+    shown_ = position;
+    const auto line = static_cast<size_t>(position);
+    const LineContext& context = contexts->of(line);
+    QString html;
+    if (context.uses.empty())
+        html = QStringLiteral("<p><i>No method of its class loads this text.</i></p>");
+    for (const LineUse& use : context.uses) {
+        html += QStringLiteral("<p><b>") + QString::fromStdString(use.place).toHtmlEscaped() +
+                QStringLiteral("</b>");
+        if (!use.before.empty() || !use.after.empty()) {
+            html += QStringLiteral("<br>");
+            QStringList texts;
+            for (size_t neighbour : use.before)
+                texts << lineText(neighbour, true);
+            texts << QStringLiteral("<b>") + lineText(line, false) + QStringLiteral("</b>");
+            for (size_t neighbour : use.after)
+                texts << lineText(neighbour, true);
+            html += texts.join(QStringLiteral(" &hellip; "));
+        }
+        html += QStringLiteral("</p>");
+    }
+    if (context.moreUses > 0)
+        html += QStringLiteral("<p><i>%1 more places</i></p>").arg(context.moreUses);
+    setHtml(html);
+}
+
+QString ContextPane::lineText(size_t position, bool link) const {
+    QString text = StringListDelegate::markedText(fromAnsiLines(session_.items().text(position)));
+    if (text.size() > kShownCharacters)
+        text = text.left(kShownCharacters) + QChar(u'\u2026');
+    // One text is never broken across two lines of the pane.
+    QString shown = QStringLiteral("<span style='white-space:nowrap'>\u201C") +
+                    text.toHtmlEscaped() + QStringLiteral("\u201D</span>");
+    if (!link)
+        return shown;
+    const bool translated = !session_.items().record(position).translation.empty();
+    const QString style =
+        translated
+            ? QStringLiteral(" style='color:%1'").arg(StringListDelegate::kTranslatedColour.name())
+            : QString();
+    return QStringLiteral("<a href='%1:%2'%3>%4</a>")
+        .arg(kLineScheme)
+        .arg(position)
+        .arg(style, shown);
+}
+
+}  // namespace lexorin

@@ -1,0 +1,74 @@
+#include "text/line_context.h"
+
+#include <algorithm>
+
+#include "classfile/class_file.h"
+#include "classfile/string_loads.h"
+#include "text/translatable_strings.h"
+
+namespace lexorin {
+
+namespace {
+
+constexpr size_t kNoLine = SIZE_MAX;
+
+}  // namespace
+
+std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringList& list) {
+    std::vector<LineContext> contexts(list.count());
+    // The line of each CONSTANT_String entry; an entry that no longer names its line's text
+    // (the list is of another class) gives no line.
+    const std::vector<int32_t> strings = stringEntries(classFile);
+    const ConstantPool& pool = classFile.pool();
+    std::vector<size_t> lineOfEntry(static_cast<size_t>(pool.slotCount()), kNoLine);
+    for (size_t position = 0; position < list.count() && position < strings.size(); ++position) {
+        const auto* entry = static_cast<const StringCpInfo*>(pool.entryAt(strings[position]));
+        if (entry->string_index() == list.record(position).cpIndex)
+            lineOfEntry[static_cast<size_t>(strings[position])] = position;
+    }
+
+    const StringLoads loads(classFile);
+    const std::span<const StringLoad> all = loads.all();
+    // One method's loads of lines, as (place in all, line), for the neighbours.
+    std::vector<std::pair<size_t, size_t>> lineLoads;
+    for (size_t first = 0; first < all.size();) {
+        size_t last = first + 1;
+        while (last < all.size() && loads.sameMethod(first, last))
+            ++last;
+        lineLoads.clear();
+        for (size_t place = first; place < last; ++place) {
+            const size_t line = lineOfEntry[static_cast<size_t>(all[place].stringIndex)];
+            if (line != kNoLine)
+                lineLoads.emplace_back(place, line);
+        }
+        for (size_t k = 0; k < lineLoads.size(); ++k) {
+            LineContext& context = contexts[lineLoads[k].second];
+            if (context.uses.size() == kMostUses) {
+                ++context.moreUses;
+                continue;
+            }
+            LineUse use{loads.describe(all[lineLoads[k].first]), {}, {}};
+            for (size_t n = k - std::min(k, kNeighbours); n < k; ++n)
+                use.before.push_back(lineLoads[n].second);
+            for (size_t n = k + 1; n < lineLoads.size() && n <= k + kNeighbours; ++n)
+                use.after.push_back(lineLoads[n].second);
+            context.uses.push_back(std::move(use));
+        }
+        first = last;
+    }
+    return contexts;
+}
+
+std::string joinedPlaces(const LineContext& context) {
+    std::string text;
+    for (const LineUse& use : context.uses) {
+        if (!text.empty())
+            text += "; ";
+        text += use.place;
+    }
+    if (context.moreUses > 0)
+        text += "; " + std::to_string(context.moreUses) + " more";
+    return text;
+}
+
+}  // namespace lexorin

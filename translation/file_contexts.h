@@ -1,0 +1,33 @@
+// The contexts of the open file's lines (text/line_context.h), worked out one class at a time
+// when a line of that class is first asked about: opening the file costs nothing more, and the
+// window works out only the class of the line it shows.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "text/line_context.h"
+
+namespace lexorin {
+
+struct TranslationUnit;
+
+class FileContexts {
+  public:
+    /// `units` must outlive this object; their lines and classes' loads must not change.
+    explicit FileContexts(const std::vector<TranslationUnit>& units) : units_(units) {}
+
+    /// The context of line `position` of the whole list, which must be inside it; its
+    /// neighbours are positions of the whole list too.
+    const LineContext& of(size_t position) const;
+    /// Whether the class of line `position` has been worked out.
+    bool workedOut(size_t position) const;
+
+  private:
+    const std::vector<TranslationUnit>& units_;
+    /// By unit; empty until its class is worked out.
+    mutable std::vector<std::vector<LineContext>> contexts_;
+    mutable std::vector<bool> workedOut_;
+};
+
+}  // namespace lexorin
