@@ -7,30 +7,18 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "archive/zip_format.h"
+
 namespace lexorin {
 
 namespace {
 
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr uint32_t kDescriptorSignature = 0x08074b50;
-constexpr size_t kLocalHeaderSize = 30;
-constexpr size_t kCentralHeaderSize = 46;
-constexpr size_t kEndSize = 22;
+using namespace zip;
+
 constexpr size_t kMaxCommentSize = 0xFFFF;
-constexpr size_t kZip64EndSize = 56;
-constexpr size_t kZip64LocatorSize = 20;
-constexpr uint16_t kZip64ExtraId = 1;
 constexpr uint16_t kUnicodePathExtraId = 0x7075;
 constexpr uint16_t kEncryptedFlag = 0x0001;
 constexpr uint16_t kDescriptorFlag = 0x0008;
-constexpr uint16_t kStored = 0;
-constexpr uint16_t kDeflated = 8;
-constexpr uint32_t kNo32 = 0xFFFFFFFF;
-constexpr uint16_t kNo16 = 0xFFFF;
 constexpr uint8_t kClassMagic[] = {0xCA, 0xFE, 0xBA, 0xBE};
 
 /// Reads the ZIP64 extra field of `record` for the values its fixed part marks as not there;

@@ -6,25 +6,17 @@
 #include <numeric>
 #include <optional>
 
+#include "archive/zip_format.h"
+
 namespace lexorin {
 
 namespace {
 
-constexpr uint32_t kLocalSignature = 0x04034b50;
-constexpr uint32_t kCentralSignature = 0x02014b50;
-constexpr uint32_t kEndSignature = 0x06054b50;
-constexpr uint32_t kZip64EndSignature = 0x06064b50;
-constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr size_t kLocalHeaderSize = 30;
-constexpr size_t kZip64EndSize = 56;
-constexpr size_t kZip64LocatorSize = 20;
-constexpr uint16_t kZip64ExtraId = 1;
+using namespace zip;
+
 constexpr uint16_t kUtf8NameFlag = 0x0800;
-constexpr uint16_t kDeflated = 8;
 /// Deflate needs a reader of version 2.0.
 constexpr uint16_t kDeflateVersion = 20;
-constexpr uint32_t kNo32 = 0xFFFFFFFF;
-constexpr uint16_t kNo16 = 0xFFFF;
 
 void put16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));
