@@ -3,7 +3,7 @@
 // share an entry. The written class must load again and list the same lines, each with its own
 // translation or, without one, its text; every entry not stored in place and every name,
 // descriptor and attribute name must read as before. A save that fails must leave the class as
-// it was, and a second save must append nothing.
+// it was, and a second save must write the same class.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -188,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t nextMoved = 0;
     for (size_t p : result.applied) {
         fuzz::require(!list.record(p).translation.empty(), "a line without translation applied");
-        expected[p] = list.record(p).translation;
+        // As the class holds it: its line breaks as the original has them.
+        expected[p] = textToStore(*classFile, list, p).value_or("");
         const bool moved = nextMoved < result.moved.size() && result.moved[nextMoved].position == p;
         fuzz::require(moved != mayStoreInPlace(p),
                       "a line was moved although it could be stored in place, or the other way");
@@ -227,13 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::require(namesOf(*reloaded) == names, "a name, descriptor or attribute name changed");
 
-    // Saved again with the lines naming their own entries, nothing more is appended.
-    for (const MovedLine& line : result.moved)
-        list.record(line.position).cpIndex = line.cpIndex;
+    // The model is the class as read again, so a second save writes the same class.
+    fuzz::require(classFile->pool().slotCount() == slotCount, "the model kept an appended entry");
     std::vector<uint8_t> again;
-    TranslatedClassWrite second = writeToMemory(*classFile, list, again);
-    fuzz::require(second.moved.empty() && classFile->pool().slotCount() ==
-                                              slotCount + static_cast<int32_t>(result.moved.size()),
-                  "a second save appended entries");
+    writeToMemory(*classFile, list, again);
+    fuzz::require(again == translated, "a second save wrote another class");
     return 0;
 }
