@@ -284,7 +284,9 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         data& record = lines.record(line);
         if (!record.translation.empty())
             continue;
-        if (originalEntry(line) && originalBytes(line) == original) {
+        // Equal bytes show equal texts, so most lines are told apart without their bytes.
+        if (lines.text(line) == lines.text(position) && originalEntry(line) &&
+            originalBytes(line) == original) {
             record.translation = translation;
             ++given;
         }
