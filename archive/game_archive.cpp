@@ -93,7 +93,7 @@ ArchiveClass::ArchiveClass(ArchiveClass&&) noexcept = default;
 ArchiveClass& ArchiveClass::operator=(ArchiveClass&&) noexcept = default;
 ArchiveClass::~ArchiveClass() = default;
 
-GameArchive::GameArchive() = default;
+GameArchive::GameArchive(Passkey) {}
 GameArchive::~GameArchive() = default;
 
 std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path,
@@ -119,7 +119,7 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::
         error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
         return nullptr;
     }
-    std::unique_ptr<GameArchive> archive(new GameArchive);
+    auto archive = std::make_unique<GameArchive>(Passkey{});
     archive->bytes_ = std::move(bytes);
     if (!archive->read(limits, kept, error))
         return nullptr;

@@ -88,6 +88,11 @@ class GameArchive {
     static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, std::string& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
+    /// Made only by open().
+    struct Passkey {
+        explicit Passkey() = default;
+    };
+    explicit GameArchive(Passkey);
     ~GameArchive();
     GameArchive(const GameArchive&) = delete;
     GameArchive& operator=(const GameArchive&) = delete;
@@ -135,7 +140,6 @@ class GameArchive {
     bool build(bool dropSignature, Built& built, std::string& error);
 
   private:
-    GameArchive();
     bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
     /// The directory of bytes_, read when first needed; none, with
     /// `error`, when it cannot be read.
