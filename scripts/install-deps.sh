@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever of the build, test and packaging tools is missing.
 set -eu
 packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-libbenchmark-dev libzip-dev zlib1g-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
+libbenchmark-dev libzip-dev zlib1g-dev libicu-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
 libcommons-lang3-java libguava-java xvfb xauth
 dpkg-dev file librsvg2-bin appstream desktop-file-utils man-db"
 missing=""
