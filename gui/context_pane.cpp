@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 #include "gui/string_list_delegate.h"
 #include "translation/translation_session.h"
 
@@ -67,7 +67,7 @@ void ContextPane::showLine(int position) {
 }
 
 QString ContextPane::lineText(size_t position, bool link) const {
-    QString text = StringListDelegate::markedText(fromAnsiLines(session_.items().text(position)));
+    QString text = StringListDelegate::markedText(fromTextLines(session_.items().text(position)));
     if (text.size() > kShownCharacters)
         text = text.left(kShownCharacters) + QChar(u'\u2026');
     // One text is never broken across two lines of the pane.

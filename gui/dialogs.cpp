@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <utility>
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 
 namespace lexorin {
 
@@ -45,7 +45,7 @@ QMessageBox::Icon messageBoxIcon(MessageIcon icon) {
 }
 
 void GuiMessageService::show(const Message& message) {
-    QMessageBox box(messageBoxIcon(message.icon), fromAnsi(message.caption), fromAnsi(message.text),
+    QMessageBox box(messageBoxIcon(message.icon), fromText(message.caption), fromText(message.text),
                     QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
@@ -60,7 +60,7 @@ std::string errorDisplayText(std::string_view ansi) {
 
 void showErrorDisplay(QWidget* owner, std::string_view ansi) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"),
-                    fromAnsi(errorDisplayText(ansi)), QMessageBox::Ok, owner);
+                    fromText(errorDisplayText(ansi)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }

@@ -32,7 +32,7 @@
 #include <exception>
 #include <utility>
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
 #include "gui/string_list_delegate.h"
@@ -554,7 +554,7 @@ void TForm1::CopyOriginal1Click() {
         cursor.select(QTextCursor::Document);
         cursor.insertText(text);
         Memo2->setTextCursor(cursor);
-        if (fromAnsi(toAnsi(text)) != text) {
+        if (fromText(toText(text)) != text) {
             showNote(
                 QStringLiteral("The original holds characters that Windows-1251 lacks; they "
                                "would be stored as \"?\"."));
@@ -673,7 +673,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // The window operations.
 
 Answer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, fromAnsi(caption), fromAnsi(text),
+    QMessageBox box(QMessageBox::Question, fromText(caption), fromText(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -690,7 +690,7 @@ Answer TForm1::askYesNoCancel(const std::string& text, const std::string& captio
 }
 
 void TForm1::showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-    QMessageBox box(messageBoxIcon(icon), fromAnsi(caption), fromAnsi(text), QMessageBox::Ok, this);
+    QMessageBox box(messageBoxIcon(icon), fromText(caption), fromText(text), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }
@@ -755,15 +755,15 @@ std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
 }
 
 void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
-    QMessageBox box(QMessageBox::Information, kTitle, fromAnsi(summary), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, kTitle, fromText(summary), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     if (!details.empty())
-        box.setDetailedText(fromAnsi(details));
+        box.setDetailedText(fromText(details));
     runDialog(box);
 }
 
 void TForm1::setWindowTitle(const std::string& title) {
-    QString shown = fromAnsi(title);
+    QString shown = fromText(title);
     shown.replace(kModifiedMark, kModifiedMark + kModifiedMark);  // a "[*]" of the path itself
     // "[path] - Lexorin" becomes "[path]* - Lexorin" while there are unsaved changes.
     const QString program = QStringLiteral(" - ") + kTitle;
@@ -785,7 +785,7 @@ void TForm1::repaintList() {
 }
 
 void TForm1::showStatus(const std::string& text) {
-    showNote(fromAnsi(text));
+    showNote(fromText(text));
 }
 
 // Helpers.
@@ -987,8 +987,8 @@ int TForm1::selectedLine() const {
 }
 
 void TForm1::setBoxes(const std::string& source, const std::string& translation) {
-    Memo1->setPlainText(fromAnsiLines(source));
-    Memo2->setPlainText(fromAnsiLines(translation));
+    Memo1->setPlainText(fromTextLines(source));
+    Memo2->setPlainText(fromTextLines(translation));
     Memo2->document()->setModified(false);
     shownTranslation_ = translation;
 }
@@ -1006,7 +1006,7 @@ std::string TForm1::translationBoxText() const {
         text += block.text();
     }
     text.replace(QChar::LineSeparator, u'\n');
-    return toAnsiLines(text);
+    return toTextLines(text);
 }
 
 std::string TForm1::currentTranslation(size_t position) const {

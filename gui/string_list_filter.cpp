@@ -1,6 +1,6 @@
 #include "gui/string_list_filter.h"
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 #include "platform/ansi_code_page.h"
 #include "translation/translation_session.h"
 
@@ -37,10 +37,10 @@ void StringListFilter::setSourceModel(QAbstractItemModel* source) {
 }
 
 void StringListFilter::setFilter(const QString& text, bool untranslatedOnly) {
-    const std::string ansi = toAnsi(text);
+    const std::string ansi = toText(text);
     filter_.setText(ansi);
     // A character the code page lacks is in no line; the "?" it would become is in many.
-    filter_.setKeepsNothing(fromAnsi(ansi) != text);
+    filter_.setKeepsNothing(fromText(ansi) != text);
     filter_.setUntranslatedOnly(untranslatedOnly);
     // One layout change for the whole list, which keeps the selection where it is still shown;
     // row by row removals would cost a pass over the view each.

@@ -7,7 +7,7 @@
 
 #include "text/shared_lines.h"
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 #include "text/text_kind.h"
 #include "translation/translation_session.h"
 
@@ -34,9 +34,9 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
         case Qt::ToolTipRole:
             switch (index.column()) {
                 case OriginalColumn:
-                    return fromAnsiLines(session_.items().text(row));
+                    return fromTextLines(session_.items().text(row));
                 case TranslationColumn:
-                    return fromAnsiLines(session_.items().record(row).translation);
+                    return fromTextLines(session_.items().record(row).translation);
                 default:
                     return QString::fromStdString(session_.unitAt(row).entryName);
             }

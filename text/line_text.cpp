@@ -135,8 +135,19 @@ std::u16string utf16FromLineText(std::string_view text) {
     while (at < text.size()) {
         char16_t unit = 0;
         size_t length = readUnit(text, at, unit);
-        units += length == 0 ? kReplacement : unit;
-        at += length == 0 ? 1 : length;
+        char32_t c = 0;
+        if (length != 0) {
+            units += unit;
+        } else if (readUtf8(text, at, c) == 4) {
+            // Standard UTF-8's four-byte form, as messages and file names carry it.
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            length = 4;
+        } else {
+            units += kReplacement;
+            length = 1;
+        }
+        at += length;
     }
     return units;
 }

@@ -14,8 +14,9 @@
 
 namespace lexorin {
 
-/// The code units of a line text. A byte that starts no sequence of the class's form reads as
-/// U+FFFD, so a malformed text still shows and nothing reads past its end.
+/// The code units of a line text. Standard UTF-8's four-byte form (messages and file names use it)
+/// reads as its surrogate pair; any other byte that starts no sequence reads as U+FFFD, so a
+/// malformed text still shows and nothing reads past its end.
 std::u16string utf16FromLineText(std::string_view text);
 
 /// The line text of `units`: each code unit encoded on its own, U+0000 as C0 80.

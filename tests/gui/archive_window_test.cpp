@@ -7,7 +7,7 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
-#include "gui/ansi_text.h"
+#include "gui/window_text.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/game_fixture.h"
@@ -97,7 +97,7 @@ TEST_F(GameWindowTest, TranslatesTwoClassesSavesAndReopens) {
     EXPECT_EQ(rowOf("The dark forest"), forest);
     EXPECT_EQ(rowOf("Выход"), -1);
     EXPECT_EQ(window.session().items().record(static_cast<size_t>(quit)).translation,
-              toAnsi(QStringLiteral(u"Выход")));
+              toText(QStringLiteral(u"Выход")));
 }
 
 TEST_F(GameWindowTest, SaveAsWritesANewArchiveName) {
