@@ -10,7 +10,6 @@
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
-#include "platform/ansi_code_page.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 #include "text/translatable_strings.h"
@@ -246,7 +245,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     if (zip && !zip->overlap.empty())
         error = zip->overlap;
     if (!zip || !zip->overlap.empty()) {
-        error = utf8ToAnsi(error);
+        error = error;
         return false;
     }
     // The new classes' bytes, which the edits point to.
@@ -259,7 +258,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         for (size_t position : result.refused)
             built.refused.push_back(entry.entryName + ": translation " + std::to_string(position));
         if (result.status != TranslatedClassWrite::Status::Written) {
-            error = utf8ToAnsi(entry.entryName) + " could not be written";
+            error = entry.entryName + " could not be written";
             return false;
         }
         built.applied += result.applied.size();
@@ -270,7 +269,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         edits[entry.entryIndex].content = &bytes;
     }
     if (!rewriteZip(bytes_, *zip, edits, built.bytes, error)) {
-        error = utf8ToAnsi(error);
+        error = error;
         return false;
     }
     return true;
@@ -282,7 +281,7 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     bool dropSignature = signature == SignatureHandling::Drop;
     GameArchive::Built built;
     std::string error;
-    const std::string targetName = utf8ToAnsi(target.string());
+    const std::string targetName = target.string();
     if (!archive.build(dropSignature, built, error)) {
         result.message = "Unable to write to " + targetName + ": " + error;
         return result;
@@ -307,7 +306,7 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     if (!result.jad.empty()) {
         result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
         if (!result.jadWritten) {
-            result.message = "The archive is saved, but " + utf8ToAnsi(result.jad.string()) +
+            result.message = "The archive is saved, but " + result.jad.string() +
                              " could not be written; its MIDlet-Jar-Size should be " +
                              std::to_string(result.size);
         }

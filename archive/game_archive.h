@@ -47,7 +47,7 @@ struct ArchiveClass {
     /// None when the entry did not load, or loaded without texts and the archive keeps only the
     /// models with texts (KeptModels); the entry is then written back unchanged.
     std::unique_ptr<ClassFile> classFile;
-    /// Why the entry did not load, in the ANSI code page; empty when it loaded.
+    /// Why the entry did not load, in UTF-8; empty when it loaded.
     std::string problem;
     /// The texts offered for translation, in the order of a single class's list.
     StringList strings;
@@ -166,7 +166,7 @@ struct ArchiveWrite {
         Written,
     };
     Status status = Status::Failed;
-    /// Why the archive or its .jad was not written (ANSI); empty when all went well.
+    /// Why the archive or its .jad was not written (UTF-8); empty when all went well.
     std::string message;
     uint64_t size = 0;
     size_t applied = 0;

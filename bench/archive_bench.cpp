@@ -97,7 +97,7 @@ void writeOneClassTranslated(benchmark::State& state) {
     std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error);
     for (ArchiveClass& entry : archive->classes()) {
         if (!entry.strings.empty()) {
-            entry.strings.record(0).translation = "\xCF\xF0\xE8\xE2\xE5\xF2";
+            entry.strings.record(0).translation = "Привет";
             break;
         }
     }

@@ -23,7 +23,7 @@ constexpr size_t kTexts = 65535;
 // Russian translations of a typical length, some with line breaks and outer blanks to escape.
 StringList translatedList(const std::string& variant) {
     StringList list;
-    const std::string word = "\xD2\xE5\xEA\xF1\xF2";  // a Russian word in Windows-1251
+    const std::string word = "Текст";  // a Russian word
     for (size_t i = 0; i < kTexts; ++i) {
         std::string translation = word + " " + std::to_string(i) + " " + variant;
         if (i % 3 == 0)

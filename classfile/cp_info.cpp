@@ -6,7 +6,6 @@
 #include "classfile/constant_pool.h"
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
-#include "platform/ansi_code_page.h"
 #include "platform/message_service.h"
 
 namespace lexorin {
@@ -60,9 +59,6 @@ void Utf8CpInfo::readBody(DataInput& input) {
         ownBytes_.resize(length);  // what the file did not hold reads as zeros
         bytes_ = ownBytes_;
     }
-    // The text is decoded when first asked for: most entries are names nobody reads as text.
-    textCache_.clear();
-    textIsOwnBytes_ = false;
 }
 
 void Utf8CpInfo::writeBody(DataOutput& output) const {
@@ -75,8 +71,6 @@ void Utf8CpInfo::release() {
     if (refCount_ == 0) {
         bytes_ = {};
         std::string().swap(ownBytes_);
-        textCache_.clear();
-        textIsOwnBytes_ = false;
     }
 }
 
@@ -97,27 +91,9 @@ bool isPlainAscii(std::string_view bytes) {
     return plain;
 }
 
-const std::string& Utf8CpInfo::text() {
-    if (textIsOwnBytes_)
-        return ownBytes_;
-    if (!textCache_.empty())
-        return textCache_;
-    if (isPlainAscii(bytes_)) {
-        textCache_.assign(bytes_);
-        return textCache_;
-    }
-    std::string_view content = bytes_.substr(0, bytes_.find('\0'));
-    std::u16string units;
-    if (decodeModifiedUtf8(content, units))
-        textCache_ = utf16ToAnsi(units);
-    return textCache_;
-}
-
 void Utf8CpInfo::setBytes(std::string bytes) {
     ownBytes_ = std::move(bytes);
     bytes_ = ownBytes_;
-    textCache_.clear();
-    textIsOwnBytes_ = true;
 }
 
 void WordCpInfo::readBody(DataInput& input) {

@@ -90,11 +90,11 @@ class Utf8CpInfo final : public CpInfo {
     void writeBody(DataOutput& output) const override;
     void release() override;
 
-    /// The content in the ANSI code page, decoded from the class file's UTF-8 form up to the
-    /// first zero byte when first asked for; empty when the bytes are malformed.
-    const std::string& text();
+    /// The content as the class holds it (its own UTF-8 form, exactly these bytes), which is
+    /// also the text its lines show.
+    std::string_view text() const { return bytes_; }
     /// Replaces the content with `bytes`, already in the class file's UTF-8 form, at most 65535
-    /// bytes. The text becomes the bytes themselves.
+    /// bytes.
     void setBytes(std::string bytes);
 
     int32_t length() const { return static_cast<int32_t>(bytes_.size()); }
@@ -104,9 +104,6 @@ class Utf8CpInfo final : public CpInfo {
     std::string_view bytes_;
     /// The content when the entry holds its own; `bytes_` then views it.
     std::string ownBytes_;
-    std::string textCache_;
-    /// The text is `ownBytes_` itself: after setBytes.
-    bool textIsOwnBytes_ = false;
 };
 
 /// A u4 body: CONSTANT_Integer and CONSTANT_Float.

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "cli/printable.h"
-#include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
@@ -41,10 +40,10 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     bool failed = false;
     for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
         err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(ansiToUtf8(entry.problem)) << ")\n";
+            << printable(entry.problem) << ")\n";
         failed = true;
     }
-    file->readSideFile(sideFilePath(path));
+    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
@@ -55,7 +54,7 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         failed = true;
     }
     if (!result.message.empty()) {
-        err << printable(ansiToUtf8(result.message)) << '\n';
+        err << printable(result.message) << '\n';
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
@@ -71,7 +70,7 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         if (file->holdsTranslations())
             file->writeSideFile(sideFilePath(target));
     } catch (const Error& error) {
-        err << printable(ansiToUtf8(error.what())) << '\n';
+        err << printable(error.what()) << '\n';
         failed = true;
     }
     out << printable(path) << ": " << result.applied.size() << " translations applied";

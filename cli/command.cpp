@@ -42,6 +42,13 @@ int Command::usageError(std::ostream& err, std::string_view problem) const {
     return kUsageError;
 }
 
+void noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
+                          SideFileEncoding encoding) {
+    if (encoding == SideFileEncoding::Utf8)
+        err << printable(sidePath)
+            << ": read as UTF-8; it is written in Windows-1251 when next saved\n";
+}
+
 namespace {
 
 bool isHelp(std::string_view word) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/side_file.h"
+
 namespace lexorin::cli {
 
 /// Exit code for a command line that names no command or the wrong arguments.
@@ -47,6 +49,11 @@ class Command {
     /// then the usage line) and returns kUsageError.
     int usageError(std::ostream& err, std::string_view problem) const;
 };
+
+/// Says on `err` that the side file at `sidePath` was read as UTF-8, when it was: the next write
+/// keeps it in Windows-1251.
+void noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
+                          SideFileEncoding encoding);
 
 std::vector<std::unique_ptr<Command>> allCommands();
 

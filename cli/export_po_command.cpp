@@ -5,7 +5,6 @@
 
 #include "cli/printable.h"
 #include "exchange/po_exchange.h"
-#include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "text/side_file.h"
 #include "translation/translation_file.h"
@@ -32,7 +31,7 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             << '\n';
         return 1;
     }
-    translated->readSideFile(sideFilePath(*file));
+    noteSideFileEncoding(err, sideFilePath(*file), translated->readSideFile(sideFilePath(*file)));
     const std::string name = std::filesystem::path(*file).filename().string();
     const std::vector<PoUnit> units = translated->poUnits(name);
     PoExportSummary summary;
@@ -41,7 +40,7 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     try {
         writePoFile(target, catalog);
     } catch (const Error& error) {
-        err << printable(ansiToUtf8(error.what())) << '\n';
+        err << printable(error.what()) << '\n';
         return 1;
     }
     out << printable(target) << ": " << summaryLine(summary) << '\n';

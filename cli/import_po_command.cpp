@@ -4,7 +4,6 @@
 
 #include "cli/printable.h"
 #include "exchange/po_exchange.h"
-#include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "text/side_file.h"
 #include "translation/translation_file.h"
@@ -26,7 +25,7 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
         return 1;
     }
     const std::string sidePath = sideFilePath(file);
-    translated->readSideFile(sidePath);
+    noteSideFileEncoding(err, sidePath, translated->readSideFile(sidePath));
     try {
         PoCatalog catalog = readPoFile(poPath);
         const std::vector<PoUnit> units =
@@ -37,7 +36,7 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
         out.flush();
         err << summaryDetails(summary);
     } catch (const Error& error) {
-        err << printable(ansiToUtf8(error.what())) << '\n';
+        err << printable(error.what()) << '\n';
         return 1;
     }
     return 0;

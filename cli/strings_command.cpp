@@ -4,8 +4,8 @@
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "cli/printable.h"
-#include "platform/ansi_code_page.h"
 #include "text/line_context.h"
+#include "text/line_text.h"
 #include "text/shared_lines.h"
 #include "text/side_file.h"
 #include "text/string_list.h"
@@ -36,7 +36,7 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
         contexts = lineContexts(classFile, list);
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << '\t' << list.record(position).cpIndex << '\t'
-            << printable(ansiToUtf8(list.text(position)));
+            << printable(looseUtf8FromLineText(list.text(position)));
         if (columns.uses)
             out << '\t' << uses[position];
         if (columns.context)
@@ -46,7 +46,7 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
 }
 
 // Shows the originals that the archive's side file remembers in place of what its classes hold.
-void showRememberedOriginals(const std::string& path, GameArchive& archive) {
+void showRememberedOriginals(const std::string& path, GameArchive& archive, std::ostream& err) {
     std::vector<std::string> paths;
     for (const ArchiveClass& entry : archive.classes())
         paths.push_back(entry.entryName);
@@ -54,7 +54,7 @@ void showRememberedOriginals(const std::string& path, GameArchive& archive) {
     std::vector<SideFileSection> sections;
     for (size_t index = 0; index < archive.classes().size(); ++index)
         sections.push_back({names[index], &archive.classes()[index].strings});
-    readSideFile(sideFilePath(path), sections);
+    noteSideFileEncoding(err, sideFilePath(path), readSideFile(sideFilePath(path), sections));
 }
 
 int listArchive(const std::string& path, Columns columns, std::ostream& out, std::ostream& err) {
@@ -66,7 +66,7 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
         return 1;
     }
     if (columns.originals)
-        showRememberedOriginals(path, *archive);
+        showRememberedOriginals(path, *archive, err);
     for (const ArchiveClass& entry : archive->classes()) {
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
@@ -75,7 +75,7 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
                           columns);
         } else {
             err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-                << printable(ansiToUtf8(entry.problem)) << ")\n";
+                << printable(entry.problem) << ")\n";
         }
     }
     out.flush();
@@ -101,7 +101,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     StringList list;
     collectStrings(*classFile, list);
     if (columns.originals)
-        readSideFile(sideFilePath(path), list);
+        noteSideFileEncoding(err, sideFilePath(path), readSideFile(sideFilePath(path), list));
     printList(out, {}, *classFile, list, columns);
     out.flush();
     return 0;

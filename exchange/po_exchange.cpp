@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "classfile/class_file.h"
-#include "platform/ansi_code_page.h"
 #include "text/line_context.h"
+#include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 
@@ -19,24 +19,6 @@ namespace {
 
 // Lexorin's side files are Windows-1251, made for Russian.
 constexpr const char* kLanguage = "ru";
-
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void appendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x10000) {
-        appendUtf8(out, static_cast<char16_t>(c));
-        return;
-    }
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-}
 
 // A name for a header field or a reference comment: control characters would break the line.
 std::string oneLine(std::string_view name) {
@@ -83,9 +65,7 @@ constexpr size_t kQuotedCharacters = 60;
 // A neighbour's text for a comment line: in double quotes, cut after kQuotedCharacters with "...",
 // with backslash, quote and control characters escaped as in C, so it stays on its line.
 std::string quotedText(const PoUnit& unit, size_t position) {
-    std::optional<std::string> original =
-        originalText(*unit.classFile, unit.lines->record(position).cpIndex);
-    const std::string text = original ? *original : ansiToUtf8(unit.lines->text(position));
+    const std::string text = utf8FromLineText(unit.lines->text(position));
     std::string quoted = "\"";
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -163,54 +143,18 @@ struct Line {
 
 }  // namespace
 
-std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIndex) {
-    const Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
-    if (!entry)
+std::optional<std::string> poText(std::string_view text) {
+    std::string utf8 = utf8FromLineText(text);
+    if (utf8.find('\0') != std::string::npos || lineTextFromUtf8(utf8) != text)
         return std::nullopt;
-    std::u16string units;
-    if (!decodeModifiedUtf8(entry->bytes(), units))
-        return std::nullopt;
-    std::string text;
-    text.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        char16_t unit = units[i];
-        if (unit == 0)
-            return std::nullopt;
-        if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
-            appendCodePoint(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) +
-                                      (char32_t(units[i + 1]) - 0xDC00));
-            ++i;
-        } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
-            return std::nullopt;
-        } else {
-            appendUtf8(text, unit);
-        }
-    }
-    return text;
+    return utf8;
 }
 
 namespace {
 
-// Whether the class holds the original that line `position` shows; not while it holds what a
-// save wrote in its place (the line then shows the original the side file remembered).
-bool holdsOriginal(const PoUnit& unit, size_t position) {
-    Utf8CpInfo* entry = unit.classFile->pool().utf8At(unit.lines->record(position).cpIndex);
-    return !entry || entry->text() == unit.lines->text(position);
-}
-
-// The original of line `position` as a msgid, in UTF-8; see originalText.
+// The original of line `position` as a msgid; see poText.
 std::optional<std::string> lineOriginal(const PoUnit& unit, size_t position) {
-    if (holdsOriginal(unit, position))
-        return originalText(*unit.classFile, unit.lines->record(position).cpIndex);
-    return ansiToUtf8(unit.lines->text(position));
-}
-
-// The size of the original of line `position` in the class file.
-size_t originalSize(const PoUnit& unit, size_t position) {
-    if (holdsOriginal(unit, position))
-        return static_cast<size_t>(
-            unit.classFile->pool().utf8At(unit.lines->record(position).cpIndex)->length());
-    return encodeClassUtf8(unit.lines->text(position)).size();
+    return poText(unit.lines->text(position));
 }
 
 }  // namespace
@@ -231,17 +175,17 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                 continue;
             }
             PoMessage message;
-            // A zero byte cannot pass through the library: such a translation goes out as none,
-            // and an import keeps the line's own.
-            if (record.translation.find('\0') == std::string::npos)
-                message.translation = ansiToUtf8(record.translation);
+            // A translation the library cannot carry goes out as none, and an import keeps the
+            // line's own.
+            message.translation = poText(record.translation).value_or(std::string());
             if (!message.translation.empty() &&
                 (beginsWithBreak(*original) != beginsWithBreak(message.translation) ||
                  endsWithBreak(*original) != endsWithBreak(message.translation))) {
                 message.fuzzy = true;
                 summary.fuzzy.push_back(key);
             }
-            const size_t size = originalSize(unit, position);
+            // A line's text is its original as the class holds it.
+            const size_t size = unit.lines->text(position).size();
             message.extractedComments = "Size in the class file: " + std::to_string(size) +
                                         " bytes\n" + contextComments(unit, contexts[position]);
             message.references.push_back(reference);
@@ -314,7 +258,7 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
     for (size_t m = 0; m < catalog.messages.size(); ++m) {
         if (targets[m].empty())
             continue;
-        std::optional<std::string> translation = utf8ToAnsiExact(catalog.messages[m].translation);
+        std::optional<std::string> translation = lineTextFromUtf8(catalog.messages[m].translation);
         for (size_t index : targets[m]) {
             const Line& line = lines[index];
             if (!translation) {
@@ -364,8 +308,7 @@ std::string summaryDetails(const PoExportSummary& summary) {
 std::string summaryDetails(const PoImportSummary& summary) {
     if (summary.refused.empty())
         return {};
-    return "Refused, the translation has characters Windows-1251 lacks: " +
-           joined(summary.refused) + "\n";
+    return "Refused, the translation is not valid UTF-8: " + joined(summary.refused) + "\n";
 }
 
 std::string poFilePath(std::string_view path) {

@@ -30,9 +30,9 @@ struct PoUnit {
     StringList* lines = nullptr;
 };
 
-/// The original a line shows, in standard UTF-8, as its CONSTANT_Utf8 entry holds it in full.
-/// None when a PO file cannot hold it: U+0000, a lone surrogate, malformed bytes.
-std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIndex);
+/// A line text in standard UTF-8 as a PO file holds it; none when a PO file cannot hold it
+/// exactly: U+0000, a lone surrogate, malformed bytes.
+std::optional<std::string> poText(std::string_view text);
 
 /// What an export left out or marked.
 struct PoExportSummary {

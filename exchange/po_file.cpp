@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -218,7 +217,7 @@ bool isHeader(po_message_t message) {
 PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
     ScratchFile scratch;
     if (!scratch.isOpen() || !scratch.fill(bytes))
-        throw Error("Unable to read " + utf8ToAnsi(displayName));
+        throw Error("Unable to read " + displayName);
     Problems problems{displayName, {}, false};
     PoFilePtr file;
     {
@@ -226,20 +225,20 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         file.reset(po_file_read(scratch.path(), &kHandler));
     }
     if (!file)
-        throw Error("Unable to read " + utf8ToAnsi(displayName));
+        throw Error("Unable to read " + displayName);
     if (problems.failed)
-        throw Error(utf8ToAnsi(problems.first));
+        throw Error(problems.first);
 
     PoCatalog catalog;
     const std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
     ToUtf8 toUtf8(charset);
     if (!toUtf8.isOpen())
-        throw Error(utf8ToAnsi(displayName + ": unknown charset " + charset));
+        throw Error(displayName + ": unknown charset " + charset);
     const auto text = [&](const char* value) {
         std::optional<std::string> converted = toUtf8(value);
         if (!converted) {
             throw Error(
-                utf8ToAnsi(displayName + ": a text is not valid in its charset " + charset));
+                displayName + ": a text is not valid in its charset " + charset);
         }
         return std::move(*converted);
     };
@@ -311,7 +310,7 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     std::vector<uint8_t> bytes;
     if (!scratch.isOpen() || !writeCatalog(file.get(), scratch.path(), problems) ||
         !scratch.contents(bytes)) {
-        throw Error(problems.failed ? utf8ToAnsi(problems.first)
+        throw Error(problems.failed ? problems.first
                                     : std::string("Unable to write the PO file"));
     }
     return bytes;
@@ -320,7 +319,7 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
 PoCatalog readPoFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes, kMaxPoFileSize))
-        throw Error("Unable to read " + utf8ToAnsi(path.string()));
+        throw Error("Unable to read " + path.string());
     return parsePo(bytes, path.string());
 }
 
@@ -330,7 +329,7 @@ void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog) {
     if (file)
         file->write(bytes.data(), bytes.size());
     if (!file || !file->commit())
-        throw Error("Unable to write to " + utf8ToAnsi(path.string()));
+        throw Error("Unable to write to " + path.string());
 }
 
 }  // namespace lexorin

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             inflated = archive->inflatedBytes();
             for (ArchiveClass& entry : archive->classes()) {
                 if (entry.loaded() && !entry.strings.empty())
-                    entry.strings.record(0).translation = "\xCF\xF0\xE8\xE2\xE5\xF2";
+                    entry.strings.record(0).translation = "Привет";
             }
             GameArchive::Built built;
             if (archive->build(size % 2 == 0, built, error)) {

@@ -16,6 +16,7 @@
 #include "classfile/utf8_uses.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/output_file.h"
+#include "text/line_text.h"
 #include "text/string_list.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
@@ -25,16 +26,15 @@ namespace {
 using namespace lexorin;
 
 // A translation made from the text itself, so the fuzzer steers it: each byte's high bit flipped
-// (Latin becomes Cyrillic and back, so one-, two- and three-byte forms all occur), after a Cyrillic
-// letter that keeps it from ever being an attribute kind's name. Zero bytes are left out: the
-// translation box never holds one.
+// and read as Windows-1251 (Latin becomes Cyrillic and back, so one-, two- and three-byte forms
+// all occur), after a Cyrillic letter that keeps it from ever being an attribute kind's name.
 std::string translationOf(const std::string& text) {
     std::string translation = "\xC0";
     for (char c : text) {
         if (c != '\0' && c != '\x80')
             translation += static_cast<char>(c ^ '\x80');
     }
-    return translation;
+    return lineTextFromAnsi(translation);
 }
 
 /// Takes every byte and then fails, as a full disk does.
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 list.record(p).translation = translationOf(list.text(p));
                 break;
             case 1:
-                list.record(p).translation = translationOf(list.text(p)) + "\xC1";
+                list.record(p).translation = translationOf(list.text(p)) + "Б";
                 break;
             default:
                 break;
@@ -203,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::require(nextMoved == result.moved.size(), "a moved line was not applied");
     for (size_t p : result.refused) {
-        fuzz::require(encodeClassUtf8(list.record(p).translation).size() > kMaxUtf8Bytes ||
+        fuzz::require(list.record(p).translation.size() > kMaxUtf8Bytes ||
                           (!mayStoreInPlace(p) && (full || slotNamed)),
                       "a translation that fits was refused");
     }

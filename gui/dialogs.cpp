@@ -51,16 +51,16 @@ void GuiMessageService::show(const Message& message) {
     runDialog(box);
 }
 
-std::string errorDisplayText(std::string_view ansi) {
-    std::string text(ansi);
+std::string errorDisplayText(std::string_view message) {
+    std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     return text;
 }
 
-void showErrorDisplay(QWidget* owner, std::string_view ansi) {
+void showErrorDisplay(QWidget* owner, std::string_view message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"),
-                    fromText(errorDisplayText(ansi)), QMessageBox::Ok, owner);
+                    fromText(errorDisplayText(message)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }

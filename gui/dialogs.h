@@ -39,9 +39,9 @@ class GuiMessageService final : public MessageService {
 };
 
 /// The text the error display shows: "." added when the last character's code is above ".".
-std::string errorDisplayText(std::string_view ansi);
+std::string errorDisplayText(std::string_view message);
 
 /// The application's error display: caption "Lexorin", the error icon and OK.
-void showErrorDisplay(QWidget* owner, std::string_view ansi);
+void showErrorDisplay(QWidget* owner, std::string_view message);
 
 }  // namespace lexorin

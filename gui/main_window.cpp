@@ -32,12 +32,12 @@
 #include <exception>
 #include <utility>
 
-#include "gui/window_text.h"
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
+#include "gui/window_text.h"
 #include "text/translatable_strings.h"
 
 namespace lexorin {
@@ -554,11 +554,6 @@ void TForm1::CopyOriginal1Click() {
         cursor.select(QTextCursor::Document);
         cursor.insertText(text);
         Memo2->setTextCursor(cursor);
-        if (fromText(toText(text)) != text) {
-            showNote(
-                QStringLiteral("The original holds characters that Windows-1251 lacks; they "
-                               "would be stored as \"?\"."));
-        }
     });
 }
 

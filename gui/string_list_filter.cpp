@@ -1,7 +1,6 @@
 #include "gui/string_list_filter.h"
 
 #include "gui/window_text.h"
-#include "platform/ansi_code_page.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -15,7 +14,7 @@ StringListFilter::StringListFilter(const TranslationSession& session, QObject* p
     // class only once such a filter asks.
     filter_.setPlacesOf([this](size_t position) {
         const FileContexts* contexts = session_.contexts();
-        return contexts ? utf8ToAnsi(joinedPlaces(contexts->of(position))) : std::string();
+        return contexts ? joinedPlaces(contexts->of(position)) : std::string();
     });
 }
 
@@ -37,10 +36,7 @@ void StringListFilter::setSourceModel(QAbstractItemModel* source) {
 }
 
 void StringListFilter::setFilter(const QString& text, bool untranslatedOnly) {
-    const std::string ansi = toText(text);
-    filter_.setText(ansi);
-    // A character the code page lacks is in no line; the "?" it would become is in many.
-    filter_.setKeepsNothing(fromText(ansi) != text);
+    filter_.setText(toText(text));
     filter_.setUntranslatedOnly(untranslatedOnly);
     // One layout change for the whole list, which keeps the selection where it is still shown;
     // row by row removals would cost a pass over the view each.

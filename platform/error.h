@@ -6,7 +6,7 @@
 
 namespace lexorin {
 
-/// An error with a message in the ANSI code page, for the application's error display.
+/// An error with a message in UTF-8, for the application's error display.
 class Error : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

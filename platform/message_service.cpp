@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/ansi_code_page.h"
-
 namespace lexorin {
 
 namespace {
@@ -18,7 +16,7 @@ MessageService* current = nullptr;
 }  // namespace
 
 void StderrMessageService::show(const Message& message) {
-    std::string line = ansiToUtf8(message.caption) + ": " + ansiToUtf8(message.text) + "\n";
+    std::string line = message.caption + ": " + message.text + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

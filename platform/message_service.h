@@ -8,7 +8,7 @@ namespace lexorin {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
-/// A message box: text and caption in the ANSI code page, one OK button.
+/// A message box: text and caption in UTF-8, one OK button.
 struct Message {
     std::string text;
     std::string caption;

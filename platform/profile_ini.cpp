@@ -8,7 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/ansi_code_page.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -262,6 +261,19 @@ ProfileIni::ProfileIni(std::filesystem::path path) : path_(std::move(path)) {
 
 ProfileIni::~ProfileIni() = default;
 
+void ProfileIni::recode(const std::function<std::string(std::string_view)>& recoded) {
+    std::string_view text = contents();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::string converted = recoded(text);
+    preamble_.clear();
+    sectionIndex_.clear();
+    sections_.clear();
+    bytes_.assign(converted.begin(), converted.end());
+    parse();
+    changed_ = true;
+}
+
 // Calls `visit` with each line of `text`, without its line end (LF or CR LF).
 template <class Visit>
 void forEachLine(std::string_view text, Visit visit) {
@@ -275,8 +287,15 @@ void forEachLine(std::string_view text, Visit visit) {
     }
 }
 
+namespace {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+}  // namespace
+
 void ProfileIni::parse() {
     std::string_view text(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
+    // Editors that save UTF-8 often begin with a byte order mark; it is no part of a name.
+    if (text.starts_with(kUtf8Bom))
+        text.remove_prefix(kUtf8Bom.size());
     // Count each section's lines first, so that its line list and key index are sized once.
     std::vector<size_t> sectionSizes;
     forEachLine(text, [&sectionSizes](std::string_view line) {
@@ -375,7 +394,7 @@ bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
 void ProfileIni::flush() {
     if (!changed_)
         return;
-    auto fail = [this] { return Error("Unable to write to " + utf8ToAnsi(path_.string())); };
+    auto fail = [this] { return Error("Unable to write to " + path_.string()); };
     if (unreadable_)
         throw fail();
     std::unique_ptr<OutputFile> file = createReplacingFile(path_);

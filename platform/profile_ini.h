@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <memory_resource>
@@ -48,6 +49,16 @@ class ProfileIni {
     void flush();
 
     const std::filesystem::path& path() const { return path_; }
+
+    /// The file's bytes as read, a byte order mark included.
+    std::string_view contents() const {
+        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
+    }
+
+    /// Takes `recoded` of the contents (a UTF-8 byte order mark left out) as what the file holds,
+    /// to be written at the next flush: for a file read in one encoding and kept in another.
+    /// Called before anything is written.
+    void recode(const std::function<std::string(std::string_view)>& recoded);
 
   private:
     struct Section;

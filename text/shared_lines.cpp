@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "classfile/class_file.h"
-#include "platform/ansi_code_page.h"
+#include "text/line_text.h"
 
 namespace lexorin {
 
@@ -14,7 +14,7 @@ namespace {
 /// The text of the CONSTANT_Utf8 entry at `index` in UTF-8; empty when there is none.
 std::string utf8TextAt(const ConstantPool& pool, int32_t index) {
     Utf8CpInfo* entry = pool.utf8At(index);
-    return entry ? ansiToUtf8(entry->text()) : std::string();
+    return entry ? utf8FromLineText(entry->text()) : std::string();
 }
 
 /// The CONSTANT_Utf8 entries naming the class and the method a CONSTANT_MethodHandle entry

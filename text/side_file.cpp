@@ -1,6 +1,11 @@
 #include "text/side_file.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "platform/ansi_code_page.h"
 #include "platform/profile_ini.h"
+#include "text/line_text.h"
 
 namespace lexorin {
 
@@ -10,6 +15,7 @@ constexpr std::string_view kDataSection = "data";
 // The stand-ins that keep a value on one line and its outer blanks from being trimmed.
 constexpr char kStoredCr = '~';
 constexpr char kStoredLf = '\xB9';  // the numero sign of Windows-1251
+constexpr char16_t kNumeroSign = 0x2116;
 constexpr char kStoredBlank = '_';
 // Added to a position's key for the translation in its exact form.
 constexpr std::string_view kExactKeySuffix = ".x";
@@ -37,19 +43,34 @@ std::string escape(std::string value) {
     return value;
 }
 
-std::string unescape(std::string value) {
+// The text of an escaped form, taken as code units so it serves either encoding of the file.
+std::u16string unescape(std::u16string value) {
     if (!value.empty() && value.front() == kStoredBlank)
-        value.front() = ' ';
+        value.front() = u' ';
     if (!value.empty() && value.back() == kStoredBlank)
-        value.back() = ' ';
-    for (char& c : value) {
+        value.back() = u' ';
+    for (char16_t& c : value) {
         if (c == kStoredCr) {
-            c = '\r';
-        } else if (c == kStoredLf) {
-            c = '\n';
+            c = u'\r';
+        } else if (c == kNumeroSign) {
+            c = u'\n';
         }
     }
     return value;
+}
+
+// The escaped form of a line text, as a side file's numbered key holds it in Windows-1251: a
+// character the code page lacks as "?", and nothing from a U+0000 on, as a writer of C strings
+// leaves it.
+std::string describedForm(std::string_view text) {
+    std::string ansi = ansiFromLineText(text);
+    ansi.resize(std::min(ansi.size(), ansi.find('\0')));
+    return escape(std::move(ansi));
+}
+
+// The line text a numbered key's value gives back.
+std::string fromDescribedForm(std::u16string value) {
+    return lineTextFromUtf16(unescape(std::move(value)));
 }
 
 // Reading trims outer tabs and strips one pair of enclosing quotes; an extra pair of quotes
@@ -63,51 +84,86 @@ std::string quotedWhenNeeded(std::string value) {
     return value;
 }
 
-// The exact form: backslash, CR and LF written as "\\", "\r" and "\n", the whole in double
-// quotes, which reading strips, so that outer blanks, tabs and quotes stay.
-std::string exactForm(std::string_view translation) {
+// The exact form: backslash, CR and LF written as "\\", "\r" and "\n", U+0000 and each code
+// unit Windows-1251 lacks as "\uXXXX", the whole in double quotes, which reading strips, so that
+// outer blanks, tabs and quotes stay.
+std::string exactForm(std::string_view text) {
+    constexpr char kHex[] = "0123456789ABCDEF";
     std::string value = "\"";
-    value.reserve(translation.size() + 2);
-    for (char c : translation) {
-        if (c == '\\') {
+    value.reserve(text.size() + 2);
+    for (char16_t unit : utf16FromLineText(text)) {
+        std::string ansi;
+        if (unit != 0)
+            ansi = utf16ToAnsi(std::u16string_view(&unit, 1));
+        if (unit == u'\\') {
             value += "\\\\";
-        } else if (c == '\r') {
+        } else if (unit == u'\r') {
             value += "\\r";
-        } else if (c == '\n') {
+        } else if (unit == u'\n') {
             value += "\\n";
+        } else if (unit == 0 || (ansi == "?" && unit != u'?')) {
+            value += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                value += kHex[(unit >> shift) & 0xF];
         } else {
-            value += c;
+            value += ansi;
         }
     }
     value += '"';
     return value;
 }
 
-// The translation of an exact form as read (quotes already stripped); false for a form this
-// program does not write.
-bool fromExactForm(std::string_view value, std::string& translation) {
-    translation.clear();
+int hexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The line text of an exact form as read (quotes already stripped, taken as code units); false
+// for a form this program does not write.
+bool fromExactForm(std::u16string_view value, std::string& text) {
+    std::u16string units;
+    units.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\') {
-            translation += value[i];
+        if (value[i] != u'\\') {
+            units += value[i];
             continue;
         }
         if (++i == value.size())
             return false;
         switch (value[i]) {
-            case '\\':
-                translation += '\\';
+            case u'\\':
+                units += u'\\';
                 break;
-            case 'r':
-                translation += '\r';
+            case u'r':
+                units += u'\r';
                 break;
-            case 'n':
-                translation += '\n';
+            case u'n':
+                units += u'\n';
                 break;
+            case u'u': {
+                if (value.size() - i <= 4)
+                    return false;
+                char16_t unit = 0;
+                for (size_t k = 1; k <= 4; ++k) {
+                    const int digit = hexDigit(value[i + k]);
+                    if (digit < 0)
+                        return false;
+                    unit = static_cast<char16_t>(unit << 4 | digit);
+                }
+                units += unit;
+                i += 4;
+                break;
+            }
             default:
                 return false;
         }
     }
+    text = lineTextFromUtf16(units);
     return true;
 }
 
@@ -130,22 +186,78 @@ void writeRememberedOriginal(ProfileIni& ini, std::string_view section, const st
     ini.writeString(section, writtenKey, exactForm(written));
 }
 
+// A side file's values as read, in the encoding the file was found in.
+class StoredValues {
+  public:
+    StoredValues(const ProfileIni& ini, SideFileEncoding encoding)
+        : ini_(ini), encoding_(encoding) {}
+
+    /// The value of `key` as code units; none when the key is missing.
+    std::optional<std::u16string> units(std::string_view section, std::string_view key) const {
+        const std::string value = ini_.readString(section, key, kMissing);
+        if (value == kMissing)
+            return std::nullopt;
+        if (encoding_ == SideFileEncoding::Utf8)
+            return utf16FromLineText(*lineTextFromUtf8(value));
+        return ansiToUtf16(value);
+    }
+
+  private:
+    const ProfileIni& ini_;
+    SideFileEncoding encoding_;
+};
+
 // The line shows its remembered original again when the class holds what the last save wrote.
-void readRememberedOriginal(const ProfileIni& ini, std::string_view section, const std::string& key,
-                            StringList& list, size_t position) {
+void readRememberedOriginal(const StoredValues& values, std::string_view section,
+                            const std::string& key, StringList& list, size_t position) {
     std::string written;
     std::string original;
-    const std::string writtenValue =
-        ini.readString(section, key + std::string(kWrittenKeySuffix), kMissing);
-    if (writtenValue == kMissing || !fromExactForm(writtenValue, written) || written.empty() ||
+    const auto writtenValue = values.units(section, key + std::string(kWrittenKeySuffix));
+    if (!writtenValue || !fromExactForm(*writtenValue, written) || written.empty() ||
         written != list.text(position))
         return;
-    const std::string originalValue =
-        ini.readString(section, key + std::string(kOriginalKeySuffix), kMissing);
-    if (originalValue == kMissing || !fromExactForm(originalValue, original) || original.empty())
+    const auto originalValue = values.units(section, key + std::string(kOriginalKeySuffix));
+    if (!originalValue || !fromExactForm(*originalValue, original) || original.empty())
         return;
     list.setText(position, std::move(original));
     list.record(position).written = std::move(written);
+}
+
+void readSection(const StoredValues& values, std::string_view section, StringList& list) {
+    std::string exact;
+    for (size_t position = 0; position < list.count(); ++position) {
+        const std::string key = std::to_string(position);
+        std::u16string stored = values.units(section, key).value_or(std::u16string());
+        std::string value;
+        const auto exactValue = values.units(section, exactKey(key));
+        if (exactValue && fromExactForm(*exactValue, exact) &&
+            describedForm(exact) == utf16ToAnsi(stored)) {
+            value = std::move(exact);
+        } else {
+            value = fromDescribedForm(std::move(stored));
+        }
+        if (!value.empty())
+            list.record(position).translation = std::move(value);
+        readRememberedOriginal(values, section, key, list, position);
+    }
+}
+
+// A UTF-8 side file: one with a byte order mark, or valid UTF-8 with bytes above 0x7F, which
+// real Windows-1251 text practically never is.
+SideFileEncoding encodingOf(const ProfileIni& ini) {
+    const std::string_view contents = ini.contents();
+    if (contents.starts_with("\xEF\xBB\xBF"))
+        return isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+    const bool high = std::any_of(contents.begin(), contents.end(),
+                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return high && isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+}
+
+// Keeps a UTF-8 side file in the described encoding from its next write on; every key this
+// program writes is written again exactly.
+void recodeToAnsi(ProfileIni& ini) {
+    if (encodingOf(ini) == SideFileEncoding::Utf8)
+        ini.recode([](std::string_view utf8) { return utf8ToAnsi(utf8); });
 }
 
 }  // namespace
@@ -167,15 +279,15 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
-        std::string escaped = escape(translation);
-        if (unescape(escaped) == translation) {
-            ini.writeString(section, key, quotedWhenNeeded(std::move(escaped)));
+        std::string described = describedForm(translation);
+        if (fromDescribedForm(ansiToUtf16(described)) == translation) {
+            ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.removeKey(section, exactKey(key));
         } else {
-            // The position's key keeps the escaped form for readers that know only that; a line
-            // that already reads as it stays as it is.
-            if (ini.readString(section, key, kMissing) != escaped)
-                ini.writeString(section, key, quotedWhenNeeded(std::move(escaped)));
+            // The position's key keeps the described form for readers that know only that; a
+            // line that already reads as it stays as it is.
+            if (ini.readString(section, key, kMissing) != described)
+                ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.writeString(section, exactKey(key), exactForm(translation));
         }
         writeRememberedOriginal(ini, section, key, list.text(position),
@@ -184,45 +296,36 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
 }
 
 void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list) {
-    std::string exact;
-    for (size_t position = 0; position < list.count(); ++position) {
-        const std::string key = std::to_string(position);
-        std::string stored = ini.readString(section, key, {});
-        std::string value;
-        std::string exactValue = ini.readString(section, exactKey(key), kMissing);
-        if (exactValue != kMissing && fromExactForm(exactValue, exact) && escape(exact) == stored) {
-            value = std::move(exact);
-        } else {
-            value = unescape(std::move(stored));
-        }
-        if (!value.empty())
-            list.record(position).translation = std::move(value);
-        readRememberedOriginal(ini, section, key, list, position);
-    }
+    readSection(StoredValues(ini, encodingOf(ini)), section, list);
 }
 
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
     ProfileIni ini(path);
+    recodeToAnsi(ini);
     for (const SideFileSection& section : sections)
         writeSideFileSection(ini, section.name, *section.lines);
     ini.flush();
 }
 
-void readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
+SideFileEncoding readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
     ProfileIni ini(path);
+    const SideFileEncoding encoding = encodingOf(ini);
+    const StoredValues values(ini, encoding);
     for (const SideFileSection& section : sections)
-        readSideFileSection(ini, section.name, *section.lines);
+        readSection(values, section.name, *section.lines);
+    return encoding;
 }
 
 void writeSideFile(const std::string& path, const StringList& list) {
     ProfileIni ini(path);
+    recodeToAnsi(ini);
     writeSideFileSection(ini, kDataSection, list);
     ini.flush();
 }
 
-void readSideFile(const std::string& path, StringList& list) {
+SideFileEncoding readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
-    readSideFile(path, {&section, 1});
+    return readSideFile(path, {&section, 1});
 }
 
 }  // namespace lexorin

@@ -19,10 +19,20 @@ std::string withExtension(std::string_view path, std::string_view extension);
 /// replaced by ".rus", or ".rus" appended when it has none.
 std::string sideFilePath(std::string_view classPath);
 
-/// Writes the translation of every position into `section`, key = position. A translation that
-/// the escaped form under its position does not give back exactly (it holds "~" or the numero
-/// sign, or "_" at either end) is also written whole under the key "<position>.x"; that key is
-/// removed once the position's translation no longer needs it. Nothing is written to disk.
+/// How a side file's bytes were read.
+enum class SideFileEncoding {
+    /// Windows-1251, the described form.
+    Ansi,
+    /// UTF-8, as another editor may have saved it; the next write keeps it in Windows-1251.
+    Utf8,
+};
+
+/// Writes the translation of every position into `section`, key = position, in Windows-1251 (a
+/// character the code page lacks as "?", nothing from a U+0000 on). A translation that the
+/// escaped form under its position does not give back exactly (it holds "~", the numero sign, "_"
+/// at either end, or a character the code page lacks) is also written whole under the key
+/// "<position>.x"; that key is removed once the position's translation no longer needs it.
+/// Nothing is written to disk.
 void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list);
 
 /// Fills the translation of each position for which `section` holds a non-empty value. The key
@@ -41,8 +51,9 @@ struct SideFileSection {
 /// then stays as it was.
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections);
 
-/// Fills each section's lines from the file; a missing or unreadable file changes nothing.
-void readSideFile(const std::string& path, std::span<const SideFileSection> sections);
+/// Fills each section's lines from the file; a missing or unreadable file changes nothing. A file
+/// with a UTF-8 byte order mark, or valid UTF-8 holding bytes above 0x7F, is read as UTF-8.
+SideFileEncoding readSideFile(const std::string& path, std::span<const SideFileSection> sections);
 
 /// Writes the translations into section "data" of the file. Throws
 /// lexorin::Error("Unable to write to <path>") when the file cannot be written; the file then
@@ -51,6 +62,6 @@ void writeSideFile(const std::string& path, const StringList& list);
 
 /// Reads the translations from section "data" of the file; a missing or unreadable file changes
 /// nothing.
-void readSideFile(const std::string& path, StringList& list);
+SideFileEncoding readSideFile(const std::string& path, StringList& list);
 
 }  // namespace lexorin

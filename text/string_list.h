@@ -13,17 +13,18 @@ namespace lexorin {
 struct data {
     /// Constant-pool index of the CONSTANT_Utf8 entry whose text the line shows.
     int32_t cpIndex = 0;
-    /// The translation in the ANSI code page; empty when the line has none.
+    /// The translation, a line text (text/line_text.h); empty when the line has none.
     std::string translation;
-    /// What the last save wrote into the class file for the line (ANSI, as the class holds it),
+    /// What the last save wrote into the class file for the line (as the class holds it),
     /// while the file on disk holds that in place of the line's original; empty otherwise. The
     /// side file keeps it, so that the original can be shown again once the file is reopened.
     std::string written = {};
 };
 
-/// Ordered lines, each a display text (ANSI) with its own record. A line's position is the key of
-/// its translation in the side file. Lines showing one text share it: a class may name one long
-/// entry from thousands of String entries, and copies would grow memory far past the file.
+/// Ordered lines, each an original (a line text: as the class holds it) with its own record. A
+/// line's position is the key of its translation in the side file. Lines showing one text share it:
+/// a class may name one long entry from thousands of String entries, and copies would grow memory
+/// far past the file.
 class StringList {
   public:
     size_t count() const { return lines_.size(); }

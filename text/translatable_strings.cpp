@@ -4,17 +4,17 @@
 #include <unordered_map>
 
 #include "classfile/class_file.h"
-#include "platform/ansi_code_page.h"
 
 namespace lexorin {
 
 namespace {
 
 /// Calls `offer(stringIndex, utf8Index, text)` for each CONSTANT_String entry, in pool order,
-/// whose CONSTANT_Utf8 text is not empty.
+/// whose CONSTANT_Utf8 text is not empty and well formed.
 template <class Offer>
 void forEachText(const ClassFile& classFile, Offer offer) {
     const ConstantPool& pool = classFile.pool();
+    std::u16string units;
     for (int32_t index = 1; index < pool.slotCount(); ++index) {
         const CpInfo* entry = pool.entryAt(index);
         if (!entry || entry->tag() != kTagString)
@@ -23,8 +23,9 @@ void forEachText(const ClassFile& classFile, Offer offer) {
         Utf8CpInfo* utf8 = pool.utf8At(utf8Index);
         if (!utf8)
             continue;
-        const std::string& text = utf8->text();
-        if (!text.empty())
+        // A text the class cannot hold as its own form (malformed bytes) is offered to nobody.
+        const std::string_view text = utf8->text();
+        if (!text.empty() && (isPlainAscii(text) || decodeModifiedUtf8(text, units)))
             offer(index, utf8Index, text);
     }
 }
@@ -34,7 +35,7 @@ void forEachText(const ClassFile& classFile, Offer offer) {
 void collectStrings(const ClassFile& classFile, StringList& list) {
     // Lines whose String entries name one Utf8 entry share its text.
     std::unordered_map<int32_t, std::shared_ptr<const std::string>> shared;
-    forEachText(classFile, [&](int32_t, int32_t utf8Index, const std::string& text) {
+    forEachText(classFile, [&](int32_t, int32_t utf8Index, std::string_view text) {
         std::shared_ptr<const std::string>& line = shared[utf8Index];
         if (!line)
             line = std::make_shared<const std::string>(text);
@@ -44,33 +45,19 @@ void collectStrings(const ClassFile& classFile, StringList& list) {
 
 std::vector<int32_t> stringEntries(const ClassFile& classFile) {
     std::vector<int32_t> entries;
-    forEachText(classFile, [&](int32_t stringIndex, int32_t, const std::string&) {
+    forEachText(classFile, [&](int32_t stringIndex, int32_t, std::string_view) {
         entries.push_back(stringIndex);
     });
     return entries;
-}
-
-std::string encodeClassUtf8(std::string_view ansi) {
-    std::string out;
-    out.reserve(ansi.size() * 2);
-    for (char16_t unit : ansiToUtf16(ansi)) {
-        if (unit == 0) {
-            out += "\xC0\x80";  // the class file's form of U+0000
-        } else {
-            appendUtf8(out, unit);
-        }
-    }
-    return out;
 }
 
 bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation) {
     Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
     if (!entry)
         return false;
-    std::string bytes = encodeClassUtf8(translation);
-    if (bytes.size() > kMaxUtf8Bytes)
+    if (translation.size() > kMaxUtf8Bytes)
         return false;
-    entry->setBytes(std::move(bytes));
+    entry->setBytes(std::string(translation));
     return true;
 }
 

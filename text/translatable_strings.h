@@ -12,22 +12,18 @@ namespace lexorin {
 
 class ClassFile;
 
-/// Appends one line per CONSTANT_String entry whose CONSTANT_Utf8 text is not empty, in pool
-/// order, each with a record naming that CONSTANT_Utf8 entry and no translation.
+/// Appends one line per CONSTANT_String entry whose CONSTANT_Utf8 text is not empty and well
+/// formed, in pool order, each with a record naming that CONSTANT_Utf8 entry and no translation.
 void collectStrings(const ClassFile& classFile, StringList& list);
 
 /// The CONSTANT_String entry behind each line collectStrings lists, in the same order.
 std::vector<int32_t> stringEntries(const ClassFile& classFile);
 
-/// The class file's UTF-8 form of an ANSI text: each UTF-16 code unit on its own, so a
-/// supplementary character becomes two three-byte surrogates.
-std::string encodeClassUtf8(std::string_view ansi);
-
 /// The most bytes a CONSTANT_Utf8 entry can hold.
 inline constexpr size_t kMaxUtf8Bytes = 65535;
 
-/// Stores `translation` (ANSI) into the CONSTANT_Utf8 entry at `cpIndex`. False, with nothing
-/// changed, when the index holds no such entry or the encoded text exceeds kMaxUtf8Bytes.
+/// Stores `translation` (a line text) into the CONSTANT_Utf8 entry at `cpIndex`. False, with
+/// nothing changed, when the index holds no such entry or the encoded text exceeds kMaxUtf8Bytes.
 /// Whatever else uses the entry changes with it: a save goes through writeTranslatedClass, which
 /// leaves names alone.
 bool replaceUtf8(ClassFile& classFile, int32_t cpIndex, std::string_view translation);

@@ -127,8 +127,7 @@ std::optional<std::string> textToStore(const ClassFile& classFile, const StringL
     // on disk no longer holds (an earlier save wrote its translation there).
     const bool holdsOriginal = entry && entry->text() == original;
     if (!record.translation.empty()) {
-        return withLineBreaksOf(record.translation,
-                                holdsOriginal ? entry->bytes() : std::string_view(original));
+        return withLineBreaksOf(record.translation, original);
     }
     if (!holdsOriginal)
         return original;  // the translation was emptied: the original goes back
@@ -161,7 +160,7 @@ TranslatedClassWrite writeTranslatedClass(ClassFile& classFile, const StringList
         const std::optional<std::string> text = textToStore(classFile, list, position);
         if (!text)
             continue;
-        std::string bytes = encodeClassUtf8(*text);
+        std::string bytes = *text;  // a line text is already the class's form
         bool stored = false;
         if (bytes.size() <= kMaxUtf8Bytes && classFile.pool().utf8At(record.cpIndex)) {
             if (inPlace.inPlace(position)) {

@@ -47,10 +47,10 @@ struct TranslatedClassWrite {
     std::vector<MovedLine> moved;
 };
 
-/// The text a save stores for line `position` of `list` (ANSI, its line breaks as the original
-/// has them, see withLineBreaksOf): its translation; or, for a line without one whose class
-/// holds what an earlier save wrote in place of the original the line shows, that original. None
-/// when the class keeps the text it holds.
+/// The text a save stores for line `position` of `list` (a line text, its line breaks as the
+/// original has them, see withLineBreaksOf): its translation; or, for a line without one whose
+/// class holds what an earlier save wrote in place of the original the line shows, that original.
+/// None when the class keeps the text it holds.
 std::optional<std::string> textToStore(const ClassFile& classFile, const StringList& list,
                                        size_t position);
 

@@ -8,7 +8,7 @@
 namespace lexorin {
 
 struct TranslationLength {
-    /// Characters; a CR LF line break counts as one.
+    /// Characters as a person sees them (grapheme clusters); a CR LF line break counts as one.
     size_t originalChars = 0;
     size_t translationChars = 0;
     /// The class file's (modified UTF-8) bytes.
@@ -22,12 +22,7 @@ struct TranslationLength {
     bool tooLongForClass() const;
 };
 
-/// Characters of an ANSI text, a CR LF counted as one.
-size_t characterCount(std::string_view ansi);
-
-/// Measures `translation` (ANSI) against `original` (ANSI), whose entry in the class holds
-/// `originalBytes` bytes.
-TranslationLength measureTranslation(std::string_view original, size_t originalBytes,
-                                     std::string_view translation);
+/// Measures `translation` against `original`, both line texts.
+TranslationLength measureTranslation(std::string_view original, std::string_view translation);
 
 }  // namespace lexorin

@@ -1,5 +1,5 @@
 // Which lines the list shows while the user filters it: those whose original or translation
-// contains a text, whatever the case of its letters (Windows-1251's Cyrillic ones included), or
+// contains a text, whatever the case of its letters (in every script), or
 // with a leading "@" those used in a place whose name contains it (a class or method), and when
 // asked only the untranslated ones. A line's position never changes by filtering.
 #pragma once
@@ -16,31 +16,23 @@
 
 namespace lexorin {
 
-/// The lower-case form of a Windows-1251 text: Latin and Cyrillic capitals become small letters,
-/// every other byte stays.
-std::string foldAnsiCase(std::string_view ansi);
-
 class LineFilter {
   public:
-    /// The places that use line `position`, as one text (ANSI), such as
+    /// The places that use line `position`, as one text (UTF-8), such as
     /// "Menu.paint(Graphics)@12; Menu.<clinit>()@3": what a filter beginning with "@" looks in.
     using PlacesOfLine = std::function<std::string(size_t position)>;
 
-    /// Keeps the lines containing `ansi` (any case); the empty text keeps every line. A text
-    /// beginning with "@" keeps the lines used in a place whose name contains the rest ("@"
+    /// Keeps the lines containing `text` (a line text, any case); the empty text keeps every line.
+    /// A text beginning with "@" keeps the lines used in a place whose name contains the rest ("@"
     /// alone: the lines used anywhere); "@@" stands for a literal "@".
-    void setText(std::string_view ansi);
+    void setText(std::string_view text);
     /// Where a filter beginning with "@" finds the places of a line; without it such a filter
     /// keeps no line.
     void setPlacesOf(PlacesOfLine placesOf) { placesOf_ = std::move(placesOf); }
     void setUntranslatedOnly(bool only) { untranslatedOnly_ = only; }
-    /// Keeps no line at all: the typed text holds a character no line can hold.
-    void setKeepsNothing(bool nothing) { keepsNothing_ = nothing; }
     bool untranslatedOnly() const { return untranslatedOnly_; }
     /// Whether some line may be left out.
-    bool active() const {
-        return keepsNothing_ || untranslatedOnly_ || matchesPlaces_ || !foldedText_.empty();
-    }
+    bool active() const { return untranslatedOnly_ || matchesPlaces_ || !foldedText_.empty(); }
 
     /// Whether `lines`' line at `position` is shown (a StringList or the open file's lines).
     /// The folded texts of a line are made on the first ask and kept until the line is said to
@@ -77,7 +69,6 @@ class LineFilter {
     bool matchesPlaces_ = false;
     PlacesOfLine placesOf_;
     bool untranslatedOnly_ = false;
-    bool keepsNothing_ = false;
     mutable std::vector<FoldedLine> lines_;
     mutable std::unordered_map<const std::string*, std::shared_ptr<const std::string>> originals_;
 };

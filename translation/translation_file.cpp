@@ -135,8 +135,8 @@ bool TranslationFile::holdsTranslations() const {
     return false;
 }
 
-void TranslationFile::readSideFile(const std::string& path) {
-    lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
+    return lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
 }
 
 void TranslationFile::writeSideFile(const std::string& path) const {

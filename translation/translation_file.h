@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/game_archive.h"
+#include "text/side_file.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
 #include "translation/file_contexts.h"
@@ -69,7 +70,7 @@ struct FileWrite {
         Written,
     };
     Status status = Status::NotWritable;
-    /// For an archive, why it was not written, or that its .jad was not (ANSI); else empty.
+    /// For an archive, why it was not written, or that its .jad was not (UTF-8); else empty.
     std::string message;
     /// Positions in the whole list whose text to store (textToStore) the file now holds.
     std::vector<size_t> applied;
@@ -108,7 +109,7 @@ class TranslationFile {
     /// Where each line's text is used, worked out class by class when first asked.
     const FileContexts& contexts() const { return contexts_; }
 
-    /// The class entries that did not load, each with its reason (ANSI), in archive order; none
+    /// The class entries that did not load, each with its reason (UTF-8), in archive order; none
     /// for a lone class.
     struct NotLoaded {
         std::string entryName;
@@ -121,7 +122,7 @@ class TranslationFile {
     /// Whether any line has a translation, or a text a save wrote in place of its original.
     bool holdsTranslations() const;
     /// Fills the lines' translations from the side file at `path`, one section per unit.
-    void readSideFile(const std::string& path);
+    SideFileEncoding readSideFile(const std::string& path);
     /// Writes every unit's translations into its section of the side file at `path`; other
     /// sections stay as they were. Throws lexorin::Error when it cannot be written.
     void writeSideFile(const std::string& path) const;

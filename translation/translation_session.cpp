@@ -7,9 +7,9 @@
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
-#include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
+#include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
@@ -44,7 +44,7 @@ std::string notLoadedText(const TranslationFile& file) {
             text += "\nand " + std::to_string(entries.size() - listed) + " more";
             break;
         }
-        text += "\n" + utf8ToAnsi(entries[listed].entryName) + " (" + entries[listed].problem + ")";
+        text += "\n" + entries[listed].entryName + " (" + entries[listed].problem + ")";
     }
     return text;
 }
@@ -80,7 +80,7 @@ void TranslationSession::open() {
         if (!file_) {
             // As the class model reports a class it cannot read; the open's own message follows.
             if (!error.empty())
-                showModelMessage(utf8ToAnsi(fileName_) + ": " + error);
+                showModelMessage(fileName_ + ": " + error);
             window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
         } else {
             const std::string notLoaded = notLoadedText(*file_);
@@ -99,6 +99,9 @@ void TranslationSession::open() {
     opened_ = true;
     modified_ = false;
     window_.repaintList();
+    if (sideFileEncoding_ == SideFileEncoding::Utf8)
+        window_.showStatus(std::filesystem::path(sideFilePath(fileName_)).filename().string() +
+                           " was read as UTF-8; saving it writes Windows-1251");
     const std::string notLoaded = notLoadedText(*file_);
     if (!notLoaded.empty())
         window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
@@ -131,8 +134,7 @@ void TranslationSession::saveTo(const std::string& path) {
     modified_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         *refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
-    std::string status = "Saved " +
-                         utf8ToAnsi(std::filesystem::path(fileName_).filename().string()) + ": " +
+    std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
                          translationsText(translatedCount_ - refusedTranslations);
     if (!refused->empty())
         status += ", " + std::to_string(refused->size()) + " refused";
@@ -145,9 +147,9 @@ void TranslationSession::saveRussianText() {
     modified_ = false;
     if (!opened_)
         return;
-    window_.showStatus(
-        "Saved " + utf8ToAnsi(std::filesystem::path(sideFilePath(fileName_)).filename().string()) +
-        ": " + translationsText(translatedCount_));
+    window_.showStatus("Saved " +
+                       std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
+                       translationsText(translatedCount_));
 }
 
 void TranslationSession::exportPo() {
@@ -162,7 +164,7 @@ void TranslationSession::exportPo() {
     PoExportSummary summary;
     PoCatalog catalog = buildPoCatalog(units, name, summary);
     writePoFile(*path, catalog);
-    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+    window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
 }
 
 void TranslationSession::importPo() {
@@ -180,7 +182,7 @@ void TranslationSession::importPo() {
         modified_ = true;
     recountTranslated();
     window_.repaintList();
-    window_.showPoSummary(summaryLine(summary), utf8ToAnsi(summaryDetails(summary)));
+    window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
 }
 
 bool TranslationSession::closeClass() {
@@ -236,7 +238,7 @@ void TranslationSession::saveTranslations() {
 }
 
 void TranslationSession::loadTranslations() {
-    file_->readSideFile(sideFilePath(fileName_));
+    sideFileEncoding_ = file_->readSideFile(sideFilePath(fileName_));
     recountTranslated();
 }
 
@@ -278,15 +280,14 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
     const std::string translation = lines.record(position).translation;
     if (translation.empty() || !originalEntry(position))
         return 0;
-    const std::string original = originalBytes(position);
+    const std::string& original = lines.text(position);
     size_t given = 0;
     for (size_t line = 0; line < lines.count(); ++line) {
         data& record = lines.record(line);
         if (!record.translation.empty())
             continue;
-        // Equal bytes show equal texts, so most lines are told apart without their bytes.
-        if (lines.text(line) == lines.text(position) && originalEntry(line) &&
-            originalBytes(line) == original) {
+        // A line's text is its original as the class holds it, so equal texts are equal bytes.
+        if (lines.text(line) == original && originalEntry(line)) {
             record.translation = translation;
             ++given;
         }
@@ -302,32 +303,14 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
 std::u16string TranslationSession::originalText(size_t position) const {
     if (position >= items().count())
         return {};
-    if (const Utf8CpInfo* entry = originalEntry(position)) {
-        // As the line's text is made: up to the first zero byte.
-        const std::string_view bytes = entry->bytes();
-        std::u16string text;
-        if (decodeModifiedUtf8(bytes.substr(0, bytes.find('\0')), text) &&
-            utf16ToAnsi(text) == items().text(position))
-            return text;
-    }
-    return ansiToUtf16(items().text(position));
+    return utf16FromLineText(items().text(position));
 }
 
 TranslationLength TranslationSession::measureTranslation(size_t position,
                                                          std::string_view translation) const {
     const std::string& original = items().text(position);
-    const std::string bytes = originalBytes(position);
     // Measured as a save will store it.
-    return lexorin::measureTranslation(original, bytes.size(),
-                                       withLineBreaksOf(translation, bytes));
-}
-
-std::string TranslationSession::originalBytes(size_t position) const {
-    const std::string& original = items().text(position);
-    Utf8CpInfo* entry = unitAt(position).classFile->pool().utf8At(items().record(position).cpIndex);
-    // The entry shows another text once the class holds what an earlier save wrote there.
-    return entry && entry->text() == original ? std::string(entry->bytes())
-                                              : encodeClassUtf8(original);
+    return lexorin::measureTranslation(original, withLineBreaksOf(translation, original));
 }
 
 std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::string& path) {
@@ -352,8 +335,8 @@ std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::stri
             // The model may hold some translations already; the lines keep them all, so the
             // next save stores them again.
             window_.showMessageBox(
-                result.message.empty() ? "Unable to write to " + utf8ToAnsi(path) : result.message,
-                "Error", MessageIcon::Error);
+                result.message.empty() ? "Unable to write to " + path : result.message, "Error",
+                MessageIcon::Error);
             return std::nullopt;
         case FileWrite::Status::Written:
             break;
@@ -378,7 +361,7 @@ void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
         text += std::to_string(refused[i] + 1);
         const std::string& entryName = unitAt(refused[i]).entryName;
         if (!entryName.empty())
-            text += " (" + utf8ToAnsi(entryName) + ")";
+            text += " (" + entryName + ")";
     }
     if (refused.size() > kMaxListedLines) {
         text += " and " + std::to_string(refused.size() - kMaxListedLines) + " more";
@@ -388,7 +371,7 @@ void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
 }
 
 std::string TranslationSession::title() const {
-    return "[" + utf8ToAnsi(fileName_) + "] - " + kProgramTitle;
+    return "[" + fileName_ + "] - " + kProgramTitle;
 }
 
 }  // namespace lexorin

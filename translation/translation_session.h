@@ -29,8 +29,8 @@ enum class Answer { Yes, No, Cancel };
 /// Which way translations go through a PO file.
 enum class PoDirection { Export, Import };
 
-/// The modal interactions the session needs of its window. Texts are in the ANSI code page;
-/// paths are the file system's own bytes.
+/// The modal interactions the session needs of its window. Messages are in UTF-8, line texts in
+/// the class's own form (text/line_text.h); paths are the file system's own bytes.
 class WindowOperations {
   public:
     virtual ~WindowOperations() = default;
@@ -113,12 +113,10 @@ class TranslationSession {
     /// position outside the list.
     void storeTranslation(size_t position, std::string text);
     /// Gives the translation of line `position` to every untranslated line whose original is
-    /// the same text as the class holds it (the same bytes, not the same display text, which
-    /// may have lost characters to the ANSI code page); sets `modified` when it gave any.
+    /// the same text as the class holds it (the same bytes); sets `modified` when it gave any.
     /// Returns how many lines it gave it to: none for an untranslated or unknown position.
     size_t applyToIdenticalTexts(size_t position);
-    /// The original of line `position` as the class holds it, in UTF-16: with the characters
-    /// the ANSI code page lacks. The display text when the class does not give one.
+    /// The original of line `position` in UTF-16.
     std::u16string originalText(size_t position) const;
 
     const std::string& fileName() const { return fileName_; }
@@ -148,7 +146,7 @@ class TranslationSession {
     const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
-    /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
+    /// `translation` measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
@@ -160,9 +158,6 @@ class TranslationSession {
     /// file's name once written.
     void saveTo(const std::string& path);
     void reportRefused(const std::vector<size_t>& refused);
-    /// The class file's bytes of the original line `position` shows: its entry's, or, while the
-    /// class holds what a save wrote in its place, the remembered original's.
-    std::string originalBytes(size_t position) const;
     std::string title() const;
     /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
     /// the side file (and throws when it cannot).
@@ -180,6 +175,8 @@ class TranslationSession {
     /// Set once the user chose to leave the open archive's signature out.
     std::optional<SignatureHandling> signatureChoice_;
     size_t translatedCount_ = 0;
+    /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
+    SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
     /// What items() and units() give while no file is open.
     const std::vector<TranslationUnit> noUnits_;
     const FileLines noLines_{noUnits_};

@@ -38,8 +38,8 @@ void translate(GameArchive& archive, std::string_view name, std::string_view ori
     ArchiveClass* entry = findClass(archive, name);
     ASSERT_NE(entry, nullptr) << name;
     for (size_t position = 0; position < entry->strings.count(); ++position) {
-        if (entry->strings.text(position) == utf8ToAnsi(original)) {
-            entry->strings.record(position).translation = utf8ToAnsi(translation);
+        if (entry->strings.text(position) == original) {
+            entry->strings.record(position).translation = translation;
             return;
         }
     }
@@ -223,9 +223,8 @@ TEST_F(GameArchiveTest, WritesTranslationsInTwoClassesAndKeepsEverythingElse) {
 
     auto reread = openGame(jar());
     ASSERT_NE(reread, nullptr);
-    EXPECT_EQ(findClass(*reread, "com/game/Menu.class")->strings.text(0), utf8ToAnsi("Новая игра"));
-    EXPECT_EQ(findClass(*reread, "com/game/Level.class")->strings.text(0),
-              utf8ToAnsi("Тёмный лес"));
+    EXPECT_EQ(findClass(*reread, "com/game/Menu.class")->strings.text(0), "Новая игра");
+    EXPECT_EQ(findClass(*reread, "com/game/Level.class")->strings.text(0), "Тёмный лес");
 }
 
 TEST_F(GameArchiveTest, UntranslatedEntriesAreCopiedAsTheBytesTheArchiveHeld) {
@@ -909,7 +908,7 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     ASSERT_EQ(archive->classes().size(), 1u);
     ArchiveClass& game = archive->classes()[0];
     ASSERT_EQ(game.strings.count(), 1u);
-    game.strings.record(0).translation = "\xC8\xE3\xF0\xE0\xF2\xFC";  // Играть
+    game.strings.record(0).translation = "Играть";
 
     GameArchive::Built built;
     ASSERT_TRUE(archive->build(false, built, error)) << error;
@@ -931,7 +930,7 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
 
     std::unique_ptr<GameArchive> reread = GameArchive::open(built.bytes, error);
     ASSERT_NE(reread, nullptr) << error;
-    EXPECT_EQ(reread->classes()[0].strings.text(0), "\xC8\xE3\xF0\xE0\xF2\xFC");
+    EXPECT_EQ(reread->classes()[0].strings.text(0), "Играть");
     EXPECT_EQ(test::entryContent(built.bytes, "res/a.txt"), resource);
 }
 

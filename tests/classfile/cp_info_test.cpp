@@ -70,45 +70,18 @@ TEST(CpInfo, ClosedInputGivesNoEntryWithAMessage) {
     EXPECT_EQ(messages.messages, std::vector{test::modelMessage("No input stream was provided.")});
 }
 
-std::string textOf(const Bytes& content) {
-    Bytes bytes = test::ByteWriter().u1(1).u2(content.size()).bytes(content).data;
-    DataInput in(bytes);
-    auto entry = createCpInfo(in);
-    auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
-    std::string first = utf8.text();
-    EXPECT_EQ(utf8.text(), first) << "a second call answers from what the first kept";
-    return first;
-}
-
-TEST(Utf8CpInfo, TextIsTheContentInWindows1251) {
-    struct Case {
-        const char* bytes;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"61 62 63", "abc"},
-        {"D0 90", "\xC0"},                // Cyrillic A
-        {"C0 80", std::string(1, '\0')},  // the class file's U+0000
-        {"61 E0", ""},                    // cut short: no text at all
-        {"61 80 62", ""},                 // stray continuation byte
-        {"E0 41 80", ""},                 // bad continuation byte
-        {"61 00 62", "a"},                // a zero byte ends the text
-        {"ED A0 B4 ED B4 9E 21", "?!"},   // U+1D11E as two surrogates
-        {"C3 80", "?"},                   // U+00C0: not in the code page
-        {"E2 84 96 0D 0A", "\xB9\r\n"},   // numero sign, CR LF
-        {"C1 81", "A"},                   // overlong forms are accepted
-        // The one-byte range is 01 to 7F, both in plain text and beside a letter that needs
-        // decoding; 80 and C0 alone are no characters.
-        {"01", "\x01"},
-        {"7F", "\x7F"},
-        {"D0 90 01 7F", "\xC0\x01\x7F"},
-        {"80", ""},
-        {"C0", ""},
-        {"D0 90 80", ""},
-        {"D0 90 C0", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(textOf(hex(c.bytes)), c.text) << c.bytes;
+// Lines show an entry's content as the class holds it, whatever it holds, so nothing is lost
+// on the way to the window and back.
+TEST(Utf8CpInfo, TextIsTheContentExactly) {
+    for (const char* content :
+         {"61 62 63", "D0 90", "C0 80", "61 E0", "61 00 62", "ED A0 B4", "C1 81"}) {
+        const Bytes body = hex(content);
+        Bytes bytes = test::ByteWriter().u1(1).u2(body.size()).bytes(body).data;
+        DataInput in(bytes);
+        auto entry = createCpInfo(in);
+        const std::string_view text = static_cast<Utf8CpInfo&>(*entry).text();
+        EXPECT_EQ(Bytes(text.begin(), text.end()), body) << content;
+    }
 }
 
 TEST(Utf8CpInfo, LongContentIsReadAndWrittenWhole) {
@@ -128,7 +101,7 @@ TEST(Utf8CpInfo, CutShortEntryKeepsItsLengthWithZeros) {
     DataInput in(bytes);
     auto entry = createCpInfo(in);
     auto& utf8 = static_cast<Utf8CpInfo&>(*entry);
-    EXPECT_EQ(utf8.text(), "ab");
+    EXPECT_EQ(utf8.text(), std::string_view("ab\0\0\0", 5));
     EXPECT_EQ(test::writeEntry(utf8), hex("01 00 05 61 62 00 00 00"));
 }
 

@@ -70,10 +70,12 @@ TEST_F(PoCommandsTest, ImportWritesTheSideFileAndPrintsTheSummary) {
 
     test::CliResult result = test::runCli({"import-po", po, menu});
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, po + ": 1 imported, 1 unchanged, 1 not found, 1 fuzzy, 1 refused\n");
-    EXPECT_EQ(result.err, "Refused, the translation has characters Windows-1251 lacks: 1\n");
+    EXPECT_EQ(result.out, po + ": 2 imported, 1 unchanged, 1 not found, 1 fuzzy, 0 refused\n");
+    EXPECT_EQ(result.err, "");
+    // The check mark Windows-1251 lacks is kept exactly beside the form other readers know.
     EXPECT_EQ(test::readText(dir / "Menu.rus"),
-              utf8ToAnsi("[data]\r\n2=Помощь\r\n0=Играть\r\n1=\r\n"));
+              utf8ToAnsi("[data]\r\n2=Помощь\r\n0=Играть\r\n1=Quitter ?\r\n") +
+                  "1.x=\"Quitter \\u2713\"\r\n");
 }
 
 TEST_F(PoCommandsTest, ExportThenImportKeepsTheSideFile) {

@@ -12,7 +12,7 @@ namespace {
 
 using test::ClassBuilder;
 
-TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
+TEST(StringsCommandTest, ListsEveryLineExactlyInUtf8WithControlCharactersSpelledOut) {
     ClassBuilder builder;
     builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
     int32_t greeting = builder.newUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82!");
@@ -35,7 +35,7 @@ TEST(StringsCommandTest, ListsEveryLineInUtf8WithControlCharactersSpelledOut) {
     };
     EXPECT_EQ(run.out, line(0, greeting, "Привет!") +
                            line(1, controls, R"(a\\b\tc\r\nd\0z\x01\x1f\x7f)") +
-                           line(2, greeting, "Привет!") + line(3, substitutes, "? №"));
+                           line(2, greeting, "Привет!") + line(3, substitutes, "😀 №"));
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(messages.messages.empty());
 }
@@ -50,7 +50,7 @@ TEST(StringsCommandTest, ListsTheTextsOfCompiledClasses) {
          "0\t14\tПривет\n"
          "1\t18\tCannot \"open\"\\r\\n\\ttab\n"
          "2\t72\tHello, world!\n"},
-        {"Greeting$Inner.class", "0\t27\t ? world\n"},
+        {"Greeting$Inner.class", "0\t27\t 𝄞 world\n"},
         {"Plain.class", ""},
     };
     for (const auto& c : cases) {

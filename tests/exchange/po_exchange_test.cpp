@@ -49,12 +49,12 @@ struct LoadedClass {
         return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines};
     }
     void translate(size_t position, std::string_view utf8) {
-        lines.record(position).translation = utf8ToAnsi(utf8);
+        lines.record(position).translation = utf8;
     }
     std::vector<std::string> translations() const {
         std::vector<std::string> out;
         for (size_t i = 0; i < lines.count(); ++i)
-            out.push_back(ansiToUtf8(lines.record(i).translation));
+            out.push_back(lines.record(i).translation);
         return out;
     }
 
@@ -302,12 +302,12 @@ TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {
          "msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"\"\n",
          {"", "", "", ""},
          "0 imported, 0 unchanged, 0 not found, 1 fuzzy, 0 refused"},
-        {"characters Windows-1251 lacks are refused, not stored as ?",
+        {"every script comes in as it is",
          "msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Quitter \xE2\x9C\x93\"\n\n"
          "msgid \"Play\"\nmsgstr \"Jouer \xC3\xA0\"\n\n"
          "msgctxt \"3\"\nmsgid \"Help\"\nmsgstr \"Справка\"\n",
-         {"", "", "", "Справка"},
-         "1 imported, 0 unchanged, 0 not found, 0 fuzzy, 3 refused"},
+         {"Jouer à", "Quitter ✓", "Jouer à", "Справка"},
+         "4 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,17 +318,18 @@ TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {
     }
 }
 
-TEST(PoImport, RefusedTranslationsAreNamedWithTheirKeys) {
+// A character outside the Basic Multilingual Plane goes in as the class holds one: two surrogates.
+TEST(PoImport, SupplementaryCharactersComeInAsTheClassHoldsThem) {
     LoadedClass loaded({"Play", "Quit", "Play"});
     loaded.translate(1, "Выход");
     PoImportSummary summary =
         importInto(loaded, kHeader +
                                "msgid \"Play\"\nmsgstr \"\xE2\x98\x85\"\n\nmsgctxt \"1\"\nmsgid "
                                "\"Quit\"\nmsgstr \"\xF0\x9F\x98\x80\"\n");
-    EXPECT_EQ(summary.refused, (std::vector<std::string>{"0", "2", "1"}));
-    EXPECT_EQ(loaded.translations(), (std::vector<std::string>{"", "Выход", ""}));
-    EXPECT_EQ(summaryDetails(summary),
-              "Refused, the translation has characters Windows-1251 lacks: 0, 2, 1\n");
+    EXPECT_TRUE(summary.refused.empty());
+    EXPECT_EQ(loaded.translations(),
+              (std::vector<std::string>{"★", "\xED\xA0\xBD\xED\xB8\x80", "★"}));
+    EXPECT_EQ(summaryDetails(summary), "");
 }
 
 TEST(PoImport, KeysWithAPrefixNameTheLinesOfTheirUnit) {

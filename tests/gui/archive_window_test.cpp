@@ -31,7 +31,7 @@ class ArchiveWindowTest : public WindowTest {
     int rowOf(const std::string& text) const {
         const TranslationSession& session = window.session();
         for (size_t row = 0; row < session.items().count(); ++row) {
-            if (ansiToUtf8(session.items().text(row)) == text)
+            if (session.items().text(row) == text)
                 return static_cast<int>(row);
         }
         return -1;
@@ -39,7 +39,7 @@ class ArchiveWindowTest : public WindowTest {
     std::vector<std::string> lineTexts() const {
         std::vector<std::string> texts;
         for (size_t row = 0; row < window.session().items().count(); ++row)
-            texts.push_back(ansiToUtf8(window.session().items().text(row)));
+            texts.push_back(window.session().items().text(row));
         return texts;
     }
     void save() { window.findChild<QAction*>("Save1")->trigger(); }

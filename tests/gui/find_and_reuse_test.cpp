@@ -177,7 +177,7 @@ TEST_F(FindTest, CtrlEnterStoresAndGoesToTheNextUntranslatedShownLine) {
     EXPECT_EQ(translatedCount(), "5 of 5 translated");
 }
 
-TEST_F(FindTest, CtrlBCopiesTheOriginalAndWarnsOfWhatTheCodePageLacks) {
+TEST_F(FindTest, CtrlBCopiesTheOriginalExactly) {
     openClass(writeClass("Menu.class", {"Play\r\nnow", "Menu \xE2\x98\x85"}));
     clickLine(0);
     press(Qt::Key_B, Qt::ControlModifier);
@@ -192,11 +192,9 @@ TEST_F(FindTest, CtrlBCopiesTheOriginalAndWarnsOfWhatTheCodePageLacks) {
     type("x");
     press(Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(translationBox()->toPlainText(), QStringLiteral(u"Menu \u2605"));
-    EXPECT_EQ(note(),
-              "The original holds characters that Windows-1251 lacks; they would be "
-              "stored as \"?\".");
+    EXPECT_EQ(note(), "");
     press(Qt::Key_Tab);
-    EXPECT_EQ(translation(1), "Menu ?");
+    EXPECT_EQ(translation(1), "Menu ★");
 }
 
 TEST_F(FindTest, ApplyToIdenticalTextsGivesTheTranslationAndSaysHowMany) {

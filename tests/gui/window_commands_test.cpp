@@ -286,7 +286,7 @@ TEST(ErrorDisplayTest, AddsAFullStopAfterACharacterAboveIt) {
         {"Stop!", "Stop!"},
         {"(1)", "(1)"},
         {"path/", "path/."},
-        {utf8ToAnsi("Ошибка"), utf8ToAnsi("Ошибка.")},  // Windows-1251 bytes count unsigned
+        {"Ошибка", "Ошибка."},  // bytes of UTF-8 count unsigned
         {"", ""},
     };
     for (const auto& c : cases)

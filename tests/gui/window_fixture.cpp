@@ -101,7 +101,7 @@ std::vector<std::string> classTexts(const std::filesystem::path& path) {
     collectStrings(*model, list);
     std::vector<std::string> texts;
     for (size_t i = 0; i < list.count(); ++i)
-        texts.push_back(ansiToUtf8(list.text(i)));
+        texts.push_back(list.text(i));
     return texts;
 }
 
@@ -194,7 +194,7 @@ void WindowTest::typeTranslation(int row, const QString& text) {
 }
 
 std::string WindowTest::translation(size_t row) const {
-    return ansiToUtf8(window.session().items().record(row).translation);
+    return window.session().items().record(row).translation;
 }
 
 QImage WindowTest::drawnLine(int row, int column) const {

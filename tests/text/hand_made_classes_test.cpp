@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "text/shared_lines.h"
-#include "text/translatable_strings.h"
-#include "text/translated_class.h"
 #include "classfile/class_file.h"
 #include "classfile/data_output.h"
 #include "platform/ansi_code_page.h"
@@ -21,6 +18,9 @@
 #include "tests/support/java_tools.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "text/shared_lines.h"
+#include "text/translatable_strings.h"
+#include "text/translated_class.h"
 
 namespace lexorin {
 namespace {
@@ -257,18 +257,18 @@ TEST(HandMadeClassesTest, JavaRunsEachAfterTranslation) {
             described[line.position] = describeUses(line);
         for (const auto& [text, uses] : c.uses) {
             for (size_t position = 0; position < list.count(); ++position) {
-                if (list.text(position) == utf8ToAnsi(text)) {
+                if (list.text(position) == text) {
                     EXPECT_EQ(described[position], uses) << text;
                 }
             }
         }
         for (const auto& [text, translation] : c.translations) {
             size_t position = 0;
-            while (position < list.count() && (list.text(position) != utf8ToAnsi(text) ||
-                                               !list.record(position).translation.empty()))
+            while (position < list.count() &&
+                   (list.text(position) != text || !list.record(position).translation.empty()))
                 ++position;
             ASSERT_LT(position, list.count()) << "no line shows " << text;
-            list.record(position).translation = utf8ToAnsi(translation);
+            list.record(position).translation = translation;
         }
 
         TranslatedClassWrite result =

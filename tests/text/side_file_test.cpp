@@ -7,6 +7,7 @@
 
 #include "platform/error.h"
 #include "tests/support/temp_dir.h"
+#include "text/line_text.h"
 
 namespace lexorin {
 namespace {
@@ -108,7 +109,7 @@ TEST(SideFileTest, EscapesValuesAndReadsThemBackExactly) {
     std::string expectedFile = "[data]\r\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
         const EscapeCase& c = cases[i];
-        list.add("text", data{1, c.translation});
+        list.add("text", data{1, lineTextFromAnsi(c.translation)});
         expectedFile += std::to_string(i) + "=" + c.stored + "\r\n";
         if (!c.exact.empty())
             expectedFile += std::to_string(i) + ".x=" + c.exact + "\r\n";
@@ -121,12 +122,90 @@ TEST(SideFileTest, EscapesValuesAndReadsThemBackExactly) {
     StringList readBack = untranslated(std::size(cases));
     readSideFile(path, readBack);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(readBack.record(i).translation, cases[i].translation) << cases[i].name;
+        EXPECT_EQ(readBack.record(i).translation, lineTextFromAnsi(cases[i].translation))
+            << cases[i].name;
     }
 
     // Written again unchanged, the file stays byte for byte.
     writeSideFile(path, readBack);
     EXPECT_EQ(readText(path), expectedFile);
+}
+
+// A character Windows-1251 lacks goes into the numbered key as "?", as any writer of that code
+// page puts it, and into the exact key as \uXXXX; the text comes back exactly.
+TEST(SideFileTest, CharactersOutsideWindows1251ComeBackExactly) {
+    const struct {
+        const char* name;
+        std::string translation;  // UTF-8, or the class's form where UTF-8 cannot say it
+        std::string stored;
+        std::string exact;
+    } cases[] = {
+        {"chinese", "开始游戏", "????", R"("\u5F00\u59CB\u6E38\u620F")"},
+        {"polish", "Zażółć", "Za????", R"("Za\u017C\u00F3\u0142\u0107")"},
+        {"german and euro", "Größe: 5 €", "Gr??e: 5 \x88", "\"Gr\\u00F6\\u00DFe: 5 \x88\""},
+        {"kazakh", "қала", "?\xE0\xEB\xE0", "\"\\u049B\xE0\xEB\xE0\""},
+        {"greek", "Ωμέγα", "?????", R"("\u03A9\u03BC\u03AD\u03B3\u03B1")"},
+        {"emoji", "a\xED\xA0\xBD\xED\xB8\x80", "a?", R"("a\uD83D\uDE00")"},
+        {"nul",
+         "a\xC0\x80"
+         "b",
+         "a", R"("a\u0000b")"},
+        {"lone surrogate", "x\xED\xA0\x80y", "x?y", R"("x\uD800y")"},
+        {"question marks stay", "¿Qué?", "?Qu??", R"("\u00BFQu\u00E9?")"},
+        {"backslash and break", "\\ł\r\n", "\\?~\xB9", R"("\\\u0142\r\n")"},
+        {"outer blanks", " ł ", "_?_", R"(" \u0142 ")"},
+        {"numero sign and nbsp", "№\xC2\xA0", "\xB9\xA0", "\"\xB9\xA0\""},
+        {"cyrillic only", "Выход", "\xC2\xFB\xF5\xEE\xE4", ""},
+    };
+    StringList list;
+    std::string expectedFile = "[data]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        list.add("text", data{1, cases[i].translation});
+        expectedFile += std::to_string(i) + "=" + cases[i].stored + "\r\n";
+        if (!cases[i].exact.empty())
+            expectedFile += std::to_string(i) + ".x=" + cases[i].exact + "\r\n";
+    }
+    TempDir dir;
+    const std::string path = dir / "Menu.rus";
+    writeSideFile(path, list);
+    EXPECT_EQ(readText(path), expectedFile);
+
+    StringList readBack = untranslated(std::size(cases));
+    EXPECT_EQ(readSideFile(path, readBack), SideFileEncoding::Ansi);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(readBack.record(i).translation, cases[i].translation) << cases[i].name;
+}
+
+// Another editor may save the side file as UTF-8; its texts are read as such, and the next write
+// puts the file back in Windows-1251 with exact keys where that needs them.
+TEST(SideFileTest, Utf8SideFileIsReadAsUtf8AndWrittenInWindows1251) {
+    const std::string body = "; мой перевод\r\n[data]\r\n0=Выход\r\n1=开始\r\n2=Конец~№игры\r\n";
+    for (const std::string& bom : {std::string("\xEF\xBB\xBF"), std::string()}) {
+        SCOPED_TRACE(bom.empty() ? "without BOM" : "with BOM");
+        TempDir dir;
+        const std::string path = dir / "Menu.rus";
+        writeFile(path, bom + body);
+        StringList list = untranslated(3);
+        EXPECT_EQ(readSideFile(path, list), SideFileEncoding::Utf8);
+        EXPECT_EQ(translationsOf(list),
+                  (std::vector<std::string>{"Выход", "开始", "Конец\r\nигры"}));
+        writeSideFile(path, list);
+        EXPECT_EQ(readText(path),
+                  "; \xEC\xEE\xE9 \xEF\xE5\xF0\xE5\xE2\xEE\xE4\r\n[data]\r\n"
+                  "0=\xC2\xFB\xF5\xEE\xE4\r\n1=??\r\n"
+                  "2=\xCA\xEE\xED\xE5\xF6~\xB9\xE8\xE3\xF0\xFB\r\n"
+                  "1.x=\"\\u5F00\\u59CB\"\r\n");
+        StringList again = untranslated(3);
+        EXPECT_EQ(readSideFile(path, again), SideFileEncoding::Ansi);
+        EXPECT_EQ(translationsOf(again), translationsOf(list));
+    }
+    // Windows-1251 bytes are no valid UTF-8: such a file reads as before.
+    TempDir dir;
+    const std::string path = dir / "Menu.rus";
+    writeFile(path, "[data]\r\n0=\xC2\xFB\xF5\xEE\xE4\r\n");
+    StringList list = untranslated(1);
+    EXPECT_EQ(readSideFile(path, list), SideFileEncoding::Ansi);
+    EXPECT_EQ(list.record(0).translation, "Выход");
 }
 
 // The second key counts only while its position's key holds the escaped form of it; a reader
@@ -141,8 +220,7 @@ TEST(SideFileTest, SecondKeyIsReadOnlyWhileThePositionStillMatches) {
          "0=No\xB9"
          "1\r\n0.x=\"No\xB9"
          "1\"\r\n",
-         "No\xB9"
-         "1"},
+         "No№1"},
         {"matching, other spelling", "0.X = \"_a\"\r\n0 = '_a' \r\n", "_a"},
         {"position changed since",
          "0=No\xB9"

@@ -58,7 +58,7 @@ TEST(TextKindTest, GuessesPathsClassNamesAndPatterns) {
         {"", TextKind::Ordinary},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(guessTextKind(utf8ToAnsi(c.text)), c.kind) << c.text;
+        EXPECT_EQ(guessTextKind(c.text), c.kind) << c.text;
         EXPECT_EQ(describeTextKind(c.kind).empty(), c.kind == TextKind::Ordinary) << c.text;
     }
 }

@@ -111,21 +111,21 @@ TEST(CollectStringsTest, LinesNamingOneEntryShareItsText) {
     EXPECT_EQ(list.text(1), "changed");
 }
 
-// Texts are listed in Windows-1251; the entries keep their bytes until a translation replaces them.
-TEST(CollectStringsTest, ListsTextsInTheAnsiCodePage) {
+// Lines show the texts exactly as the class holds them, in every script; the entries keep their
+// bytes until a translation replaces them.
+TEST(CollectStringsTest, ListsTextsAsTheClassHoldsThem) {
     const struct {
         const char* name;
         std::string classUtf8;
-        std::string listed;
     } cases[] = {
-        {"ASCII", "Hi!", "Hi!"},
-        {"Cyrillic A", "\xD0\x90", "\xC0"},
-        {"Russian word", "\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E", "\xCC\xE5\xED\xFE"},
-        {"line break", "a\r\nb", "a\r\nb"},
-        {"numero sign", "\xE2\x84\x96", "\xB9"},
-        {"supplementary character as two surrogates", "a\xED\xA0\xBD\xED\xB8\x80z", "a?z"},
-        {"character Windows-1251 lacks", "\xE4\xB8\xAD", "?"},
-        {"zero character", "\xC0\x80", std::string(1, '\0')},
+        {"ASCII", "Hi!"},
+        {"Russian word", "Меню"},
+        {"line break", "a\r\nb"},
+        {"numero sign", "№"},
+        {"supplementary character as two surrogates", "a\xED\xA0\xBD\xED\xB8\x80z"},
+        {"character Windows-1251 lacks", "中"},
+        {"zero character", "\xC0\x80"},
+        {"lone surrogate", "\xED\xA0\x80"},
     };
     ClassBuilder builder;
     for (const auto& c : cases)
@@ -137,7 +137,7 @@ TEST(CollectStringsTest, ListsTextsInTheAnsiCodePage) {
     collectStrings(*classFile, list);
     ASSERT_EQ(list.count(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(list.text(i), cases[i].listed) << cases[i].name;
+        EXPECT_EQ(list.text(i), cases[i].classUtf8) << cases[i].name;
     }
     EXPECT_EQ(test::writeClass(*classFile), original);
 }
@@ -153,26 +153,25 @@ Bytes classHolding(std::string_view target) {
 }
 constexpr int32_t kTargetIndex = 3;
 
-TEST(ReplaceUtf8Test, StoresTheClassFileUtf8FormOfTheTranslation) {
+TEST(ReplaceUtf8Test, StoresTheTranslationAsItIs) {
     const struct {
         const char* name;
-        std::string ansi;
+        std::string translation;
         Bytes stored;
     } cases[] = {
-        {"Cyrillic A", "\xC0", hex("D0 90")},
+        {"Cyrillic A", "А", hex("D0 90")},
         {"ASCII", "Hi", hex("48 69")},
         {"line break of the translation box", "a\r\nb", hex("61 0D 0A 62")},
-        {"numero sign", "\xB9", hex("E2 84 96")},
-        {"euro sign", "\x88", hex("E2 82 AC")},
-        {"byte Windows-1251 leaves undefined", "\x98", hex("C2 98")},
-        {"Russian word", "\xCC\xE5\xED\xFE", hex("D0 9C D0 B5 D0 BD D1 8E")},
+        {"numero sign", "№", hex("E2 84 96")},
+        {"emoji as surrogates", "\xED\xA0\xBD\xED\xB8\x80", hex("ED A0 BD ED B8 80")},
+        {"zero character", "\xC0\x80", hex("C0 80")},
         {"empty", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto classFile = loadClass(classHolding("old text"));
         ASSERT_TRUE(classFile);
-        EXPECT_TRUE(replaceUtf8(*classFile, kTargetIndex, c.ansi));
+        EXPECT_TRUE(replaceUtf8(*classFile, kTargetIndex, c.translation));
         EXPECT_EQ(test::writeClass(*classFile), classHolding(text(c.stored)));
     }
 }
@@ -188,7 +187,13 @@ TEST(ReplaceUtf8Test, RefusesWhatNoEntryCanHoldAndChangesNothing) {
         {"negative index", -1, "x"},
         {"index past the pool", 1000, "x"},
         {"65536 ASCII bytes", kTargetIndex, std::string(65536, 'a')},
-        {"65536 bytes of Cyrillic", kTargetIndex, std::string(32768, '\xC0')},
+        {"65536 bytes of Cyrillic", kTargetIndex,
+         [] {
+             std::string text;
+             for (int i = 0; i < 32768; ++i)
+                 text += "я";
+             return text;
+         }()},
     };
     const Bytes original = classHolding("old text");
     for (const auto& c : cases) {
@@ -201,13 +206,15 @@ TEST(ReplaceUtf8Test, RefusesWhatNoEntryCanHoldAndChangesNothing) {
 }
 
 TEST(ReplaceUtf8Test, AcceptsTheLargestEntry) {
-    for (const std::string& ansi : {std::string(65535, 'a'), std::string(32767, '\xC0') + "a"}) {
+    std::string cyrillic;
+    for (int i = 0; i < 32767; ++i)
+        cyrillic += "я";
+    for (const std::string& text : {std::string(65535, 'a'), cyrillic + "a"}) {
         auto classFile = loadClass(classHolding("old text"));
         ASSERT_TRUE(classFile);
-        ASSERT_TRUE(replaceUtf8(*classFile, kTargetIndex, ansi));
-        const std::string stored = encodeClassUtf8(ansi);
-        ASSERT_EQ(stored.size(), 65535u);
-        EXPECT_EQ(test::writeClass(*classFile), classHolding(stored));
+        ASSERT_TRUE(replaceUtf8(*classFile, kTargetIndex, text));
+        ASSERT_EQ(text.size(), 65535u);
+        EXPECT_EQ(test::writeClass(*classFile), classHolding(text));
     }
 }
 

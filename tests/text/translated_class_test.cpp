@@ -86,8 +86,8 @@ Bytes sharingClass(const Sharing& how, std::string_view playText = "Play", int32
     return b.build();
 }
 
-std::string utf8Of(std::string_view ansi) {
-    return encodeClassUtf8(ansi);
+std::string utf8Of(std::string_view text) {
+    return std::string(text);
 }
 
 struct Opened {
@@ -117,9 +117,9 @@ class FailingFile final : public OutputFile {
 
 TEST(TranslatedClassTest, SharedTextGoesIntoAnAppendedEntryAndTheNameStays) {
     test::RecordingMessageService messages;
-    const std::string play = utf8ToAnsi("Играть");
-    const std::string first = utf8ToAnsi("Бег");
-    const std::string second = utf8ToAnsi("Снова");
+    const std::string play = "Играть";
+    const std::string first = "Бег";
+    const std::string second = "Снова";
     for (const Sharing& how : kSharings) {
         Bytes original = sharingClass(how);
         Opened opened = open(original);

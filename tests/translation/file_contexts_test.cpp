@@ -111,8 +111,8 @@ TEST(FileContextsTest, SavedTranslationsKeepTheirUses) {
             EXPECT_EQ(usesOf(*session.contexts(), 0), expected[0]);
         }
         const int32_t runEntry = session.items().record(1).cpIndex;
-        session.storeTranslation(1, utf8ToAnsi("Бег"));
-        session.storeTranslation(2, utf8ToAnsi("Выход"));
+        session.storeTranslation(1, "Бег");
+        session.storeTranslation(2, "Выход");
         session.save();
         ASSERT_FALSE(session.modified());
         ASSERT_EQ(session.items().text(1), "run") << "the line keeps its original";

@@ -4,32 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ansi_code_page.h"
-
 namespace lexorin {
 namespace {
-
-TEST(FoldAnsiCaseTest, FoldsLatinAndCyrillicCapitalsOnly) {
-    const struct {
-        const char* text;
-        const char* folded;
-    } cases[] = {
-        {"Play AGAIN", "play again"},         {"ИГРАТЬ Ещё", "играть ещё"},     {"ЁЖ", "ёж"},
-        {"ЂЃЉЊЌЋЏЎЈҐЄЇІЅ", "ђѓљњќћџўјґєїіѕ"}, {"1-2 @[`{ №«»", "1-2 @[`{ №«»"}, {"", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ansiToUtf8(foldAnsiCase(utf8ToAnsi(c.text))), c.folded) << c.text;
-    }
-    // Every byte that is not a capital letter stays as it is.
-    for (int byte = 0; byte < 256; ++byte) {
-        const std::string one(1, static_cast<char>(byte));
-        const std::string folded = foldAnsiCase(one);
-        if (folded != one) {
-            EXPECT_NE(ansiToUtf8(one), ansiToUtf8(folded)) << byte;
-            EXPECT_EQ(foldAnsiCase(folded), folded) << byte;
-        }
-    }
-}
 
 class LineFilterTest : public ::testing::Test {
   protected:
@@ -40,8 +16,7 @@ class LineFilterTest : public ::testing::Test {
         add("ПРИВЕТ", "");
     }
     void add(const char* original, const char* translation) {
-        list.add(utf8ToAnsi(original),
-                 data{static_cast<int32_t>(list.count() + 1), utf8ToAnsi(translation)});
+        list.add(original, data{static_cast<int32_t>(list.count() + 1), translation});
     }
     std::vector<size_t> kept() const {
         std::vector<size_t> positions;
@@ -70,16 +45,30 @@ TEST_F(LineFilterTest, KeepsLinesByOriginalOrTranslationInAnyCase) {
         {"игра", true, {}},
     };
     for (const auto& c : cases) {
-        filter.setText(utf8ToAnsi(c.text));
+        filter.setText(c.text);
         filter.setUntranslatedOnly(c.untranslatedOnly);
         EXPECT_EQ(kept(), c.kept) << c.text << " " << c.untranslatedOnly;
         EXPECT_EQ(filter.active(), *c.text != '\0' || c.untranslatedOnly);
     }
-    filter.setText("");
-    filter.setUntranslatedOnly(false);
-    filter.setKeepsNothing(true);
-    EXPECT_TRUE(filter.active());
-    EXPECT_EQ(kept(), std::vector<size_t>{});
+}
+
+TEST_F(LineFilterTest, MatchesEveryScriptInAnyCase) {
+    list.clear();
+    add("Zażółć GĘŚLĄ jaźń", "");
+    add("Größe: 5 €", "");
+    add("开始游戏", "Начать");
+    add("ΚΑΛΗΜΈΡΑ", "");
+    const struct {
+        const char* text;
+        std::vector<size_t> kept;
+    } cases[] = {
+        {"gęślą", {0}}, {"ZAŻÓŁĆ", {0}}, {"GRÖSSE", {1}},   {"€", {1}},
+        {"游戏", {2}},  {"НАЧ", {2}},    {"καλημέρα", {3}}, {"ż", {0}},
+    };
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        EXPECT_EQ(kept(), c.kept) << c.text;
+    }
 }
 
 // "@" looks in the places that use a line, never in its texts; "@@" is a literal "@".

@@ -25,6 +25,11 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::FakeWindow;
 
+std::string lineText(std::string_view utf8) {
+    return std::string(utf8);
+}
+
+// Bytes of a side file, which keeps Windows-1251.
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
 }
@@ -46,7 +51,7 @@ std::vector<std::string> classTexts(const fs::path& path) {
         collectStrings(*classFile, list);
     std::vector<std::string> texts;
     for (size_t i = 0; i < list.count(); ++i)
-        texts.push_back(ansiToUtf8(list.text(i)));
+        texts.push_back(list.text(i));
     return texts;
 }
 
@@ -63,13 +68,13 @@ class SaveLoop {
     std::vector<std::string> originals() const {
         std::vector<std::string> texts;
         for (size_t i = 0; i < session.items().count(); ++i)
-            texts.push_back(ansiToUtf8(session.items().text(i)));
+            texts.push_back(session.items().text(i));
         return texts;
     }
     std::vector<std::string> translations() const {
         std::vector<std::string> texts;
         for (size_t i = 0; i < session.items().count(); ++i)
-            texts.push_back(ansiToUtf8(session.items().record(i).translation));
+            texts.push_back(session.items().record(i).translation);
         return texts;
     }
 
@@ -98,7 +103,7 @@ TEST_F(GameLoopTest, TranslateSaveComeBackAndFixKeepsTheEnglishAndEveryTranslati
     wanted[quit] = "Нет";
     wanted[forest] = "Вы уверены?";
     for (size_t i : {newGame, quit, forest})
-        loop.session.storeTranslation(i, ansi(wanted[i]));
+        loop.session.storeTranslation(i, lineText(wanted[i]));
 
     loop.session.saveRussianText();
     loop.session.save();
@@ -116,7 +121,7 @@ TEST_F(GameLoopTest, TranslateSaveComeBackAndFixKeepsTheEnglishAndEveryTranslati
 
     // One more line, then close and keep it.
     wanted[score] = "Ещё";
-    loop.session.storeTranslation(score, ansi(wanted[score]));
+    loop.session.storeTranslation(score, lineText(wanted[score]));
     loop.window.answers.push_back(Answer::Yes);
     loop.session.close();
 
@@ -134,7 +139,7 @@ TEST_F(GameLoopTest, TranslateSaveComeBackAndFixKeepsTheEnglishAndEveryTranslati
     EXPECT_NE(exported.find("msgid \"New game\"\nmsgstr \"Да\""), std::string::npos) << exported;
 
     // A fix, saved: the game holds it, and an emptied translation gives the English back.
-    back.session.storeTranslation(quit, ansi("Нет уж"));
+    back.session.storeTranslation(quit, lineText("Нет уж"));
     back.session.storeTranslation(newGame, "");
     back.session.save();
     EXPECT_EQ(test::runGame(jarPath()), "New game\nНет уж\nВы уверены?\nЕщё\n");
@@ -148,8 +153,8 @@ TEST(ClassLoopTest, ALoneClassAndApplyInPlaceComeBackInEnglish) {
     {
         SaveLoop loop;
         loop.open(path);
-        loop.session.storeTranslation(0, ansi("Играть"));
-        loop.session.storeTranslation(2, ansi("Помощь"));
+        loop.session.storeTranslation(0, lineText("Играть"));
+        loop.session.storeTranslation(2, lineText("Помощь"));
         loop.session.save();
         loop.session.close();
     }
@@ -201,8 +206,8 @@ TEST(ClassLoopTest, ASaveAfterAFailedOneBehavesAsTheFirst) {
         return createReplacingFile(target);
     });
     loop.open(path);
-    loop.session.storeTranslation(0, ansi("Играть"));
-    loop.session.storeTranslation(1, ansi("бег"));
+    loop.session.storeTranslation(0, lineText("Играть"));
+    loop.session.storeTranslation(1, lineText("бег"));
 
     loop.session.save();
     ASSERT_EQ(loop.window.boxes.size(), 1u);

@@ -18,8 +18,8 @@ void translate(TranslationFile& file, std::string_view name, std::string_view or
         if (unit.entryName != name)
             continue;
         for (size_t position = 0; position < unit.lines->count(); ++position) {
-            if (unit.lines->text(position) == utf8ToAnsi(original)) {
-                unit.lines->record(position).translation = utf8ToAnsi(translation);
+            if (unit.lines->text(position) == original) {
+                unit.lines->record(position).translation = translation;
                 return;
             }
         }
@@ -51,7 +51,7 @@ TEST_F(TranslationFileTest, ArchiveSideFileHoldsOneSectionPerClassAndKeepsOthers
     for (size_t position = 0; position < lines.count(); ++position) {
         if (reread->unitAt(position).entryName == "com/game/Menu.class" &&
             position - reread->unitAt(position).first == 1) {
-            EXPECT_EQ(lines.record(position).translation, utf8ToAnsi("Выход"));
+            EXPECT_EQ(lines.record(position).translation, "Выход");
             found = true;
         }
     }

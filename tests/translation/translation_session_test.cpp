@@ -37,6 +37,19 @@ using test::Bytes;
 
 using test::FakeWindow;
 
+std::string lineText(std::string_view utf8) {
+    return std::string(utf8);
+}
+
+// `count` Cyrillic letters: two bytes each in a class.
+std::string cyrillic(size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += "я";
+    return text;
+}
+
+// Bytes of a side file, which keeps Windows-1251.
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
 }
@@ -68,7 +81,7 @@ std::vector<std::string> sideTranslations(const fs::path& path, size_t count) {
     readSideFile(path.string(), list);
     std::vector<std::string> values;
     for (size_t i = 0; i < count; ++i)
-        values.push_back(ansiToUtf8(list.record(i).translation));
+        values.push_back(list.record(i).translation);
     return values;
 }
 
@@ -99,14 +112,14 @@ class TranslationSessionTest : public ::testing::Test {
     std::vector<std::string> lineTexts() const {
         std::vector<std::string> texts;
         for (size_t i = 0; i < session.items().count(); ++i) {
-            texts.push_back(ansiToUtf8(session.items().text(i)));
+            texts.push_back(session.items().text(i));
         }
         return texts;
     }
     std::vector<std::string> translations() const {
         std::vector<std::string> values;
         for (size_t i = 0; i < session.items().count(); ++i) {
-            values.push_back(ansiToUtf8(session.items().record(i).translation));
+            values.push_back(session.items().record(i).translation);
         }
         return values;
     }
@@ -154,14 +167,14 @@ TEST_F(TranslationSessionTest, OpenListsTextsReadsSideFileAndEnablesEditing) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
-TEST_F(TranslationSessionTest, TitleShowsThePathInTheAnsiCodePage) {
+TEST_F(TranslationSessionTest, TitleShowsThePathInUtf8) {
     fs::create_directory(dir / "Игры");
     std::string path = writeClass("Игры/Menu.class", {"Play"});
     window.openPaths.push_back(path);
 
     session.open();
 
-    EXPECT_EQ(window.title, "[" + ansi(path) + "] - Lexorin");
+    EXPECT_EQ(window.title, "[" + path + "] - Lexorin");
 }
 
 TEST_F(TranslationSessionTest, OpenWithCancelledDialogChangesNothing) {
@@ -250,13 +263,13 @@ TEST_F(TranslationSessionTest, StoringATranslationMarksModifiedOnlyWhenItChanges
     session.storeTranslation(7, "beyond the list");
     EXPECT_FALSE(session.modified());
 
-    session.storeTranslation(0, ansi("Играть\r\nсейчас"));
+    session.storeTranslation(0, lineText("Играть\r\nсейчас"));
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(translations(), (std::vector<std::string>{"Играть\r\nсейчас", ""}));
 
     session.saveRussianText();
     EXPECT_FALSE(session.modified());
-    session.storeTranslation(0, ansi("Играть\r\nсейчас"));
+    session.storeTranslation(0, lineText("Играть\r\nсейчас"));
     EXPECT_FALSE(session.modified()) << "the same text again";
     session.storeTranslation(0, "");
     EXPECT_TRUE(session.modified()) << "an emptied translation is a change";
@@ -300,7 +313,7 @@ TEST_P(ClosePromptTest, ClosesAfterTheAnswer) {
     std::string path = writeClass("Menu.class", {"Play", "Quit"});
     openClass(path);
     if (c.answer) {
-        session.storeTranslation(1, ansi("Выход"));
+        session.storeTranslation(1, lineText("Выход"));
         window.answers.push_back(*c.answer);
     }
 
@@ -373,7 +386,7 @@ TEST_F(TranslationSessionTest, OpenClosesTheClassOnlyForAChosenFile) {
         fs::remove(dir / "Menu.rus");
         openClass(path);
         if (c.answer) {
-            session.storeTranslation(1, ansi("Выход"));
+            session.storeTranslation(1, lineText("Выход"));
             window.answers.push_back(*c.answer);
         }
         window.openPaths.push_back(c.chooseOther ? std::optional(other) : std::nullopt);
@@ -420,9 +433,9 @@ TEST_F(TranslationSessionTest, TranslatedCountFollowsEveryChange) {
     openClass(path);
     EXPECT_EQ(session.translatedCount(), 2u) << "read from the side file";
 
-    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(1, lineText("Выход"));
     EXPECT_EQ(session.translatedCount(), 3u);
-    session.storeTranslation(1, ansi("Выйти"));
+    session.storeTranslation(1, lineText("Выйти"));
     EXPECT_EQ(session.translatedCount(), 3u) << "a changed translation";
     session.storeTranslation(2, "");
     EXPECT_EQ(session.translatedCount(), 2u) << "an emptied translation";
@@ -449,7 +462,7 @@ TEST_F(TranslationSessionTest, TranslatedCountFollowsEveryChange) {
 
 TEST_F(TranslationSessionTest, AppliesATranslationToIdenticalUntranslatedTexts) {
     // Lines 0, 2 and 5 name one entry, line 3 another entry with the same bytes; lines 6 and 7
-    // show the same text ("Menu?") for different characters the ANSI code page lacks.
+    // differ only in characters Windows-1251 lacks.
     test::ClassBuilder builder;
     builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
     builder.string("Menu");
@@ -464,7 +477,7 @@ TEST_F(TranslationSessionTest, AppliesATranslationToIdenticalUntranslatedTexts) 
     test::writeFile(dir / "Menu.rus", sideFileText({"", "", "", "", "", "Меню старое"}));
     openClass(pathOf("Menu.class"));
     ASSERT_EQ(lineTexts(), (std::vector<std::string>{"Menu", "Back", "Menu", "Menu", "menu", "Menu",
-                                                     "Menu?", "Menu?"}));
+                                                     "Menu★", "Menu☆"}));
 
     // Nothing to give from an untranslated line or one outside the list.
     EXPECT_EQ(session.applyToIdenticalTexts(0), 0u);
@@ -472,7 +485,7 @@ TEST_F(TranslationSessionTest, AppliesATranslationToIdenticalUntranslatedTexts) 
     EXPECT_FALSE(session.modified());
     EXPECT_TRUE(window.log.empty());
 
-    session.storeTranslation(0, ansi("Меню"));
+    session.storeTranslation(0, lineText("Меню"));
     session.saveRussianText();
     ASSERT_FALSE(session.modified());
     EXPECT_EQ(session.applyToIdenticalTexts(0), 2u);
@@ -483,7 +496,7 @@ TEST_F(TranslationSessionTest, AppliesATranslationToIdenticalUntranslatedTexts) 
     EXPECT_EQ(window.log, std::vector<std::string>{"repaint"});
 
     // The same display text is not the same text.
-    session.storeTranslation(6, ansi("Меню*"));
+    session.storeTranslation(6, lineText("Меню*"));
     EXPECT_EQ(session.applyToIdenticalTexts(6), 0u);
     EXPECT_EQ(translations()[7], "");
     EXPECT_EQ(session.applyToIdenticalTexts(0), 0u) << "every identical text is translated";
@@ -505,7 +518,7 @@ TEST_F(TranslationSessionTest, OriginalTextKeepsWhatTheCodePageLacks) {
     EXPECT_EQ(session.originalText(3), u"");
 
     // After a save the line still shows its original, which the class on disk no longer holds.
-    session.storeTranslation(0, ansi("Меню"));
+    session.storeTranslation(0, lineText("Меню"));
     session.save();
     EXPECT_EQ(session.originalText(0), u"Menu \u2605");
 }
@@ -529,7 +542,7 @@ TEST_F(TranslationSessionTest, MeasuresATranslationAgainstTheClassText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.translation);
         const TranslationLength length =
-            session.measureTranslation(c.position, ansi(c.translation));
+            session.measureTranslation(c.position, lineText(c.translation));
         EXPECT_EQ(length.originalChars, c.originalChars);
         EXPECT_EQ(length.translationChars, c.translationChars);
         EXPECT_EQ(length.originalBytes, c.originalBytes);
@@ -540,12 +553,10 @@ TEST_F(TranslationSessionTest, MeasuresATranslationAgainstTheClassText) {
     EXPECT_EQ(session.measureTranslation(1, "").originalBytes, 9u);
     EXPECT_EQ(session.measureTranslation(1, "").originalChars, 7u);
 
-    const TranslationLength longest =
-        session.measureTranslation(0, std::string(kMaxUtf8Bytes / 2, '\xC0'));
+    const TranslationLength longest = session.measureTranslation(0, cyrillic(kMaxUtf8Bytes / 2));
     EXPECT_EQ(longest.translationBytes, kMaxUtf8Bytes - 1);
     EXPECT_FALSE(longest.tooLongForClass());
-    EXPECT_TRUE(session.measureTranslation(0, std::string(kMaxUtf8Bytes / 2 + 1, '\xC0'))
-                    .tooLongForClass());
+    EXPECT_TRUE(session.measureTranslation(0, cyrillic(kMaxUtf8Bytes / 2 + 1)).tooLongForClass());
 }
 
 TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
@@ -560,7 +571,7 @@ TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
     for (Command command : commands) {
         SCOPED_TRACE(static_cast<int>(command));
         openClass(path);
-        session.storeTranslation(1, ansi("Выход"));
+        session.storeTranslation(1, lineText("Выход"));
         window.answers.push_back(Answer::Yes);
         window.openPaths.push_back(path);
 
@@ -605,8 +616,8 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
     fs::permissions(dir / "Menu.class",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     openClass(path);
-    session.storeTranslation(0, ansi("Играть"));
-    session.storeTranslation(2, ansi("Помощь\r\n"));
+    session.storeTranslation(0, lineText("Играть"));
+    session.storeTranslation(2, lineText("Помощь\r\n"));
 
     session.save();
 
@@ -635,7 +646,7 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
 
     // An emptied translation puts the original back, and the side file forgets it.
     session.storeTranslation(0, "");
-    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(1, lineText("Выход"));
     session.save();
     EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Помощь\n"}));
     EXPECT_EQ(test::readText(dir / "Menu.rus"),
@@ -668,13 +679,13 @@ TEST_F(TranslationSessionTest, SaveAsMovesTheSessionToTheNewPath) {
     EXPECT_EQ(test::readFile(newPath), classWith({"Играть", "Quit"}));
     EXPECT_EQ(test::readFile(oldPath), original);
 
-    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(1, lineText("Выход"));
     session.save();
     EXPECT_EQ(test::readFile(newPath), classWith({"Играть", "Выход"}));
     EXPECT_EQ(test::readFile(oldPath), original);
 
     // The new name's side file remembers what its class holds; the old one stays as it was.
-    session.storeTranslation(1, ansi("Выйти"));
+    session.storeTranslation(1, lineText("Выйти"));
     session.saveRussianText();
     EXPECT_EQ(test::readText(dir / "MenuRu.rus"),
               "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" + ansi("Играть") +
@@ -704,7 +715,7 @@ TEST_F(TranslationSessionTest, UnwritableTargetAppliesNothing) {
         Bytes original = test::readFile(path);
         messages.messages.clear();
         openClass(path);
-        session.storeTranslation(0, ansi("Играть"));
+        session.storeTranslation(0, lineText("Играть"));
         if (c.command == Command::Save) {
             session.save();
         } else {
@@ -736,9 +747,9 @@ TEST_F(TranslationSessionTest, UnwritableTargetAppliesNothing) {
 TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
     std::string path = writeClass("Menu.class", {"Play", "Quit", "Help"});
     openClass(path);
-    std::string tooLong(kMaxUtf8Bytes / 2 + 1, '\xC0');  // two UTF-8 bytes per letter
+    const std::string tooLong = cyrillic(kMaxUtf8Bytes / 2 + 1);
     session.storeTranslation(0, tooLong);
-    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(1, lineText("Выход"));
     session.storeTranslation(2, tooLong);
 
     session.save();
@@ -787,7 +798,7 @@ TEST_F(TranslationSessionTest, FailedWriteKeepsTheTranslations) {
     Bytes original = test::readFile(path);
     window.openPaths.push_back(path);
     failing.open();
-    failing.storeTranslation(0, ansi("Играть"));
+    failing.storeTranslation(0, lineText("Играть"));
     std::string newPath = pathOf("MenuRu.class");
     window.savePaths.push_back(newPath);
     window.log.clear();
@@ -801,7 +812,7 @@ TEST_F(TranslationSessionTest, FailedWriteKeepsTheTranslations) {
     EXPECT_EQ(failing.fileName(), path);
     EXPECT_TRUE(failing.modified());
     EXPECT_EQ(failing.items().text(0), "Play");
-    EXPECT_EQ(failing.items().record(0).translation, ansi("Играть"));
+    EXPECT_EQ(failing.items().record(0).translation, lineText("Играть"));
     EXPECT_EQ(test::readFile(path), original);
     EXPECT_FALSE(fs::exists(newPath));
     EXPECT_EQ(test::writeClass(*failing.classFile()), original)
@@ -810,7 +821,7 @@ TEST_F(TranslationSessionTest, FailedWriteKeepsTheTranslations) {
 
 TEST_F(TranslationSessionTest, SaveRussianTextAfterCloseClearsModified) {
     openClass(writeClass("Menu.class", {"Play"}));
-    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(0, lineText("Играть"));
     window.answers.push_back(Answer::No);
     session.close();
     ASSERT_TRUE(session.modified()) << "a close leaves the flag";
@@ -842,7 +853,7 @@ TEST_F(TranslationSessionTest, FifoIsAFileThatCannotBeOpened) {
     test::expectNoWaitOn(fifoSide, [this] { session.open(); });
     ASSERT_TRUE(session.opened());
     EXPECT_EQ(translations(), std::vector<std::string>{""});
-    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(0, lineText("Играть"));
     test::expectNoWaitOn(fifoSide, [this, &fifoSide] {
         try {
             session.saveRussianText();
@@ -867,7 +878,7 @@ TEST_F(TranslationSessionTest, SavesFilesWithTheLongestNames) {
         SCOPED_TRACE(name.size());
         std::string path = writeClass(name, {"Play"});
         openClass(path);
-        session.storeTranslation(0, ansi("Играть"));
+        session.storeTranslation(0, lineText("Играть"));
         session.saveRussianText();
         session.save();
         EXPECT_TRUE(window.boxes.empty());
@@ -898,7 +909,7 @@ TEST_F(TranslationSessionTest, JavaRunsTheTranslatedClass) {
     std::vector<std::string> texts = lineTexts();
     auto hello = std::find(texts.begin(), texts.end(), "Hello, world!");
     ASSERT_NE(hello, texts.end());
-    session.storeTranslation(static_cast<size_t>(hello - texts.begin()), ansi("Привет, мир!"));
+    session.storeTranslation(static_cast<size_t>(hello - texts.begin()), lineText("Привет, мир!"));
     session.save();
 
     EXPECT_TRUE(messages.messages.empty());
@@ -909,7 +920,7 @@ TEST_F(TranslationSessionTest, ExportPoWritesTheTypedTranslationsAndShowsTheSumm
     std::string path = writeClass("Menu.class", {"Play", "Quit"});
     test::writeFile(dir / "Menu.rus", sideFileText({"Играть"}));
     openClass(path);
-    session.storeTranslation(1, ansi("Выход"));  // typed, not saved yet
+    session.storeTranslation(1, lineText("Выход"));  // typed, not saved yet
     const std::string po = pathOf("ru.po");
     window.poPaths.push_back(po);
 
@@ -969,7 +980,7 @@ TEST_F(TranslationSessionTest, ImportPoStoresAsTypingWouldAndShowsTheSummary) {
     EXPECT_EQ(translations(), (std::vector<std::string>{"Играть", "Выход", "Играть"}));
 }
 
-TEST_F(TranslationSessionTest, ImportPoRefusesWhatWindows1251Lacks) {
+TEST_F(TranslationSessionTest, ImportPoTakesCharactersWindows1251Lacks) {
     openClass(writeClass("Menu.class", {"Play", "Quit"}));
     const std::string po = pathOf("ru.po");
     test::writeFile(po, std::string("msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"\xE2\x9C\x93\"\n"));
@@ -978,11 +989,10 @@ TEST_F(TranslationSessionTest, ImportPoRefusesWhatWindows1251Lacks) {
     session.importPo();
 
     EXPECT_EQ(window.log.back(),
-              "po summary 0 imported, 0 unchanged, 0 not found, 0 fuzzy, 1 refused");
-    EXPECT_EQ(window.poDetails.back(),
-              "Refused, the translation has characters Windows-1251 lacks: 1\n");
-    EXPECT_EQ(translations(), (std::vector<std::string>{"", ""}));
-    EXPECT_FALSE(session.modified());
+              "po summary 1 imported, 0 unchanged, 0 not found, 0 fuzzy, 0 refused");
+    EXPECT_EQ(window.poDetails.back(), "");
+    EXPECT_EQ(translations(), (std::vector<std::string>{"", "✓"}));
+    EXPECT_TRUE(session.modified());
 }
 
 TEST_F(TranslationSessionTest, PoCommandsDoNothingWithoutAClass) {
@@ -1092,7 +1102,7 @@ TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
             auto found = std::find(texts.begin(), texts.end(), text);
             ASSERT_NE(found, texts.end()) << text;
             auto position = static_cast<size_t>(found - texts.begin());
-            session.storeTranslation(position, ansi(translation));
+            session.storeTranslation(position, lineText(translation));
             sideValues[position] = translation;
             if (text == "Hello")
                 inPlace.insert(session.items().record(position).cpIndex);
@@ -1114,7 +1124,7 @@ TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
 
         // A second save appends in the same slots: the class grows no further.
         auto runLine = std::find(texts.begin(), texts.end(), "run");
-        session.storeTranslation(static_cast<size_t>(runLine - texts.begin()), ansi("бегом"));
+        session.storeTranslation(static_cast<size_t>(runLine - texts.begin()), lineText("бегом"));
         session.save();
         EXPECT_EQ(load(path)->pool().slotCount(), load(saved)->pool().slotCount());
         std::string again = translatedRun;
@@ -1209,7 +1219,7 @@ TEST_F(ArchiveSessionTest, ClassesThatDidNotLoadAreNamedInOneMessageAfterTheOpen
     EXPECT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Quit", "Forest", "Cave"}));
 
     // Saved, the classes that did not load are written back as they were.
-    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(0, lineText("Играть"));
     session.save();
     EXPECT_EQ(entry(path, "d/Broken.class"), badTag);
     EXPECT_EQ(entry(path, "e/Junk.class"), bytesOf("not a class"));
@@ -1297,8 +1307,8 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
         "MIDlet-Name: Game\r\nMIDlet-Jar-Size: 1\r\nMIDlet-Jar-URL: game.jar\r\n";
     test::writeFile(dir / "game.jad", jad);
     openClass(path);
-    session.storeTranslation(0, ansi("Играть"));
-    session.storeTranslation(3, ansi("Пещера"));
+    session.storeTranslation(0, lineText("Играть"));
+    session.storeTranslation(3, lineText("Пещера"));
 
     session.save();
 
@@ -1315,14 +1325,14 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
                   "\r\nMIDlet-Jar-URL: game.jar\r\n");
 
     // A later save with a translation in one class keeps what the other class got before.
-    session.storeTranslation(1, ansi("Выход"));
+    session.storeTranslation(1, lineText("Выход"));
     session.save();
     EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Выход"}));
     EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
 
     // The side file holds one section per class, with the translations and the originals the
     // archive no longer holds.
-    session.storeTranslation(2, ansi("Лес"));
+    session.storeTranslation(2, lineText("Лес"));
     session.saveRussianText();
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(test::readText(dir / "game.rus"),
@@ -1342,8 +1352,8 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
 TEST_F(ArchiveSessionTest, PoExportAndImportKeyEachLineByItsClass) {
     std::string path = writeGame();
     openClass(path);
-    session.storeTranslation(1, ansi("Выход"));
-    session.storeTranslation(3, ansi("Пещера"));
+    session.storeTranslation(1, lineText("Выход"));
+    session.storeTranslation(3, lineText("Пещера"));
     const std::string po = pathOf("ru.po");
     window.poPaths.push_back(po);
 
@@ -1374,8 +1384,8 @@ TEST_F(ArchiveSessionTest, PoExportAndImportKeyEachLineByItsClass) {
 TEST_F(ArchiveSessionTest, ClosingQuestionWritesEverySection) {
     std::string path = writeGame();
     openClass(path);
-    session.storeTranslation(1, ansi("Выход"));
-    session.storeTranslation(2, ansi("Лес"));
+    session.storeTranslation(1, lineText("Выход"));
+    session.storeTranslation(2, lineText("Лес"));
     window.answers.push_back(Answer::Yes);
 
     EXPECT_TRUE(session.canClose());
@@ -1418,7 +1428,7 @@ TEST_F(ArchiveSessionTest, SignedArchiveAsksWhatBecomesOfTheSignature) {
         Bytes original = test::readFile(path);
         std::string originalJad = test::readText(dir / "game.jad");
         openClass(path);
-        session.storeTranslation(0, ansi("Играть"));
+        session.storeTranslation(0, lineText("Играть"));
         window.answers.push_back(c.answer);
 
         session.save();
@@ -1442,7 +1452,7 @@ TEST_F(ArchiveSessionTest, SignedArchiveAsksWhatBecomesOfTheSignature) {
 
             // Asked again only while a signature is left.
             window.log.clear();
-            session.storeTranslation(1, ansi("Выход"));
+            session.storeTranslation(1, lineText("Выход"));
             window.answers.assign({Answer::No});
             session.save();
             EXPECT_EQ(window.log.front() == question, c.signatureKept);
@@ -1460,7 +1470,7 @@ TEST_F(ArchiveSessionTest, SaveAsWritesANewArchiveAndMovesTheSessionThere) {
     Bytes original = test::readFile(path);
     test::writeFile(dir / "game_ru.jad", "MIDlet-Jar-Size: 1\n");
     openClass(path);
-    session.storeTranslation(2, ansi("Лес"));
+    session.storeTranslation(2, lineText("Лес"));
     std::string newPath = pathOf("game_ru.jar");
     window.savePaths.push_back(newPath);
 
@@ -1475,7 +1485,7 @@ TEST_F(ArchiveSessionTest, SaveAsWritesANewArchiveAndMovesTheSessionThere) {
     EXPECT_EQ(test::readText(dir / "game_ru.jad"),
               "MIDlet-Jar-Size: " + std::to_string(fs::file_size(newPath)) + "\n");
 
-    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(0, lineText("Играть"));
     session.saveRussianText();
     EXPECT_TRUE(fs::exists(dir / "game_ru.rus"));
     EXPECT_FALSE(fs::exists(dir / "game.rus"));
@@ -1486,7 +1496,7 @@ TEST_F(ArchiveSessionTest, FailedSaveChangesNothing) {
     fs::create_directory(dir / "locked");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     openClass(path);
-    session.storeTranslation(0, ansi("Играть"));
+    session.storeTranslation(0, lineText("Играть"));
     std::string lockedPath = pathOf("locked/game.jar");
     window.savePaths.push_back(lockedPath);
 
@@ -1510,7 +1520,7 @@ TEST_F(ArchiveSessionTest, RefusedLinesNameTheirClass) {
     openClass(path);
     std::string tooLong(kMaxUtf8Bytes + 1, 'a');
     session.storeTranslation(1, tooLong);
-    session.storeTranslation(2, ansi("Лес"));
+    session.storeTranslation(2, lineText("Лес"));
     session.storeTranslation(3, tooLong);
 
     session.save();
