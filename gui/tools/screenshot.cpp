@@ -59,8 +59,11 @@ bool showContext(QAbstractItemView* list) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
-    if (argc != 3 && !context) {
-        std::fputs("usage: lexorin_screenshot [--context] CLASS_FILE PNG_FILE\n", stderr);
+    // The file as it opens, with its side file's translations and nothing typed.
+    const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
+    if (argc != 3 && !context && !asOpened) {
+        std::fputs("usage: lexorin_screenshot [--context | --as-opened] CLASS_FILE PNG_FILE\n",
+                   stderr);
         return 2;
     }
     const char* classFile = argv[argc - 2];
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     if (context) {
         if (!showContext(list))
             return 1;
+    } else if (asOpened) {
+        list->setCurrentIndex(list->model()->index(1, 0));
     } else {
         const QStringList sources = {"New game", "Continue", "Are you sure you want to quit?",
                                      "Options"};
