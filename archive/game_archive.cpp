@@ -244,10 +244,8 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     const ZipDirectory* zip = directory(error);
     if (zip && !zip->overlap.empty())
         error = zip->overlap;
-    if (!zip || !zip->overlap.empty()) {
-        error = error;
+    if (!zip || !zip->overlap.empty())
         return false;
-    }
     // The new classes' bytes, which the edits point to.
     std::list<std::vector<uint8_t>> classBytes;
     for (size_t classIndex : translated) {
@@ -268,11 +266,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
                                         std::move(result.refused), std::move(result.moved)});
         edits[entry.entryIndex].content = &bytes;
     }
-    if (!rewriteZip(bytes_, *zip, edits, built.bytes, error)) {
-        error = error;
-        return false;
-    }
-    return true;
+    return rewriteZip(bytes_, *zip, edits, built.bytes, error);
 }
 
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
