@@ -150,7 +150,18 @@ std::vector<std::string> beyond(const std::vector<std::string>& from,
     return rest;
 }
 
+// Whether `text` may hold a placeholder at all: most texts have no byte that starts one.
+bool mayHoldPlaceholders(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == '%' || byte == '{' || byte == 0xC0 ||
+               (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n');
+    });
+}
+
 std::string placeholderProblem(std::string_view original, std::string_view translation) {
+    if (!mayHoldPlaceholders(original) && !mayHoldPlaceholders(translation))
+        return {};
     const std::vector<Placeholder> expected = placeholdersOf(original);
     const std::vector<Placeholder> found = placeholdersOf(translation);
     if (expected.empty() && found.empty())
@@ -285,14 +296,25 @@ std::string punctuationProblem(std::string_view original, std::string_view trans
 }
 
 std::string lengthProblem(std::string_view original, std::string_view translation) {
-    // Measured as a save stores it.
-    const size_t bytes = withLineBreaksOf(translation, original).size();
+    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
+    size_t bytes = translation.size();
+    if (original.find("\r\n") == std::string_view::npos) {
+        for (size_t at = translation.find("\r\n"); at != std::string_view::npos;
+             at = translation.find("\r\n", at + 2))
+            --bytes;
+    }
     if (bytes > kMaxUtf8Bytes) {
         return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
                std::to_string(kMaxUtf8Bytes) + " fit";
     }
     TranslationLength length;
     length.originalChars = graphemeCount(original);
+    // Characters are never more than the bytes that begin one: most translations are told
+    // apart without finding their grapheme clusters.
+    length.translationChars = static_cast<size_t>(std::ranges::count_if(
+        translation, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (!length.muchLonger())
+        return {};
     length.translationChars = graphemeCount(translation);
     if (!length.muchLonger())
         return {};

@@ -1,9 +1,14 @@
 #include "translation/file_checks.h"
 
+#include "classfile/class_file.h"
+#include "classfile/utf8_uses.h"
 #include "text/shared_lines.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
+
+FileChecks::FileChecks(const std::vector<TranslationUnit>& units) : units_(units) {}
+FileChecks::~FileChecks() = default;
 
 const std::vector<CheckFinding>& FileChecks::of(size_t position) const {
     const FileLines lines(units_);
@@ -36,26 +41,15 @@ TextKind FileChecks::kindOf(size_t position) const {
 }
 
 bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
-    if (recordNames_.size() != units_.size()) {
-        recordNames_.assign(units_.size(), {});
-        recordNamesFound_.assign(units_.size(), false);
-    }
-    if (!recordNamesFound_[unitIndex]) {
-        const TranslationUnit& unit = units_[unitIndex];
-        std::vector<bool>& names = recordNames_[unitIndex];
-        if (unit.classFile && unit.lines) {
-            for (const SharedLine& shared : sharedLines(*unit.classFile, *unit.lines)) {
-                if (!shared.recordComponentNames)
-                    continue;
-                if (shared.position >= names.size())
-                    names.resize(shared.position + 1);
-                names[shared.position] = true;
-            }
-        }
-        recordNamesFound_[unitIndex] = true;
-    }
-    const std::vector<bool>& names = recordNames_[unitIndex];
-    return line < names.size() && names[line];
+    const TranslationUnit& unit = units_[unitIndex];
+    if (!unit.classFile || !unit.lines)
+        return false;
+    if (uses_.size() != units_.size())
+        uses_.resize(units_.size());
+    if (!uses_[unitIndex])
+        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile);
+    return listsRecordComponentNames(unit.classFile->pool(), *uses_[unitIndex],
+                                     unit.lines->record(line).cpIndex);
 }
 
 void FileChecks::lineChanged(size_t position) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +14,15 @@
 namespace lexorin {
 
 struct TranslationUnit;
+class Utf8Uses;
 
 class FileChecks {
   public:
     /// `units` must outlive this object; their classes must not change.
-    explicit FileChecks(const std::vector<TranslationUnit>& units) : units_(units) {}
+    explicit FileChecks(const std::vector<TranslationUnit>& units);
+    ~FileChecks();
+    FileChecks(const FileChecks&) = delete;
+    FileChecks& operator=(const FileChecks&) = delete;
 
     /// The findings of line `position` (inside the list) with its stored translation.
     const std::vector<CheckFinding>& of(size_t position) const;
@@ -37,15 +42,14 @@ class FileChecks {
         bool fresh = false;
         std::vector<CheckFinding> findings;
     };
-    /// Whether line `line` of unit `unitIndex` lists a record's component names; worked out for
-    /// the whole class on the first ask, as it takes a pass over the class.
+    /// Whether line `line` of unit `unitIndex` lists a record's component names. The uses of
+    /// the unit's class are found on the first ask, as that takes a pass over the class.
     bool recordComponentNames(size_t unitIndex, size_t line) const;
 
     const std::vector<TranslationUnit>& units_;
     mutable std::vector<Kept> kept_;
-    /// By unit: the unit's lines that list record component names (empty until worked out).
-    mutable std::vector<std::vector<bool>> recordNames_;
-    mutable std::vector<bool> recordNamesFound_;
+    /// By unit: what its class uses each entry for; none until asked.
+    mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;
 };
 
 }  // namespace lexorin

@@ -1550,7 +1550,7 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     EXPECT_TRUE(session.findings(3).empty());
     EXPECT_TRUE(session.findings(99).empty());
     // What is being typed is checked without being kept.
-    EXPECT_TRUE(session.checkTranslation(1, "Score: %d").empty());
+    EXPECT_TRUE(session.checkTranslation(1, "Points: %d").empty());
     EXPECT_EQ(session.findings(1).size(), 2u);
 
     window.log.clear();
@@ -1558,7 +1558,7 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     EXPECT_EQ(window.log, std::vector<std::string>{"select 1"});
     EXPECT_EQ(window.statuses.back(), "Check Translations: 3 findings in 2 of 4 translated lines");
 
-    session.storeTranslation(1, "Score: %d");
+    session.storeTranslation(1, "Points: %d");
     session.storeTranslation(2, "");
     EXPECT_TRUE(session.findings(1).empty()) << "a stored translation is checked anew";
     EXPECT_TRUE(session.findings(2).empty());
