@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,8 +17,10 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -241,6 +244,20 @@ void BM_TypingWithSpelling(benchmark::State& state) {
         fixture.translationBox->viewport()->repaint();
     };
     reset();
+    // The dictionary is read in the background: typing is measured once it underlines.
+    const auto underlines = [] {
+        for (const QTextLayout::FormatRange& range :
+             fixture.translationBox->document()->firstBlock().layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                return true;
+        }
+        return false;
+    };
+    for (int waited = 0; waited < 400 && !underlines(); ++waited) {
+        QApplication::processEvents();
+        ::usleep(50000);
+    }
+    state.counters["underlining"] = underlines() ? 1 : 0;
     const QString keys = QStringLiteral(u"слово ");
     int typed = 0;
     for (auto _ : state) {
