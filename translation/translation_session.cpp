@@ -310,6 +310,8 @@ const std::vector<CheckFinding>& TranslationSession::findings(size_t position) c
 
 std::vector<CheckFinding> TranslationSession::checkTranslation(size_t position,
                                                                std::string_view translation) const {
+    if (!opened_ || position >= items().count())
+        return {};
     return file_->checks().check(position, translation);
 }
 

@@ -155,8 +155,7 @@ class TranslationSession {
     /// The failed checks of line `position` with its stored translation; none outside the list
     /// or for an untranslated line. Kept until the translation changes.
     const std::vector<CheckFinding>& findings(size_t position) const;
-    /// `translation` (typed, not stored) checked as line `position`'s, which must be inside the
-    /// list.
+    /// `translation` (typed, not stored) checked as line `position`'s; none outside the list.
     std::vector<CheckFinding> checkTranslation(size_t position, std::string_view translation) const;
     /// Edit, Check Translations: checks every translated line, says in the status bar how many
     /// findings there are in how many lines, and selects the first such line. Returns the
