@@ -1549,6 +1549,7 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     EXPECT_EQ(joinedCheckNames(session.findings(2)), "blanks");
     EXPECT_TRUE(session.findings(3).empty());
     EXPECT_TRUE(session.findings(99).empty());
+    EXPECT_TRUE(session.checkTranslation(99, "Level").empty());
     // What is being typed is checked without being kept.
     EXPECT_TRUE(session.checkTranslation(1, "Points: %d").empty());
     EXPECT_EQ(session.findings(1).size(), 2u);
