@@ -141,11 +141,14 @@ void lint(benchmark::State& state) {
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
             milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            cpuMilliseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> milliseconds;
+    std::map<std::string, double> cpuMilliseconds;
 };
 
 }  // namespace
@@ -169,8 +172,12 @@ int main(int argc, char** argv) {
     if (reporter.milliseconds.count("Strings") && reporter.milliseconds.count("Lint")) {
         const double plain = reporter.milliseconds["Strings"];
         const double checked = reporter.milliseconds["Lint"];
-        std::printf("strings: %.1f ms, lint: %.1f ms = %.2fx (goal < %.1fx) %s\n", plain, checked,
-                    checked / plain, kLintGoal, checked / plain < kLintGoal ? "met" : "NOT MET");
+        const double cpu = reporter.cpuMilliseconds["Lint"] / reporter.cpuMilliseconds["Strings"];
+        std::printf(
+            "strings: %.1f ms, lint: %.1f ms = %.2fx real time, %.2fx CPU time (goal < "
+            "%.1fx) %s\n",
+            plain, checked, checked / plain, cpu, kLintGoal,
+            checked / plain < kLintGoal ? "met" : "NOT MET");
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
