@@ -5,18 +5,27 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +218,69 @@ void BM_FilterFirstKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterFirstKeystroke)->Unit(benchmark::kMillisecond);
 
+// Typing at the end of a 2,000-character translation with spelling on, one key at a time, to the
+// drawn box: the highlighter looks at the paragraph again, the status bar measures and checks
+// the text. Every 200 keys the box gets its first text back.
+void BM_TypingWithSpelling(benchmark::State& state) {
+    fixture.window->openFile(QString::fromStdString(fixture.classPath.string()));
+    drawList();
+    const QModelIndex line = fixture.list->model()->index(fixture.lines / 2, 0);
+    fixture.list->selectionModel()->setCurrentIndex(
+        line, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    fixture.translationBox->setFocus(Qt::OtherFocusReason);
+    // Words of a game's texts, some misspelt, to 2,000 characters.
+    const QString words[] = {QStringLiteral(u"Поздравляем, "), QStringLiteral(u"вы прошли "),
+                             QStringLiteral(u"уровинь "),      QStringLiteral(u"и получили "),
+                             QStringLiteral(u"%d монет. "),    QStringLiteral(u"Превед, "),
+                             QStringLiteral(u"нажмите 5 "),    QStringLiteral(u"чтобы продолжить "),
+                             QStringLiteral(u"игру! ")};
+    QString start;
+    for (size_t i = 0; start.size() < 2000; ++i)
+        start += words[i % std::size(words)];
+    start.truncate(2000);
+    const auto reset = [&] {
+        fixture.translationBox->setPlainText(start);
+        fixture.translationBox->moveCursor(QTextCursor::End);
+        fixture.translationBox->viewport()->repaint();
+    };
+    reset();
+    // The dictionary is read in the background: typing is measured once it underlines.
+    const auto underlines = [] {
+        for (const QTextLayout::FormatRange& range :
+             fixture.translationBox->document()->firstBlock().layout()->formats()) {
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                return true;
+        }
+        return false;
+    };
+    for (int waited = 0; waited < 400 && !underlines(); ++waited) {
+        QApplication::processEvents();
+        ::usleep(50000);
+    }
+    state.counters["underlining"] = underlines() ? 1 : 0;
+    const QString keys = QStringLiteral(u"слово ");
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed % 200 == 0) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+        }
+        const QString key = keys.mid(typed % keys.size(), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(fixture.translationBox, &press);
+        QApplication::sendEvent(fixture.translationBox, &release);
+        fixture.translationBox->viewport()->repaint();
+        ++typed;
+    }
+    state.counters["characters"] = static_cast<double>(start.size());
+    // Nothing of it is kept: the box gets the line's translation back before the next test.
+    fixture.translationBox->document()->setModified(false);
+    fixture.list->setFocus(Qt::OtherFocusReason);
+}
+BENCHMARK(BM_TypingWithSpelling)->Unit(benchmark::kMillisecond);
+
 long peakKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -252,6 +324,15 @@ int main(int argc, char** argv) {
                 static_cast<uintmax_t>(fs::file_size(fixture.classPath)));
     std::printf("peak memory (ru_maxrss): %ld KiB; %ld KiB before the first open\n", peakKiB(),
                 startKiB);
+    const QMenu* languages = window.findChild<QMenu*>("SpellLanguage1");
+    QString spelling;
+    for (const QAction* item : languages ? languages->actions() : QList<QAction*>()) {
+        if (item->isChecked())
+            spelling = item->data().toString();
+    }
+    std::printf("typing: spelling %s (goal < 16 ms per keystroke)\n",
+                spelling.isEmpty() ? "OFF: no dictionary installed"
+                                   : qPrintable(QStringLiteral("in ") + spelling));
     fixture.window->Close1Click();
     std::error_code ignored;
     fs::remove_all(folder, ignored);

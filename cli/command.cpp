@@ -7,6 +7,7 @@
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
 #include "cli/import_po_command.h"
+#include "cli/lint_command.h"
 #include "cli/printable.h"
 #include "cli/strings_command.h"
 
@@ -19,6 +20,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ApplyCommand>());
     commands.push_back(std::make_unique<ExportPoCommand>());
     commands.push_back(std::make_unique<ImportPoCommand>());
+    commands.push_back(std::make_unique<LintCommand>());
     return commands;
 }
 

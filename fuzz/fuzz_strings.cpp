@@ -3,7 +3,8 @@
 // share an entry. The written class must load again and list the same lines, each with its own
 // translation or, without one, its text; every entry not stored in place and every name,
 // descriptor and attribute name must read as before. A save that fails must leave the class as
-// it was, and a second save must write the same class.
+// it was, and a second save must write the same class. Every text, checked against itself, fails
+// no check but being left unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -20,6 +21,7 @@
 #include "text/string_list.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
+#include "text/translation_checks.h"
 
 namespace {
 
@@ -128,6 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each line one of three ways: the translation, the translation with one more letter, none.
     StringList list;
     collectStrings(*classFile, list);
+    // A text checked against itself fails no check but, perhaps, being left unchanged.
+    for (size_t p = 0; p < list.count(); ++p) {
+        for (const CheckFinding& finding :
+             checkTranslation(list.text(p), list.text(p), guessTextKind(list.text(p))))
+            fuzz::require(finding.check == TranslationCheck::Unchanged,
+                          "a text checked against itself failed a check");
+        checkTranslation(list.text(p), translationOf(list.text(p)), TextKind::Ordinary);
+    }
     for (size_t p = 0; p < list.count(); ++p) {
         switch ((p + steer / 2) % 3) {
             case 0:

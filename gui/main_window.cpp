@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -34,6 +38,8 @@
 
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/spell_checker.h"
+#include "gui/spell_highlighter.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
@@ -85,6 +91,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createToolBars();
     createComponents();
     createStatusBar();
+    createSpelling();
     restoreWindowState();
     showSessionState();
 }
@@ -101,6 +108,9 @@ TForm1::~TForm1() {
     disconnect(FilterEdit, nullptr, this, nullptr);
     disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
+    spellWait_->stop();
+    // The checker goes before the box, which would otherwise be highlighted with it once more.
+    spellHighlighter_->setDocument(nullptr);
 }
 
 void TForm1::createActions() {
@@ -166,6 +176,13 @@ void TForm1::createActions() {
         action("ApplyToIdenticalTexts1", QStringLiteral("Apply to &Identical Texts"),
                &TForm1::ApplyToIdenticalTexts1Click);
     ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    CheckTranslations1 =
+        action("CheckTranslations1", tr("Check &Translations"), &TForm1::CheckTranslations1Click);
+    NextFinding1 = action("NextFinding1", tr("Next &Finding"), &TForm1::NextFinding1Click);
+    NextFinding1->setShortcut(QKeySequence(Qt::Key_F8));
+    PreviousFinding1 =
+        action("PreviousFinding1", tr("Previous Fin&ding"), &TForm1::PreviousFinding1Click);
+    PreviousFinding1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
 }
 
 void TForm1::createMenus() {
@@ -194,6 +211,12 @@ void TForm1::createMenus() {
     Edit1->addAction(NextUntranslated1);
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
+    Edit1->addSeparator();
+    Edit1->addAction(CheckTranslations1);
+    Edit1->addAction(NextFinding1);
+    Edit1->addAction(PreviousFinding1);
+    SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
+    SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -271,7 +294,10 @@ void TForm1::createComponents() {
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setEnabled(false);
     Memo2->installEventFilter(this);
-    // The sizes and the warning follow the translation as it is typed.
+    // Its own menu: spelling suggestions before the usual commands.
+    Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo2, &QPlainTextEdit::customContextMenuRequested, this, &TForm1::showTranslationMenu);
+    // The sizes, the warning and the checks follow the translation as it is typed.
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { showLineState(); });
 
     contextPane_ = new ContextPane(session_);
@@ -368,9 +394,135 @@ void TForm1::createStatusBar() {
     translatedCount_ = label("TranslatedCount");
     statusNote_ = label("StatusNote");
     statusBar()->addWidget(lineStatus_);
+    checkStatus_ = label("CheckStatus");
+    checkStatus_->setPalette(warning);
     statusBar()->addWidget(lengthWarning_, 1);
+    statusBar()->addWidget(checkStatus_);
     statusBar()->addWidget(statusNote_);
     statusBar()->addPermanentWidget(translatedCount_);
+}
+
+void TForm1::createSpelling() {
+    spelling_ = std::make_unique<SpellChecker>();
+    spellHighlighter_ = new SpellHighlighter(*spelling_, Memo2->document());
+    spellWait_ = new QTimer(this);
+    spellWait_->setInterval(50);
+    connect(spellWait_, &QTimer::timeout, this, &TForm1::spellingReadyCheck);
+    spellLanguages_ = new QActionGroup(this);
+    spellLanguages_->setExclusive(true);
+    const std::vector<SpellDictionary> dictionaries = SpellChecker::installedDictionaries();
+    const auto choice = [this](const QString& caption, const QString& language) {
+        QAction* item = SpellLanguage1->addAction(caption);
+        item->setCheckable(true);
+        item->setData(language);
+        spellLanguages_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, language] {
+            guarded([this, language] {
+                setSpellLanguage(language);
+                windowSettings().setValue(QStringLiteral("spelling/language"), language);
+            });
+        });
+    };
+    for (const SpellDictionary& dictionary : dictionaries) {
+        const QString name = QLocale(dictionary.language).nativeLanguageName();
+        choice(name.isEmpty()
+                   ? dictionary.language
+                   : name + QStringLiteral(" (") + dictionary.language + QStringLiteral(")"),
+               dictionary.language);
+    }
+    if (dictionaries.empty()) {
+        SpellLanguage1->addAction(tr("No dictionary installed"))->setEnabled(false);
+        showNote(
+            tr("Spelling is off: no Hunspell dictionary is installed (hunspell-ru, "
+               "hunspell-en-us)."));
+        return;
+    }
+    SpellLanguage1->addSeparator();
+    choice(tr("&Off"), {});
+    // The user's last choice while its dictionary is there (Off included), else the default.
+    QString language = SpellChecker::defaultLanguage(dictionaries);
+    const QVariant kept = windowSettings().value(QStringLiteral("spelling/language"));
+    if (kept.isValid() &&
+        (kept.toString().isEmpty() ||
+         std::ranges::any_of(dictionaries, [&](const SpellDictionary& dictionary) {
+             return dictionary.language == kept.toString();
+         })))
+        language = kept.toString();
+    setSpellLanguage(language);
+}
+
+void TForm1::setSpellLanguage(const QString& language) {
+    spelling_->unload();
+    for (const SpellDictionary& dictionary : SpellChecker::installedDictionaries()) {
+        if (dictionary.language == language)
+            spelling_->select(dictionary, personalWordsPath());
+    }
+    for (QAction* item : spellLanguages_->actions())
+        item->setChecked(item->data().toString() == spelling_->language());
+    spellHighlighter_->rehighlight();
+    // The dictionary is read in the background; the box is underlined once it is there.
+    if (!spelling_->language().isEmpty())
+        spellWait_->start();
+}
+
+void TForm1::spellingReadyCheck() {
+    guarded([this] {
+        if (spelling_->ready()) {
+            spellWait_->stop();
+            spellHighlighter_->rehighlight();
+        } else if (spelling_->failed() || spelling_->language().isEmpty()) {
+            spellWait_->stop();
+            if (spelling_->failed())
+                showNote(tr("The %1 dictionary could not be read; spelling is off.")
+                             .arg(spelling_->language()));
+        }
+    });
+}
+
+QString TForm1::personalWordsPath() {
+    return QFileInfo(windowSettings().fileName()).absolutePath() + QStringLiteral("/words.txt");
+}
+
+void TForm1::showTranslationMenu(const QPoint& position) {
+    guarded([this, position] {
+        std::unique_ptr<QMenu> menu(Memo2->createStandardContextMenu(position));
+        QTextCursor word = Memo2->cursorForPosition(position);
+        word.select(QTextCursor::WordUnderCursor);
+        const QString text = word.selectedText();
+        const auto words = SpellHighlighter::wordsOf(text);
+        const bool misspelled = spelling_->active() && words.size() == 1 &&
+                                words.front().second == text.size() &&
+                                !spelling_->isCorrect(text) && !Memo2->isReadOnly();
+        if (misspelled) {
+            QAction* first = menu->actions().value(0);
+            const QStringList suggestions = spelling_->suggestions(text).mid(0, 8);
+            if (suggestions.isEmpty()) {
+                QAction* none = new QAction(tr("No suggestions"), menu.get());
+                none->setEnabled(false);
+                menu->insertAction(first, none);
+            }
+            for (const QString& suggestion : suggestions) {
+                QAction* replace = new QAction(suggestion, menu.get());
+                connect(replace, &QAction::triggered, this, [this, word, suggestion] {
+                    QTextCursor cursor = word;
+                    cursor.insertText(suggestion);  // one edit: Ctrl+Z gives the word back
+                });
+                menu->insertAction(first, replace);
+            }
+            QAction* add = new QAction(tr("Add to Dictionary"), menu.get());
+            add->setObjectName(QStringLiteral("AddToDictionary"));
+            connect(add, &QAction::triggered, this, [this, text] {
+                if (!spelling_->addWord(text))
+                    showNote(tr("The word is taken for now, but the personal word list %1 "
+                                "could not be written.")
+                                 .arg(personalWordsPath()));
+                spellHighlighter_->rehighlight();
+            });
+            menu->insertAction(first, add);
+            menu->insertSeparator(first);
+        }
+        menu->exec(Memo2->mapToGlobal(position));
+    });
 }
 
 void TForm1::restoreWindowState() {
@@ -582,6 +734,44 @@ void TForm1::ApplyToIdenticalTexts1Click() {
     }
 }
 
+void TForm1::CheckTranslations1Click() {
+    runCommand([this] { session_.checkTranslations(); });
+}
+
+void TForm1::NextFinding1Click() {
+    stepFinding(1);
+}
+
+void TForm1::PreviousFinding1Click() {
+    stepFinding(-1);
+}
+
+void TForm1::stepFinding(int step) {
+    guarded([this, step] {
+        if (!session_.opened())
+            return;
+        const bool typing = QApplication::focusWidget() == Memo2;
+        storePendingTranslation();
+        const int rows = filter_->rowCount();
+        const int line = selectedLine();
+        const int current = line < 0 ? (step > 0 ? -1 : rows) : filter_->rowOf(line);
+        int found = -1;
+        for (int moved = 1; moved <= rows && found < 0; ++moved) {
+            const int row = ((current + step * moved) % rows + rows) % rows;
+            const int candidate = filter_->lineAt(row);
+            if (candidate >= 0 && !session_.findings(static_cast<size_t>(candidate)).empty())
+                found = row;
+        }
+        if (found >= 0)
+            selectRow(found);
+        ListBox1Click();
+        if (found < 0)
+            showNote(tr("No line shown fails a check."));
+        if (typing && selectedLine() >= 0)
+            Memo2->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void TForm1::FormShow() {
     Help2Click();
 }
@@ -783,6 +973,17 @@ void TForm1::showStatus(const std::string& text) {
     showNote(fromText(text));
 }
 
+void TForm1::selectLine(size_t position) {
+    const int line = static_cast<int>(position);
+    if (filter_->rowOf(line) < 0)
+        ClearFilter1Click();
+    const int row = filter_->rowOf(line);
+    if (row < 0)
+        return;
+    selectRow(row);
+    ListBox1Click();  // also when the line was already selected
+}
+
 // Helpers.
 
 void TForm1::guarded(const std::function<void()>& handler) {
@@ -875,6 +1076,8 @@ void TForm1::showLineState() {
     if (line < 0 || !session_.opened()) {
         lineStatus_->clear();
         lengthWarning_->clear();
+        checkStatus_->clear();
+        checkStatus_->setToolTip({});
         return;
     }
     const auto position = static_cast<size_t>(line);
@@ -901,6 +1104,23 @@ void TForm1::showLineState() {
                      0, 'f', 1));
     } else {
         lengthWarning_->clear();
+    }
+
+    // The length has its own warning beside; the status names every check failed.
+    const std::vector<CheckFinding> findings =
+        session_.checkTranslation(position, currentTranslation(position));
+    if (findings.empty()) {
+        checkStatus_->clear();
+        checkStatus_->setToolTip({});
+    } else {
+        checkStatus_->setText(
+            tr("Fails: %1").arg(QString::fromStdString(joinedCheckNames(findings))));
+        QStringList why;
+        for (const CheckFinding& finding : findings) {
+            why << QString::fromStdString(std::string(checkName(finding.check)) + ": " +
+                                          finding.message);
+        }
+        checkStatus_->setToolTip(why.join(u'\n'));
     }
 }
 

@@ -5,17 +5,20 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "translation/translation_session.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
@@ -24,6 +27,8 @@ class QWidget;
 namespace lexorin {
 
 class ContextPane;
+class SpellChecker;
+class SpellHighlighter;
 class StringListFilter;
 class StringListModel;
 
@@ -75,6 +80,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void ApplyToIdenticalTexts1Click();
     /// Empties the filter field and shows every line.
     void ClearFilter1Click();
+    /// Checks every translation, counts the findings in the status bar, selects the first.
+    void CheckTranslations1Click();
+    /// The next / previous line shown whose translation fails a check, wrapping.
+    void NextFinding1Click();
+    void PreviousFinding1Click();
 
     // The string editor.
     void ListBox1Click();
@@ -99,6 +109,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
     void showStatus(const std::string& text) override;
+    void selectLine(size_t position) override;
 
   private:
     void createActions();
@@ -108,6 +119,18 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// The filter field and its toggle, above the list.
     QWidget* createFilterBar();
     void createStatusBar();
+    /// The dictionaries for the translation box and the Edit menu's choice among them.
+    void createSpelling();
+    /// Spells the translation box in `language` (one of the installed dictionaries), or not at
+    /// all when it is empty; the choice is kept for the next start.
+    void setSpellLanguage(const QString& language);
+    /// Underlines the box once the dictionary being read is there, or says it could not be read.
+    void spellingReadyCheck();
+    /// The translation box's context menu: for a misspelled word, its suggestions and "Add to
+    /// Dictionary" before the usual editing commands.
+    void showTranslationMenu(const QPoint& position);
+    /// Where the user's own words are kept: beside the window's settings.
+    static QString personalWordsPath();
     /// The size, position and splitters of the last run; about two thirds of the screen,
     /// centred, at the first.
     void restoreWindowState();
@@ -150,6 +173,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void selectRow(int row);
     /// Moves `step` rows from the current one, wrapping; a note when nothing is shown.
     void stepShownLine(int step);
+    /// Moves to the next (`step` 1) or previous (-1) line shown with a finding, wrapping.
+    void stepFinding(int step);
     /// A short note for the user in the status bar, until the selection changes.
     void showNote(const QString& note);
 
@@ -192,6 +217,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* NextUntranslated1 = nullptr;
     QAction* CopyOriginal1 = nullptr;
     QAction* ApplyToIdenticalTexts1 = nullptr;
+    QAction* CheckTranslations1 = nullptr;
+    QAction* NextFinding1 = nullptr;
+    QAction* PreviousFinding1 = nullptr;
+    QMenu* SpellLanguage1 = nullptr;
+    QActionGroup* spellLanguages_ = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* Edit1 = nullptr;
     QMenu* Help1 = nullptr;
@@ -210,9 +240,14 @@ class TForm1 : public QMainWindow, public WindowOperations {
     ContextPane* contextPane_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
+    QLabel* checkStatus_ = nullptr;
     QLabel* translatedCount_ = nullptr;
     QLabel* statusNote_ = nullptr;
     QLabel* shownCount_ = nullptr;
+    std::unique_ptr<SpellChecker> spelling_;
+    SpellHighlighter* spellHighlighter_ = nullptr;
+    /// Runs while a dictionary is being read.
+    QTimer* spellWait_ = nullptr;
 };
 
 }  // namespace lexorin

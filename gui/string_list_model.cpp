@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <string_view>
 
@@ -43,8 +45,12 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
         case TranslatedRole:
             return !session_.items().record(row).translation.empty();
         case NoteRole:
+            if (index.column() == TranslationColumn)
+                return findingsNote(row);
             return index.column() == OriginalColumn ? note(row) : QString();
         case Qt::DecorationRole:
+            if (index.column() == TranslationColumn && !session_.findings(row).empty())
+                return findingMark();
             if (index.column() != OriginalColumn)
                 return {};
             if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
@@ -110,6 +116,36 @@ QString StringListModel::note(size_t row) const {
     if (!kind.empty())
         notes << QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
     return notes.join(u'\n');
+}
+
+QString StringListModel::findingsNote(size_t row) const {
+    const std::vector<CheckFinding>& findings = session_.findings(row);
+    if (findings.empty())
+        return {};
+    QStringList lines{tr("The translation fails these checks:")};
+    for (const CheckFinding& finding : findings) {
+        const std::string_view name = checkName(finding.check);
+        lines << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
+                     QStringLiteral(": ") + QString::fromStdString(finding.message);
+    }
+    return lines.join(u'\n');
+}
+
+QIcon StringListModel::findingMark() {
+    static const QIcon mark = [] {
+        QPixmap dot(16, 16);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kFindingColour);
+        painter.drawEllipse(QRectF(3, 3, 10, 10));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(7, 5, 2, 4));  // an exclamation mark in the dot
+        painter.drawRect(QRectF(7, 10, 2, 1.5));
+        return QIcon(dot);
+    }();
+    return mark;
 }
 
 bool StringListModel::sameEntries() const {

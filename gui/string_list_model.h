@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QIcon>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -24,8 +26,13 @@ class StringListModel final : public QAbstractTableModel {
     static constexpr int TranslatedRole = Qt::UserRole + 1;
     /// What the user should know of the line's text, in the original column (QString, empty
     /// for most): what else in the class uses the text, that it is probably not for translation.
-    /// Its DecorationRole is the mark.
+    /// In the translation column, the checks its translation fails. Its DecorationRole is the
+    /// mark.
     static constexpr int NoteRole = Qt::UserRole + 2;
+    /// The colour of the mark of a translation that fails a check.
+    static constexpr QColor kFindingColour{224, 64, 0};
+    /// The mark of a translation that fails a check.
+    static QIcon findingMark();
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
@@ -46,6 +53,8 @@ class StringListModel final : public QAbstractTableModel {
     int sessionRows() const;
     int sessionColumns() const;
     QString note(size_t row) const;
+    /// The checks line `row`'s translation fails, one a line; empty when it passes.
+    QString findingsNote(size_t row) const;
     /// Which lines show a text the class also uses otherwise. Worked out for each class and
     /// again only when a line's entry changed (a save), since it takes a pass over the class.
     void findSharedLines();

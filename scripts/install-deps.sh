@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
 libbenchmark-dev libzip-dev zlib1g-dev libicu-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
-libcommons-lang3-java libguava-java xvfb xauth
+libcommons-lang3-java libguava-java xvfb xauth libhunspell-dev hunspell-ru hunspell-en-us
 dpkg-dev file librsvg2-bin appstream desktop-file-utils man-db"
 missing=""
 for p in $packages; do

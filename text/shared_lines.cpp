@@ -74,6 +74,15 @@ void appendList(std::string& text, std::string_view item) {
 
 }  // namespace
 
+bool listsRecordComponentNames(const ConstantPool& pool, const Utf8Uses& uses, int32_t cpIndex) {
+    for (const Utf8Use& use : uses.of(cpIndex)) {
+        if (use.kind == Utf8UseKind::BootstrapArgument &&
+            isRecordBootstrap(pool, use.bootstrapMethod))
+            return true;
+    }
+    return false;
+}
+
 std::vector<SharedLine> sharedLines(const ClassFile& classFile, const StringList& list) {
     const ConstantPool& pool = classFile.pool();
     const Utf8Uses uses(classFile);

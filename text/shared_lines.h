@@ -13,6 +13,7 @@
 namespace lexorin {
 
 class ClassFile;
+class ConstantPool;
 
 /// A line whose CONSTANT_Utf8 entry is used by more than CONSTANT_String entries, or whose class
 /// holds attributes that could not be read for what they name.
@@ -38,6 +39,11 @@ struct SharedLine {
 
 /// The shared lines of `list`, which lists the texts of `classFile`, in list order.
 std::vector<SharedLine> sharedLines(const ClassFile& classFile, const StringList& list);
+
+/// Whether the entry at `cpIndex` lists a record's component names (a bootstrap argument of
+/// ObjectMethods.bootstrap), with the uses of `pool`'s class: what sharedLines tells of one line,
+/// for a caller that asks about a few lines only.
+bool listsRecordComponentNames(const ConstantPool& pool, const Utf8Uses& uses, int32_t cpIndex);
 
 /// Every other use of the line named for the user, in UTF-8: "method name, referenced member
 /// name", "bootstrap argument of StringConcatFactory.makeConcatWithConstants", "unknown

@@ -136,7 +136,10 @@ bool TranslationFile::holdsTranslations() const {
 }
 
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
-    return lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+    const SideFileEncoding encoding =
+        lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+    checks_.forget();  // the side file may also give lines their remembered originals
+    return encoding;
 }
 
 void TranslationFile::writeSideFile(const std::string& path) const {
@@ -157,6 +160,7 @@ std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
 }
 
 void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
+    checks_.forget();
     std::vector<bool> stored(lines_.count(), false);
     for (size_t position : applied)
         stored[position] = true;

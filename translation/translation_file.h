@@ -15,6 +15,7 @@
 #include "text/side_file.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
+#include "translation/file_checks.h"
 #include "translation/file_contexts.h"
 
 namespace lexorin {
@@ -108,6 +109,9 @@ class TranslationFile {
     const GameArchive* archive() const { return archive_.get(); }
     /// Where each line's text is used, worked out class by class when first asked.
     const FileContexts& contexts() const { return contexts_; }
+    /// The checks of each line's translation, kept until told that a line changed.
+    const FileChecks& checks() const { return checks_; }
+    FileChecks& checks() { return checks_; }
 
     /// The class entries that did not load, each with its reason (UTF-8), in archive order; none
     /// for a lone class.
@@ -162,6 +166,7 @@ class TranslationFile {
     std::vector<TranslationUnit> units_;
     FileLines lines_{units_};
     FileContexts contexts_{units_};
+    FileChecks checks_{units_};
 };
 
 }  // namespace lexorin

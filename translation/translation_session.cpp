@@ -180,6 +180,7 @@ void TranslationSession::importPo() {
     PoImportSummary summary = importPoCatalog(catalog, units);
     if (summary.imported > 0)
         modified_ = true;
+    file_->checks().forget();
     recountTranslated();
     window_.repaintList();
     window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
@@ -264,6 +265,7 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
     translatedCount_ += !text.empty();
     translatedCount_ -= !record.translation.empty();
     record.translation = std::move(text);
+    file_->checks().lineChanged(position);
 }
 
 const Utf8CpInfo* TranslationSession::originalEntry(size_t position) const {
@@ -295,9 +297,52 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
     if (given > 0) {
         modified_ = true;
         translatedCount_ += given;
+        file_->checks().forget();
         window_.repaintList();
     }
     return given;
+}
+
+const std::vector<CheckFinding>& TranslationSession::findings(size_t position) const {
+    if (!opened_ || position >= items().count())
+        return noFindings_;
+    return file_->checks().of(position);
+}
+
+std::vector<CheckFinding> TranslationSession::checkTranslation(size_t position,
+                                                               std::string_view translation) const {
+    if (!opened_ || position >= items().count())
+        return {};
+    return file_->checks().check(position, translation);
+}
+
+size_t TranslationSession::checkTranslations() {
+    if (!opened_)
+        return 0;
+    size_t findingCount = 0;
+    size_t failedLines = 0;
+    std::optional<size_t> first;
+    for (size_t position = 0; position < items().count(); ++position) {
+        const size_t count = findings(position).size();
+        if (count == 0)
+            continue;
+        findingCount += count;
+        ++failedLines;
+        if (!first)
+            first = position;
+    }
+    if (!first) {
+        window_.showStatus("Check Translations: no findings in " +
+                           std::to_string(translatedCount_) + " translated lines");
+        return 0;
+    }
+    // Selecting a line clears what the status bar says, so the count comes after.
+    window_.selectLine(*first);
+    window_.showStatus("Check Translations: " + std::to_string(findingCount) +
+                       (findingCount == 1 ? " finding in " : " findings in ") +
+                       std::to_string(failedLines) + " of " + std::to_string(translatedCount_) +
+                       " translated lines");
+    return findingCount;
 }
 
 std::u16string TranslationSession::originalText(size_t position) const {

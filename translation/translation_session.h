@@ -16,6 +16,7 @@
 #include "text/shared_lines.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
+#include "text/translation_checks.h"
 #include "text/translation_length.h"
 #include "translation/translation_file.h"
 
@@ -58,6 +59,9 @@ class WindowOperations {
     virtual void repaintList() = 0;
     /// Says in the status bar what a command did, such as what a save wrote.
     virtual void showStatus(const std::string& text) = 0;
+    /// Selects line `position` of the list and brings it into view, showing it first when a
+    /// filter hides it.
+    virtual void selectLine(size_t position) = 0;
 };
 
 /// The work on one file at a time, a lone class or a game's archive of classes: open, translate,
@@ -146,6 +150,16 @@ class TranslationSession {
     const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
+    /// The failed checks of line `position` with its stored translation; none outside the list
+    /// or for an untranslated line. Kept until the translation changes.
+    const std::vector<CheckFinding>& findings(size_t position) const;
+    /// `translation` (typed, not stored) checked as line `position`'s; none outside the list.
+    std::vector<CheckFinding> checkTranslation(size_t position, std::string_view translation) const;
+    /// Edit, Check Translations: checks every translated line, says in the status bar how many
+    /// findings there are in how many lines, and selects the first such line. Returns the
+    /// number of findings.
+    size_t checkTranslations();
+
     /// `translation` measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
@@ -180,6 +194,7 @@ class TranslationSession {
     /// What items() and units() give while no file is open.
     const std::vector<TranslationUnit> noUnits_;
     const FileLines noLines_{noUnits_};
+    const std::vector<CheckFinding> noFindings_;
 };
 
 }  // namespace lexorin

@@ -60,6 +60,10 @@ class FakeWindow final : public WindowOperations {
     }
     void repaintList() override { log.push_back("repaint"); }
     void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void selectLine(size_t position) override {
+        log.push_back("select " + std::to_string(position));
+        selected = position;
+    }
 
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openPaths;
@@ -71,6 +75,7 @@ class FakeWindow final : public WindowOperations {
     std::vector<std::string> statuses;
     std::string title = "Lexorin";
     bool editing = false;
+    std::optional<size_t> selected;
 
   private:
     std::optional<std::string> next(std::deque<std::optional<std::string>>& paths) {

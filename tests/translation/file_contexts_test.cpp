@@ -88,6 +88,7 @@ class QuietWindow final : public WindowOperations {
     void setEditingEnabled(bool) override {}
     void repaintList() override {}
     void showStatus(const std::string&) override {}
+    void selectLine(size_t) override {}
 
     std::string path;
 };

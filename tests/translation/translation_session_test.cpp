@@ -1537,3 +1537,44 @@ TEST_F(ArchiveSessionTest, RefusedLinesNameTheirClass) {
 }
 }  // namespace
 }  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// Findings follow the stored translations; Check Translations counts them and selects the first.
+TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSelectsTheFirst) {
+    openClass(writeClass("Menu.class", {"Play", "Score: %d", "Level ", "/menu.png"}));
+    EXPECT_TRUE(session.findings(1).empty()) << "an untranslated line is not checked";
+    EXPECT_EQ(session.checkTranslations(), 0u);
+    EXPECT_EQ(window.statuses.back(), "Check Translations: no findings in 0 translated lines");
+
+    session.storeTranslation(0, "Go");
+    session.storeTranslation(1, "Score:");
+    session.storeTranslation(2, "Level");
+    session.storeTranslation(3, "/menu.png");  // probably not for translation: may stay
+    EXPECT_TRUE(session.findings(0).empty());
+    ASSERT_EQ(session.findings(1).size(), 2u);
+    EXPECT_EQ(session.findings(1)[0], (CheckFinding{TranslationCheck::Placeholders, "%d missing"}));
+    EXPECT_EQ(session.findings(1)[1].check, TranslationCheck::Punctuation);
+    EXPECT_EQ(joinedCheckNames(session.findings(2)), "blanks");
+    EXPECT_TRUE(session.findings(3).empty());
+    EXPECT_TRUE(session.findings(99).empty());
+    EXPECT_TRUE(session.checkTranslation(99, "Level").empty());
+    // What is being typed is checked without being kept.
+    EXPECT_TRUE(session.checkTranslation(1, "Points: %d").empty());
+    EXPECT_EQ(session.findings(1).size(), 2u);
+
+    window.log.clear();
+    EXPECT_EQ(session.checkTranslations(), 3u);
+    EXPECT_EQ(window.log, std::vector<std::string>{"select 1"});
+    EXPECT_EQ(window.statuses.back(), "Check Translations: 3 findings in 2 of 4 translated lines");
+
+    session.storeTranslation(1, "Points: %d");
+    session.storeTranslation(2, "");
+    EXPECT_TRUE(session.findings(1).empty()) << "a stored translation is checked anew";
+    EXPECT_TRUE(session.findings(2).empty());
+    EXPECT_EQ(session.checkTranslations(), 0u);
+}
+
+}  // namespace
+}  // namespace lexorin

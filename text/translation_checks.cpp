@@ -1,0 +1,396 @@
+#include "text/translation_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "text/line_breaks.h"
+#include "text/line_text.h"
+#include "text/translatable_strings.h"
+#include "text/translation_length.h"
+
+namespace lexorin {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A placeholder as it stands in the text, and whether it names its argument by number: only
+// those may change places in a translation.
+struct Placeholder {
+    std::string text;
+    bool positional = false;
+};
+
+// Length of a java.util.Formatter conversion at text[0] ("%d", "%-5.2f", "%1$s", "%tY", "%n"),
+// 0 when there is none. "%%" is no placeholder, and a blank flag is not taken ("100% sure").
+size_t formatterConversion(std::string_view text, bool& positional) {
+    if (text.size() < 2 || text[0] != '%')
+        return 0;
+    size_t i = 1;
+    positional = false;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i > 1 && i < text.size() && text[i] == '$') {
+        positional = true;
+        ++i;
+    } else {
+        i = 1;  // the digits are flags and width
+    }
+    while (i < text.size() && std::string_view("-#+0,(<").find(text[i]) != std::string_view::npos)
+        ++i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i + 1 < text.size() && text[i] == '.' && isDigit(text[i + 1])) {
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+    }
+    if (i >= text.size())
+        return 0;
+    const char conversion = text[i];
+    if (conversion == 't' || conversion == 'T')
+        return i + 1 < text.size() && isAsciiLetter(text[i + 1]) ? i + 2 : 0;
+    if (conversion == 'n' && i == 1)
+        return 2;
+    return std::string_view("bBhHsScCdoxXeEfgGaA").find(conversion) != std::string_view::npos
+               ? i + 1
+               : 0;
+}
+
+// Length of a java.text.MessageFormat placeholder at text[0] ("{0}", "{1,number,#.##}"), 0 when
+// there is none.
+size_t messageFormatPlaceholder(std::string_view text) {
+    constexpr size_t kLongest = 64;
+    if (text.size() < 3 || text[0] != '{' || !isDigit(text[1]))
+        return 0;
+    size_t i = 1;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == ',') {
+        while (i < text.size() && i < kLongest && text[i] != '}' && text[i] != '{')
+            ++i;
+    }
+    return i < text.size() && text[i] == '}' ? i + 1 : 0;
+}
+
+// A control character a game uses as a marker (U+0001 where a string concatenation puts a
+// value), as the message names it. Tab, CR and LF are left to the other checks.
+std::string controlName(unsigned code) {
+    char name[8];
+    std::snprintf(name, sizeof name, "U+%04X", code);
+    return name;
+}
+
+std::vector<Placeholder> placeholdersOf(std::string_view text) {
+    std::vector<Placeholder> found;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        bool positional = false;
+        if (byte == '%') {
+            if (i + 1 < text.size() && text[i + 1] == '%') {
+                i += 2;
+                continue;
+            }
+            if (size_t length = formatterConversion(text.substr(i), positional); length > 0) {
+                found.push_back({std::string(text.substr(i, length)), positional});
+                i += length;
+                continue;
+            }
+        } else if (byte == '{') {
+            if (size_t length = messageFormatPlaceholder(text.substr(i)); length > 0) {
+                found.push_back({std::string(text.substr(i, length)), true});
+                i += length;
+                continue;
+            }
+        } else if (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') {
+            found.push_back({controlName(byte), false});
+        } else if (byte == 0xC0 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) == 0x80) {
+            found.push_back({controlName(0), false});  // the class's form of U+0000
+            i += 2;
+            continue;
+        }
+        ++i;
+    }
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty())
+            text += ", ";
+        text += item;
+    }
+    return text;
+}
+
+std::vector<std::string> texts(const std::vector<Placeholder>& placeholders, bool positional) {
+    std::vector<std::string> found;
+    for (const Placeholder& placeholder : placeholders) {
+        if (placeholder.positional == positional)
+            found.push_back(placeholder.text);
+    }
+    return found;
+}
+
+// What `from` holds beyond `other`, both sorted, each item as often as it is beyond.
+std::vector<std::string> beyond(const std::vector<std::string>& from,
+                                const std::vector<std::string>& other) {
+    std::vector<std::string> rest;
+    std::ranges::set_difference(from, other, std::back_inserter(rest));
+    rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+    return rest;
+}
+
+// Whether `text` may hold a placeholder at all: most texts have no byte that starts one.
+bool mayHoldPlaceholders(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == '%' || byte == '{' || byte == 0xC0 ||
+               (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n');
+    });
+}
+
+std::string placeholderProblem(std::string_view original, std::string_view translation) {
+    if (!mayHoldPlaceholders(original) && !mayHoldPlaceholders(translation))
+        return {};
+    const std::vector<Placeholder> expected = placeholdersOf(original);
+    const std::vector<Placeholder> found = placeholdersOf(translation);
+    if (expected.empty() && found.empty())
+        return {};
+    std::vector<std::string> expectedAll;
+    std::vector<std::string> foundAll;
+    for (const Placeholder& placeholder : expected)
+        expectedAll.push_back(placeholder.text);
+    for (const Placeholder& placeholder : found)
+        foundAll.push_back(placeholder.text);
+    std::ranges::sort(expectedAll);
+    std::ranges::sort(foundAll);
+    if (expectedAll != foundAll) {
+        const std::vector<std::string> missing = beyond(expectedAll, foundAll);
+        const std::vector<std::string> extra = beyond(foundAll, expectedAll);
+        std::string message;
+        if (!missing.empty())
+            message = joined(missing) + " missing";
+        if (!extra.empty())
+            message += (message.empty() ? "" : "; ") + joined(extra) + " not in the original";
+        return message;
+    }
+    const std::vector<std::string> ordered = texts(expected, false);
+    if (ordered != texts(found, false)) {
+        return joined(ordered) +
+               " in another order; only numbered ones (%1$s, {0}) may change places";
+    }
+    return {};
+}
+
+bool isBlankAt(std::string_view text, size_t at) {
+    return text[at] == ' ' || text[at] == '\t' ||
+           (text[at] == '\xC2' && at + 1 < text.size() && text[at + 1] == '\xA0');
+}
+
+size_t leadingBlanks(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size() && isBlankAt(text, i); i += text[i] == '\xC2' ? 2 : 1)
+        ++count;
+    return count;
+}
+
+size_t trailingBlanks(std::string_view text) {
+    size_t count = 0;
+    size_t end = text.size();
+    while (end > 0) {
+        if (text[end - 1] == ' ' || text[end - 1] == '\t') {
+            --end;
+        } else if (end >= 2 && text[end - 2] == '\xC2' && text[end - 1] == '\xA0') {
+            end -= 2;
+        } else {
+            break;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// "no blank", "1 blank", "2 blanks".
+std::string counted(size_t count, const char* thing) {
+    if (count == 0)
+        return std::string("no ") + thing;
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::string blankProblem(std::string_view original, std::string_view translation) {
+    std::string message;
+    const auto compare = [&](size_t expected, size_t found, const char* where) {
+        if (expected == found)
+            return;
+        if (!message.empty())
+            message += "; ";
+        message += counted(found, "blank") + " at the " + where + ", the original has " +
+                   (expected == 0 ? "none" : std::to_string(expected));
+    };
+    compare(leadingBlanks(original), leadingBlanks(translation), "start");
+    compare(trailingBlanks(original), trailingBlanks(translation), "end");
+    return message;
+}
+
+size_t lineBreaks(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++count;
+    }
+    return count;
+}
+
+// The punctuation a text ends with, after its blanks and line breaks: "." "!" "?" ":" or "…"
+// (three full stops count as one "…"); empty when it ends otherwise.
+std::string_view endingPunctuation(std::string_view text) {
+    while (!text.empty()) {
+        const char last = text.back();
+        if (last == ' ' || last == '\t' || last == '\r' || last == '\n') {
+            text.remove_suffix(1);
+        } else if (text.ends_with("\xC2\xA0")) {
+            text.remove_suffix(2);
+        } else {
+            break;
+        }
+    }
+    if (text.ends_with("...") || text.ends_with("\xE2\x80\xA6"))
+        return "\xE2\x80\xA6";
+    if (text.empty())
+        return {};
+    switch (text.back()) {
+        case '.':
+            return ".";
+        case '!':
+            return "!";
+        case '?':
+            return "?";
+        case ':':
+            return ":";
+        default:
+            return {};
+    }
+}
+
+std::string punctuationProblem(std::string_view original, std::string_view translation) {
+    const std::string_view expected = endingPunctuation(original);
+    const std::string_view found = endingPunctuation(translation);
+    if (expected == found)
+        return {};
+    if (found.empty())
+        return "does not end with \"" + std::string(expected) + "\" as the original does";
+    if (expected.empty())
+        return "ends with \"" + std::string(found) + "\", the original does not";
+    return "ends with \"" + std::string(found) + "\", the original with \"" +
+           std::string(expected) + "\"";
+}
+
+std::string lengthProblem(std::string_view original, std::string_view translation) {
+    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
+    size_t bytes = translation.size();
+    if (original.find("\r\n") == std::string_view::npos) {
+        for (size_t at = translation.find("\r\n"); at != std::string_view::npos;
+             at = translation.find("\r\n", at + 2))
+            --bytes;
+    }
+    if (bytes > kMaxUtf8Bytes) {
+        return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
+               std::to_string(kMaxUtf8Bytes) + " fit";
+    }
+    TranslationLength length;
+    length.originalChars = graphemeCount(original);
+    // Characters are never more than the bytes that begin one: most translations are told
+    // apart without finding their grapheme clusters.
+    length.translationChars = static_cast<size_t>(std::ranges::count_if(
+        translation, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    if (!length.muchLonger())
+        return {};
+    length.translationChars = graphemeCount(translation);
+    if (!length.muchLonger())
+        return {};
+    char times[32];
+    std::snprintf(times, sizeof times, "%.1f",
+                  static_cast<double>(length.translationChars) /
+                      static_cast<double>(std::max<size_t>(length.originalChars, 1)));
+    return std::string(times) + " times as long as the original";
+}
+
+// Something a player reads: a letter of any alphabet (every byte from 0x80 starts or continues
+// a character outside ASCII, and nearly all of those are letters).
+bool hasLetter(std::string_view text) {
+    return std::ranges::any_of(
+        text, [](char c) { return isAsciiLetter(c) || static_cast<unsigned char>(c) >= 0x80; });
+}
+
+}  // namespace
+
+std::string_view checkName(TranslationCheck check) {
+    switch (check) {
+        case TranslationCheck::Placeholders:
+            return "placeholders";
+        case TranslationCheck::Blanks:
+            return "blanks";
+        case TranslationCheck::LineBreaks:
+            return "line-breaks";
+        case TranslationCheck::Punctuation:
+            return "punctuation";
+        case TranslationCheck::Length:
+            return "length";
+        case TranslationCheck::Unchanged:
+            return "unchanged";
+    }
+    return {};
+}
+
+bool sameAsOriginal(std::string_view original, std::string_view translation) {
+    if (translation.size() < original.size())
+        return false;
+    if (translation.size() == original.size())
+        return translation == original;
+    return withLineBreaksOf(translation, original) == original;
+}
+
+std::vector<CheckFinding> checkTranslation(std::string_view original, std::string_view translation,
+                                           TextKind kind) {
+    std::vector<CheckFinding> findings;
+    if (translation.empty())
+        return findings;
+    const auto add = [&](TranslationCheck check, std::string message) {
+        if (!message.empty())
+            findings.push_back({check, std::move(message)});
+    };
+    add(TranslationCheck::Placeholders, placeholderProblem(original, translation));
+    add(TranslationCheck::Blanks, blankProblem(original, translation));
+    if (const size_t expected = lineBreaks(original), found = lineBreaks(translation);
+        expected != found) {
+        add(TranslationCheck::LineBreaks, counted(found, "line break") + ", the original has " +
+                                              (expected == 0 ? "none" : std::to_string(expected)));
+    }
+    add(TranslationCheck::Punctuation, punctuationProblem(original, translation));
+    add(TranslationCheck::Length, lengthProblem(original, translation));
+    if (kind == TextKind::Ordinary && hasLetter(original) && sameAsOriginal(original, translation))
+        add(TranslationCheck::Unchanged, "the translation is the original itself");
+    return findings;
+}
+
+std::string joinedCheckNames(const std::vector<CheckFinding>& findings) {
+    std::string names;
+    for (const CheckFinding& finding : findings) {
+        if (!names.empty())
+            names += ", ";
+        names += checkName(finding.check);
+    }
+    return names;
+}
+
+}  // namespace lexorin

@@ -1,0 +1,64 @@
+#include "translation/file_checks.h"
+
+#include "classfile/class_file.h"
+#include "classfile/utf8_uses.h"
+#include "text/shared_lines.h"
+#include "translation/translation_file.h"
+
+namespace lexorin {
+
+FileChecks::FileChecks(const std::vector<TranslationUnit>& units) : units_(units) {}
+FileChecks::~FileChecks() = default;
+
+const std::vector<CheckFinding>& FileChecks::of(size_t position) const {
+    const FileLines lines(units_);
+    if (kept_.size() != lines.count())
+        kept_.assign(lines.count(), Kept{});
+    Kept& kept = kept_[position];
+    if (!kept.fresh) {
+        kept.findings = check(position, lines.record(position).translation);
+        kept.fresh = true;
+    }
+    return kept.findings;
+}
+
+std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view translation) const {
+    const FileLines lines(units_);
+    const std::string& original = lines.text(position);
+    // What the original is taken for matters only to a translation that left it as it was, and
+    // finding record component names takes a pass over the class.
+    const TextKind kind =
+        sameAsOriginal(original, translation) ? kindOf(position) : TextKind::Ordinary;
+    return checkTranslation(original, translation, kind);
+}
+
+TextKind FileChecks::kindOf(size_t position) const {
+    const FileLines lines(units_);
+    const size_t unitIndex = lines.unitIndexAt(position);
+    if (recordComponentNames(unitIndex, position - units_[unitIndex].first))
+        return TextKind::RecordComponentNames;
+    return guessTextKind(lines.text(position));
+}
+
+bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
+    const TranslationUnit& unit = units_[unitIndex];
+    if (!unit.classFile || !unit.lines)
+        return false;
+    if (uses_.size() != units_.size())
+        uses_.resize(units_.size());
+    if (!uses_[unitIndex])
+        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile);
+    return listsRecordComponentNames(unit.classFile->pool(), *uses_[unitIndex],
+                                     unit.lines->record(line).cpIndex);
+}
+
+void FileChecks::lineChanged(size_t position) {
+    if (position < kept_.size())
+        kept_[position].fresh = false;
+}
+
+void FileChecks::forget() {
+    kept_.clear();
+}
+
+}  // namespace lexorin
