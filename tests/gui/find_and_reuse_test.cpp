@@ -63,8 +63,9 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(items, (QStringList{"&Find Ctrl+F", "Find &Next F3", "Find &Previous Shift+F3",
-                                  "&Untranslated Only ", "-",
+    EXPECT_EQ(items, (QStringList{"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-", "&Find Ctrl+F",
+                                  "Find &Next F3", "Find &Previous Shift+F3", "&Untranslated Only ",
+                                  "R&eplace... Ctrl+H", "-",
                                   "Store and &Go to Next Untranslated Ctrl+Return",
                                   "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I"}));
 }
