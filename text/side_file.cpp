@@ -184,6 +184,9 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
 }
 
 void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list) {
+    // A class without translations yet: nothing to look up line by line.
+    if (!ini.hasSection(section))
+        return;
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string key = std::to_string(position);
