@@ -192,6 +192,8 @@ void TForm1::createMenus() {
     RecentFiles1 = Open1->addMenu(tr("Open &Recent"));
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     RecentFiles1->menuAction()->setObjectName(QStringLiteral("OpenRecent1"));
+    recentFiles_ = recentFiles();
+    lastFolder_ = windowSettings().value(QStringLiteral("files/lastFolder")).toString();
     updateRecentFilesMenu();
     Open1->addAction(SaveRussianText1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N2"));
@@ -567,16 +569,14 @@ void TForm1::Open2Click() {
 }
 
 void TForm1::openRecentFile(int index) {
-    const QStringList files = recentFiles();
-    if (index < 0 || index >= files.size())
+    if (index < 0 || index >= recentFiles_.size())
         return;
-    const QString path = files[index];
+    const QString path = recentFiles_[index];
     openFile(path);
     // A file gone since is dropped from the list once its open failed.
     if (!QFileInfo::exists(path)) {
-        QStringList kept = recentFiles();
-        kept.removeAll(path);
-        windowSettings().setValue(QStringLiteral("files/recent"), kept);
+        recentFiles_.removeAll(path);
+        windowSettings().setValue(QStringLiteral("files/recent"), recentFiles_);
         updateRecentFilesMenu();
     }
 }
@@ -591,12 +591,18 @@ void TForm1::rememberOpenFile() {
     if (!session_.opened())
         return;
     const QString path = fromPath(session_.fileName());
-    QStringList files = recentFiles();
+    QStringList files = recentFiles_;
     files.removeAll(path);
     files.prepend(path);
+    files = files.mid(0, kMaxRecentFiles);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (files == recentFiles_ && folder == lastFolder_)
+        return;
+    recentFiles_ = files;
+    lastFolder_ = folder;
     QSettings settings = windowSettings();
-    settings.setValue(QStringLiteral("files/recent"), files.mid(0, kMaxRecentFiles));
-    settings.setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    settings.setValue(QStringLiteral("files/recent"), recentFiles_);
+    settings.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
     updateRecentFilesMenu();
 }
 
@@ -609,7 +615,7 @@ void TForm1::updateRecentFilesMenu() {
             connect(item, &QAction::triggered, this, [this, index] { openRecentFile(index); });
         }
     }
-    const QStringList files = recentFiles();
+    const QStringList& files = recentFiles_;
     const QList<QAction*> items = RecentFiles1->actions();
     for (int index = 0; index < items.size(); ++index) {
         QAction* item = items[index];
@@ -1187,8 +1193,7 @@ std::optional<std::string> TForm1::chooseFile(bool save, FileKind kind) {
         dialog.setDefaultSuffix(QStringLiteral("class"));
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QString lastFolder =
-        windowSettings().value(QStringLiteral("files/lastFolder")).toString();
+    const QString& lastFolder = lastFolder_;
     if (save && session_.opened()) {
         // The file's own name, in its folder, to keep or change.
         dialog.selectFile(QFileInfo(fromPath(session_.fileName())).absoluteFilePath());

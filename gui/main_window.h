@@ -237,6 +237,10 @@ class TForm1 : public QMainWindow, public WindowOperations {
     int classColumnWidth_ = 0;
     int classContentWidth_ = 0;
     bool fittingColumns_ = false;
+    // The recent files and the last folder as the settings hold them: written only on a change,
+    // since opening the same file again must not cost a write of the settings.
+    QStringList recentFiles_;
+    QString lastFolder_;
     // A path to give the next open as the open dialog's answer.
     std::optional<std::string> pendingOpenPath_;
 
