@@ -224,7 +224,79 @@ bool isSameNameJad(const std::filesystem::path& candidate, const std::filesystem
            (!readJad(candidate, text) || parsesAsJad(text));
 }
 
+// The file name that a MIDlet-Jar-URL's last path segment gives, with its %XX escapes decoded;
+// empty when the segment names no file of the .jad's folder.
+std::string archiveNameOf(std::u16string_view url, JadText::Encoding encoding) {
+    size_t query = url.find_first_of(u"?#");
+    if (query != url.npos)
+        url = url.substr(0, query);
+    size_t slash = url.find_last_of(u"/\\");
+    if (slash != url.npos)
+        url.remove_prefix(slash + 1);
+    const std::string segment = utf8Of(url, encoding);
+    std::string name;
+    for (size_t at = 0; at < segment.size(); ++at) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (segment[at] == '%' && at + 2 < segment.size() && hex(segment[at + 1]) >= 0 &&
+            hex(segment[at + 2]) >= 0) {
+            name += static_cast<char>(hex(segment[at + 1]) * 16 + hex(segment[at + 2]));
+            at += 2;
+        } else {
+            name += segment[at];
+        }
+    }
+    // A decoded escape may have made a path again.
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)
+        return {};
+    return name;
+}
+
 }  // namespace
+
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked) {
+    std::filesystem::path folder = jad.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::vector<std::string> names;
+    std::string refused;
+    JadText text;
+    if (readJad(jad, text) && parsesAsJad(text)) {
+        bool found = false;
+        forEachLine(text.units, [&](const Line& line) {
+            if (found || !equalsAscii(nameOf(line.text), kJarUrl))
+                return;
+            found = true;
+            std::string name = archiveNameOf(valueOf(line.text), text.encoding);
+            if (name.empty())
+                refused = utf8Of(valueOf(line.text), text.encoding);
+            else
+                names.push_back(std::move(name));
+        });
+    }
+    std::filesystem::path sameName = jad.filename();
+    sameName.replace_extension(".jar");
+    if (names.empty() || names.front() != sameName.string())
+        names.push_back(sameName.string());
+    std::error_code ec;
+    for (const std::string& name : names) {
+        const std::filesystem::path candidate = folder / name;
+        if (std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, jad))
+            return candidate;
+    }
+    looked.clear();
+    if (!refused.empty())
+        looked = "MIDlet-Jar-URL \"" + refused + "\" names no file beside the .jad; ";
+    looked += "looked for ";
+    for (size_t i = 0; i < names.size(); ++i)
+        looked += (i > 0 ? " and " : "") + (folder / names[i]).string();
+    return {};
+}
 
 std::filesystem::path findJad(const std::filesystem::path& archive) {
     std::filesystem::path sameName = archive;

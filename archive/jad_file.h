@@ -19,6 +19,13 @@ inline constexpr size_t kMaxJadSize = 4u * 1024 * 1024;
 /// cannot be read, so that the user hears of it. Empty when there is none.
 std::filesystem::path findJad(const std::filesystem::path& archive);
 
+/// The archive a .jad describes, for opening the game from its .jad: the file named by the last
+/// path segment of its MIDlet-Jar-URL (a query or fragment after it aside, %XX escapes decoded),
+/// looked for only in the .jad's own folder; else the .jad's base name with ".jar" there. A
+/// segment that would name anything but a file in that folder ("..", a path) is never followed.
+/// Empty when neither is a file; `looked` then says what was looked for, in UTF-8.
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked);
+
 /// True when `bytes` read as a .jad: text without NUL, in a byte encoding or in UTF-16 after a
 /// byte-order mark, with at least one MIDlet-* or MicroEdition-* attribute line.
 bool isJadFile(std::string_view bytes);

@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "gui/window_text.h"
 #include "gui/string_list_delegate.h"
+#include "gui/window_text.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -23,7 +23,7 @@ ContextPane::ContextPane(const TranslationSession& session, QWidget* parent)
     setOpenLinks(false);
     // Reached by a click; the Tab key still goes between the list and the translation box.
     setFocusPolicy(Qt::ClickFocus);
-    setPlaceholderText(QStringLiteral("Where the selected text is used"));
+    setPlaceholderText(tr("Where the selected text is used"));
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
         bool number = false;
         const int position = link.path().toInt(&number);
@@ -45,7 +45,8 @@ void ContextPane::showLine(int position) {
     const LineContext& context = contexts->of(line);
     QString html;
     if (context.uses.empty())
-        html = QStringLiteral("<p><i>No method of its class loads this text.</i></p>");
+        html = QStringLiteral("<p><i>") + tr("No method of its class loads this text.") +
+               QStringLiteral("</i></p>");
     for (const LineUse& use : context.uses) {
         html += QStringLiteral("<p><b>") + QString::fromStdString(use.place).toHtmlEscaped() +
                 QStringLiteral("</b>");
@@ -62,7 +63,8 @@ void ContextPane::showLine(int position) {
         html += QStringLiteral("</p>");
     }
     if (context.moreUses > 0)
-        html += QStringLiteral("<p><i>%1 more places</i></p>").arg(context.moreUses);
+        html += QStringLiteral("<p><i>") + tr("%1 more places").arg(context.moreUses) +
+                QStringLiteral("</i></p>");
     setHtml(html);
 }
 

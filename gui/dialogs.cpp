@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <utility>
 
+#include "gui/message_texts.h"
 #include "gui/window_text.h"
 
 namespace lexorin {
@@ -45,8 +46,8 @@ QMessageBox::Icon messageBoxIcon(MessageIcon icon) {
 }
 
 void GuiMessageService::show(const Message& message) {
-    QMessageBox box(messageBoxIcon(message.icon), fromText(message.caption), fromText(message.text),
-                    QMessageBox::Ok);
+    QMessageBox box(messageBoxIcon(message.icon), translatedMessage(fromText(message.caption)),
+                    translatedMessage(fromText(message.text)), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }
@@ -60,7 +61,7 @@ std::string errorDisplayText(std::string_view message) {
 
 void showErrorDisplay(QWidget* owner, std::string_view message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"),
-                    fromText(errorDisplayText(message)), QMessageBox::Ok, owner);
+                    translatedMessage(fromText(errorDisplayText(message))), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "gui/dialogs.h"
+#include "gui/interface_language.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -18,9 +19,10 @@ void describeCommandLine(QCommandLineParser& parser) {
                        "it, as in \"lexorin -- -x.class\"."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A class file to open at start."),
-                                 QStringLiteral("[FILE.class]"));
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A class, a game's archive or its .jad to open at start."),
+        QStringLiteral("[FILE]"));
 }
 
 // --help and --version print a text and need no display, so they are answered before the window
@@ -46,6 +48,8 @@ int main(int argc, char** argv) {
     answerHelpOrVersion(argc, argv);
 
     QApplication app(argc, argv);
+    // Russian when the locale asks for it, before any window text is made.
+    const lexorin::InterfaceLanguage language;
     QApplication::setDesktopFileName(QStringLiteral("org.lexorin.Lexorin"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("lexorin"), lexorin::TForm1::programIcon()));
@@ -55,7 +59,8 @@ int main(int argc, char** argv) {
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fputs("lexorin: give at most one class file; it opens one class at a time\n", stderr);
+        std::fputs("lexorin: give at most one file; it opens one class or game at a time\n",
+                   stderr);
         return 2;
     }
 

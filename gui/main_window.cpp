@@ -4,9 +4,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -17,7 +21,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -31,19 +37,24 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/message_texts.h"
+#include "gui/replace_bar.h"
 #include "gui/spell_checker.h"
 #include "gui/spell_highlighter.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
 #include "gui/window_text.h"
+#include "text/line_text.h"
 #include "text/translatable_strings.h"
 
 namespace lexorin {
@@ -94,14 +105,18 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createSpelling();
     restoreWindowState();
     showSessionState();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {
     // The widgets outlive this part of the window; their last events and signals must not
     // reach it.
     ListBox1->removeEventFilter(this);
+    Memo1->viewport()->removeEventFilter(this);
+    Memo2->viewport()->removeEventFilter(this);
     ListBox1->viewport()->removeEventFilter(this);
     Memo2->removeEventFilter(this);
+    FilterEdit->removeEventFilter(this);
     disconnect(ListBox1->selectionModel(), nullptr, this, nullptr);
     disconnect(ListBox1, nullptr, this, nullptr);
     disconnect(Memo2, nullptr, this, nullptr);
@@ -125,56 +140,51 @@ void TForm1::createActions() {
         connect(item, &QAction::triggered, this, slot);
         return item;
     };
-    Open2 = action("Open2", QStringLiteral("&Open..."), &TForm1::Open2Click);
+    Open2 = action("Open2", tr("&Open..."), &TForm1::Open2Click);
     Open2->setIcon(openIcon);
     Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    SaveRussianText1 = action("SaveRussianText1", QStringLiteral("Save &Russian Text"),
-                              &TForm1::SaveRussianText1Click);
+    SaveRussianText1 =
+        action("SaveRussianText1", tr("Save &Russian Text"), &TForm1::SaveRussianText1Click);
     SaveRussianText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    Save1 = action("Save1", QStringLiteral("&Save"), &TForm1::Save1Click);
+    Save1 = action("Save1", tr("&Save"), &TForm1::Save1Click);
     Save1->setIcon(saveIcon);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    SaveAs1 = action("SaveAs1", QStringLiteral("Save &As..."), &TForm1::SaveAs1Click);
+    SaveAs1 = action("SaveAs1", tr("Save &As..."), &TForm1::SaveAs1Click);
     SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    Close1 = action("Close1", QStringLiteral("&Close"), &TForm1::Close1Click);
+    Close1 = action("Close1", tr("&Close"), &TForm1::Close1Click);
     Close1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    ExportPo1 = action("ExportPo1", QStringLiteral("&Export Translations (PO)..."),
-                       &TForm1::ExportPo1Click);
-    ImportPo1 = action("ImportPo1", QStringLiteral("&Import Translations (PO)..."),
-                       &TForm1::ImportPo1Click);
-    Exit1 = action("Exit1", QStringLiteral("E&xit"), &TForm1::Exit1Click);
-    Help2 = action("Help2", QStringLiteral("Help[Russian]"), &TForm1::Help2Click);
+    ExportPo1 = action("ExportPo1", tr("&Export Translations (PO)..."), &TForm1::ExportPo1Click);
+    ImportPo1 = action("ImportPo1", tr("&Import Translations (PO)..."), &TForm1::ImportPo1Click);
+    Exit1 = action("Exit1", tr("E&xit"), &TForm1::Exit1Click);
+    Help2 = action("Help2", tr("Help[Russian]"), &TForm1::Help2Click);
     Help2->setShortcut(QKeySequence(Qt::Key_F1));
-    About1 = action("About1", QStringLiteral("&About"), &TForm1::About1Click);
+    About1 = action("About1", tr("&About"), &TForm1::About1Click);
+    Shortcuts1 = action("Shortcuts1", tr("&Keyboard Shortcuts"), &TForm1::Shortcuts1Click);
+    Shortcuts1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
 
-    Find1 = action("Find1", QStringLiteral("&Find"), &TForm1::Find1Click);
+    Find1 = action("Find1", tr("&Find"), &TForm1::Find1Click);
     Find1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNext1 = action("FindNext1", QStringLiteral("Find &Next"), &TForm1::FindNext1Click);
+    FindNext1 = action("FindNext1", tr("Find &Next"), &TForm1::FindNext1Click);
     FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
-    FindPrevious1 =
-        action("FindPrevious1", QStringLiteral("Find &Previous"), &TForm1::FindPrevious1Click);
+    FindPrevious1 = action("FindPrevious1", tr("Find &Previous"), &TForm1::FindPrevious1Click);
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    UntranslatedOnly1 = new QAction(QStringLiteral("&Untranslated Only"), this);
+    UntranslatedOnly1 = new QAction(tr("&Untranslated Only"), this);
     UntranslatedOnly1->setObjectName(QStringLiteral("UntranslatedOnly1"));
     UntranslatedOnly1->setCheckable(true);
-    UntranslatedOnly1->setToolTip(QStringLiteral("Show only the lines without a translation"));
+    UntranslatedOnly1->setToolTip(tr("Show only the lines without a translation"));
     connect(UntranslatedOnly1, &QAction::toggled, this, [this] { applyFilter(); });
     // Escape belongs to the list and its filter; elsewhere (the translation box) it does nothing.
-    ClearFilter1 =
-        action("ClearFilter1", QStringLiteral("&Clear Filter"), &TForm1::ClearFilter1Click);
+    ClearFilter1 = action("ClearFilter1", tr("&Clear Filter"), &TForm1::ClearFilter1Click);
     ClearFilter1->setShortcut(QKeySequence(Qt::Key_Escape));
     ClearFilter1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    NextUntranslated1 =
-        action("NextUntranslated1", QStringLiteral("Store and &Go to Next Untranslated"),
-               &TForm1::NextUntranslated1Click);
+    NextUntranslated1 = action("NextUntranslated1", tr("Store and &Go to Next Untranslated"),
+                               &TForm1::NextUntranslated1Click);
     NextUntranslated1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    CopyOriginal1 =
-        action("CopyOriginal1", QStringLiteral("&Copy Original"), &TForm1::CopyOriginal1Click);
+    CopyOriginal1 = action("CopyOriginal1", tr("&Copy Original"), &TForm1::CopyOriginal1Click);
     CopyOriginal1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    ApplyToIdenticalTexts1 =
-        action("ApplyToIdenticalTexts1", QStringLiteral("Apply to &Identical Texts"),
-               &TForm1::ApplyToIdenticalTexts1Click);
+    ApplyToIdenticalTexts1 = action("ApplyToIdenticalTexts1", tr("Apply to &Identical Texts"),
+                                    &TForm1::ApplyToIdenticalTexts1Click);
     ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     CheckTranslations1 =
         action("CheckTranslations1", tr("Check &Translations"), &TForm1::CheckTranslations1Click);
@@ -183,12 +193,25 @@ void TForm1::createActions() {
     PreviousFinding1 =
         action("PreviousFinding1", tr("Previous Fin&ding"), &TForm1::PreviousFinding1Click);
     PreviousFinding1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    Undo1 = action("Undo1", tr("&Undo"), &TForm1::Undo1Click);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = action("Redo1", tr("&Redo"), &TForm1::Redo1Click);
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    Replace1 = action("Replace1", tr("R&eplace..."), &TForm1::Replace1Click);
+    Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
 void TForm1::createMenus() {
-    Open1 = menuBar()->addMenu(QStringLiteral("&File"));
+    Open1 = menuBar()->addMenu(tr("&File"));
     Open1->setObjectName(QStringLiteral("Open1"));
     Open1->addAction(Open2);
+    RecentFiles1 = Open1->addMenu(tr("Open &Recent"));
+    RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    RecentFiles1->menuAction()->setObjectName(QStringLiteral("OpenRecent1"));
+    recentFiles_ = recentFiles();
+    lastFolder_ = windowSettings().value(QStringLiteral("files/lastFolder")).toString();
+    updateRecentFilesMenu();
     Open1->addAction(SaveRussianText1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Open1->addAction(Save1);
@@ -201,12 +224,16 @@ void TForm1::createMenus() {
     Open1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Open1->addAction(Exit1);
 
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit1 = menuBar()->addMenu(tr("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->addAction(Undo1);
+    Edit1->addAction(Redo1);
+    Edit1->addSeparator();
     Edit1->addAction(Find1);
     Edit1->addAction(FindNext1);
     Edit1->addAction(FindPrevious1);
     Edit1->addAction(UntranslatedOnly1);
+    Edit1->addAction(Replace1);
     Edit1->addSeparator();
     Edit1->addAction(NextUntranslated1);
     Edit1->addAction(CopyOriginal1);
@@ -218,9 +245,10 @@ void TForm1::createMenus() {
     SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
     SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
 
-    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     Help1->addAction(Help2);
+    Help1->addAction(Shortcuts1);
     Help1->addAction(About1);
 }
 
@@ -248,8 +276,8 @@ void TForm1::createToolBars() {
         ToolBar1->addWidget(tool);
         return tool;
     };
-    ToolButton1 = button("ToolButton1", Open2, QStringLiteral("Open"), &TForm1::Open2Click);
-    ToolButton2 = button("ToolButton2", Save1, QStringLiteral("Save"), &TForm1::Save1Click);
+    ToolButton1 = button("ToolButton1", Open2, tr("Open"), &TForm1::Open2Click);
+    ToolButton2 = button("ToolButton2", Save1, tr("Save"), &TForm1::Save1Click);
 }
 
 void TForm1::createComponents() {
@@ -272,8 +300,18 @@ void TForm1::createComponents() {
     ListBox1->setTabKeyNavigation(false);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setTextElideMode(Qt::ElideRight);
-    ListBox1->header()->setSectionResizeMode(QHeaderView::Stretch);
+    // Sized by fitColumns, never by their content (that would read every line).
+    ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
+    ListBox1->header()->setStretchLastSection(false);
     ListBox1->header()->setSectionsMovable(false);
+    ListBox1->header()->setMinimumSectionSize(24);
+    connect(ListBox1->header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { columnResized(column, newWidth); });
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] {
+        measureClassColumn();
+        reserveShownCount();
+        fitColumns();
+    });
     ListBox1->installEventFilter(this);
     ListBox1->viewport()->installEventFilter(this);
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -297,6 +335,9 @@ void TForm1::createComponents() {
     // Its own menu: spelling suggestions before the usual commands.
     Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo2, &QPlainTextEdit::customContextMenuRequested, this, &TForm1::showTranslationMenu);
+    // The boxes take dropped texts; a dropped file is the window's to open.
+    Memo1->viewport()->installEventFilter(this);
+    Memo2->viewport()->installEventFilter(this);
     // The sizes, the warning and the checks follow the translation as it is typed.
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { showLineState(); });
 
@@ -337,7 +378,23 @@ void TForm1::createComponents() {
     Splitter1->setStretchFactor(0, 3);
     Splitter1->setStretchFactor(1, 2);
     Splitter1->setSizes({600, 400});
-    setCentralWidget(Splitter1);
+
+    replaceBar_ = new ReplaceBar;
+    replaceBar_->hide();
+    connect(replaceBar_, &ReplaceBar::replaceRequested, this, &TForm1::ReplaceOnceClick);
+    connect(replaceBar_, &ReplaceBar::replaceAllRequested, this, &TForm1::ReplaceAllClick);
+    connect(replaceBar_, &ReplaceBar::closed, this, [this] {
+        if (ListBox1->isEnabled())
+            ListBox1->setFocus(Qt::OtherFocusReason);
+    });
+    auto* central = new QWidget;
+    central->setObjectName(QStringLiteral("CentralPanel"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    centralLayout->addWidget(Splitter1, 1);
+    centralLayout->addWidget(replaceBar_);
+    setCentralWidget(central);
 
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
@@ -351,16 +408,16 @@ QWidget* TForm1::createFilterBar() {
 
     FilterEdit = new QLineEdit;
     FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-    FilterEdit->setPlaceholderText(
-        QStringLiteral("Filter by original or translation, @ by method (Ctrl+F)"));
+    FilterEdit->setPlaceholderText(tr("Filter by original or translation, @ by method (Ctrl+F)"));
     FilterEdit->setToolTip(
-        QStringLiteral("Keeps the lines whose original or translation contains the text.\n"
-                       "@name keeps the lines loaded in a class or method whose name contains "
-                       "it (@Menu.paint); @@ stands for a plain @."));
+        tr("Keeps the lines whose original or translation contains the text.\n"
+           "@name keeps the lines loaded in a class or method whose name contains "
+           "it (@Menu.paint); @@ stands for a plain @."));
     FilterEdit->setClearButtonEnabled(true);
     // Reached by Ctrl+F or a click: the Tab key still goes between the list and the box.
     FilterEdit->setFocusPolicy(Qt::ClickFocus);
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    FilterEdit->installEventFilter(this);
 
     UntranslatedOnlyButton = new QToolButton;
     UntranslatedOnlyButton->setObjectName(QStringLiteral("UntranslatedOnlyButton"));
@@ -534,6 +591,79 @@ void TForm1::restoreWindowState() {
     }
     Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
     Splitter2->restoreState(settings.value(QStringLiteral("window/boxSplitter")).toByteArray());
+    originalShare_ = std::clamp(
+        settings.value(QStringLiteral("list/originalShare"), originalShare_).toDouble(), 0.1, 0.9);
+    classColumnWidth_ = std::max(0, settings.value(QStringLiteral("list/classWidth"), 0).toInt());
+}
+
+void TForm1::measureClassColumn() {
+    classContentWidth_ = 0;
+    if (!session_.opened() || !session_.namesEntries())
+        return;
+    // One name per class, not per line: a few thousand at most.
+    const QFontMetrics metrics(ListBox1->font());
+    for (const TranslationUnit& unit : session_.units()) {
+        classContentWidth_ = std::max(
+            classContentWidth_, metrics.horizontalAdvance(QString::fromStdString(unit.entryName)));
+    }
+    // The delegate's margins either side, and a little air before the view's edge.
+    classContentWidth_ += 2 * 3 + metrics.averageCharWidth();
+}
+
+void TForm1::fitColumns() {
+    QHeaderView* header = ListBox1->header();
+    const int width = ListBox1->viewport()->width();
+    const int columns = header->count();
+    if (width <= 0 || columns < StringListModel::ClassColumn)
+        return;
+    fittingColumns_ = true;
+    int classWidth = 0;
+    if (columns > StringListModel::ClassColumn) {
+        const int wanted = classColumnWidth_ > 0 ? classColumnWidth_ : classContentWidth_;
+        classWidth = std::max(header->minimumSectionSize(), std::min(wanted, width / 3));
+        header->resizeSection(StringListModel::ClassColumn, classWidth);
+    }
+    const int rest = std::max(0, width - classWidth);
+    const int minimum = header->minimumSectionSize();
+    const int original = std::clamp(static_cast<int>(rest * originalShare_), minimum,
+                                    std::max(minimum, rest - minimum));
+    header->resizeSection(StringListModel::OriginalColumn, original);
+    header->resizeSection(StringListModel::TranslationColumn, std::max(minimum, rest - original));
+    fittingColumns_ = false;
+}
+
+void TForm1::columnResized(int column, int newWidth) {
+    // Only a drag of the header's handles is the user's; the view sizes new sections itself.
+    if (fittingColumns_ || QApplication::mouseButtons() == Qt::NoButton)
+        return;
+    QHeaderView* header = ListBox1->header();
+    const int width = ListBox1->viewport()->width();
+    const bool hasClass = header->count() > StringListModel::ClassColumn;
+    const int classWidth = hasClass ? header->sectionSize(StringListModel::ClassColumn) : 0;
+    const int rest = width - classWidth;
+    if (width <= 0 || rest <= 0)
+        return;
+    if (column == StringListModel::OriginalColumn) {
+        originalShare_ = std::clamp(static_cast<double>(newWidth) / rest, 0.1, 0.9);
+    } else if (column == StringListModel::TranslationColumn && hasClass) {
+        // The handle between Translation and Class: Class gets what Translation gave up.
+        const int original = header->sectionSize(StringListModel::OriginalColumn);
+        classColumnWidth_ = std::max(header->minimumSectionSize(), width - original - newWidth);
+    } else if (column == StringListModel::ClassColumn) {
+        classColumnWidth_ = newWidth;
+    }
+    // Later, when the header is done with the drag.
+    QMetaObject::invokeMethod(
+        this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+void TForm1::reserveShownCount() {
+    if (!session_.opened())
+        return;
+    const int count = static_cast<int>(session_.items().count());
+    const int widest =
+        shownCount_->fontMetrics().horizontalAdvance(tr("%1 of %2 shown").arg(count).arg(count));
+    shownCount_->setFixedWidth(widest + shownCount_->fontMetrics().averageCharWidth());
 }
 
 void TForm1::saveWindowState() const {
@@ -541,6 +671,8 @@ void TForm1::saveWindowState() const {
     settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     settings.setValue(QStringLiteral("window/listSplitter"), Splitter1->saveState());
     settings.setValue(QStringLiteral("window/boxSplitter"), Splitter2->saveState());
+    settings.setValue(QStringLiteral("list/originalShare"), originalShare_);
+    settings.setValue(QStringLiteral("list/classWidth"), classColumnWidth_);
 }
 
 void TForm1::openFile(const QString& path) {
@@ -585,6 +717,123 @@ QStringList TForm1::guideLines() {
 
 void TForm1::Open2Click() {
     runCommand([this] { session_.open(); });
+    rememberOpenFile();
+}
+
+void TForm1::openRecentFile(int index) {
+    if (index < 0 || index >= recentFiles_.size())
+        return;
+    const QString path = recentFiles_[index];
+    openFile(path);
+    // A file gone since is dropped from the list once its open failed.
+    if (!QFileInfo::exists(path)) {
+        recentFiles_.removeAll(path);
+        windowSettings().setValue(QStringLiteral("files/recent"), recentFiles_);
+        updateRecentFilesMenu();
+    }
+}
+
+QStringList TForm1::recentFiles() {
+    QStringList files = windowSettings().value(QStringLiteral("files/recent")).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, kMaxRecentFiles);
+}
+
+void TForm1::rememberOpenFile() {
+    if (!session_.opened())
+        return;
+    const QString path = fromPath(session_.fileName());
+    QStringList files = recentFiles_;
+    files.removeAll(path);
+    files.prepend(path);
+    files = files.mid(0, kMaxRecentFiles);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (files == recentFiles_ && folder == lastFolder_)
+        return;
+    recentFiles_ = files;
+    lastFolder_ = folder;
+    QSettings settings = windowSettings();
+    settings.setValue(QStringLiteral("files/recent"), recentFiles_);
+    settings.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
+    updateRecentFilesMenu();
+}
+
+void TForm1::updateRecentFilesMenu() {
+    // The items stay and only change their captions: one may be the item being triggered.
+    if (RecentFiles1->actions().isEmpty()) {
+        for (int index = 0; index < kMaxRecentFiles; ++index) {
+            QAction* item = RecentFiles1->addAction(QString());
+            item->setObjectName(QStringLiteral("RecentFile%1").arg(index + 1));
+            connect(item, &QAction::triggered, this, [this, index] { openRecentFile(index); });
+        }
+    }
+    const QStringList& files = recentFiles_;
+    const QList<QAction*> items = RecentFiles1->actions();
+    for (int index = 0; index < items.size(); ++index) {
+        QAction* item = items[index];
+        item->setVisible(index < files.size());
+        if (index >= files.size())
+            continue;
+        // "&1 Menu.class  (/path/to)": the number picks it from the keyboard.
+        const QFileInfo file(files[index]);
+        QString name = file.fileName();
+        QString folder = QDir::toNativeSeparators(file.absolutePath());
+        item->setText(
+            QStringLiteral("%1 %2  (%3)")
+                .arg(index < 9 ? QStringLiteral("&%1").arg(index + 1) : QStringLiteral("1&0"),
+                     name.replace(u'&', QStringLiteral("&&")),
+                     folder.replace(u'&', QStringLiteral("&&"))));
+        item->setToolTip(files[index]);
+    }
+    RecentFiles1->setEnabled(!files.isEmpty());
+}
+
+QString TForm1::droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has ended: the question about unsaved translations must not hold the
+    // program the file came from.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+}
+
+bool TForm1::filterFileDrop(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedFile(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (droppedFile(drop->mimeData()).isEmpty())
+                return false;
+            dropEvent(drop);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 void TForm1::SaveRussianText1Click() {
@@ -597,6 +846,7 @@ void TForm1::Save1Click() {
 
 void TForm1::SaveAs1Click() {
     runCommand([this] { session_.saveAs(); });
+    rememberOpenFile();
 }
 
 void TForm1::Close1Click() {
@@ -628,13 +878,53 @@ void TForm1::Help2Click() {
     });
 }
 
+QList<QPair<QString, QString>> TForm1::shortcutList() const {
+    QList<QPair<QString, QString>> keys;
+    for (const QAction* item : {Open2, SaveRussianText1, Save1, SaveAs1, Close1, Undo1, Redo1,
+                                Find1, FindNext1, FindPrevious1, Replace1, NextUntranslated1,
+                                CopyOriginal1, ApplyToIdenticalTexts1, Help2, Shortcuts1}) {
+        QStringList shortcuts;
+        for (const QKeySequence& key : item->shortcuts())
+            shortcuts << key.toString(QKeySequence::NativeText);
+        QString what = item->text();
+        what.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        if (what.endsWith(QStringLiteral("...")))
+            what.chop(3);
+        keys.append({shortcuts.join(QStringLiteral(", ")), what});
+    }
+    keys.append({tr("Enter"), tr("In the list: type the selected line's translation")});
+    keys.append({tr("Tab"), tr("Between the list and the translation box")});
+    keys.append({tr("Escape"), tr("In the translation box: put back what it held when entered")});
+    keys.append({tr("Escape"), tr("In the list or the filter: clear the filter, keep the line")});
+    keys.append({tr("Enter, Down"), tr("In the filter: go to the lines shown")});
+    keys.append({QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText),
+                 tr("In the translation box: undo the typing first")});
+    return keys;
+}
+
+void TForm1::Shortcuts1Click() {
+    guarded([this] {
+        QString table = QStringLiteral("<table cellspacing='0' cellpadding='3'>");
+        for (const auto& [keys, what] : shortcutList()) {
+            table += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                         .arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
+        }
+        table += QStringLiteral("</table>");
+        QMessageBox box(QMessageBox::Information, tr("Keyboard Shortcuts"), table, QMessageBox::Ok,
+                        this);
+        box.setObjectName(QStringLiteral("ShortcutsBox"));
+        box.setTextFormat(Qt::RichText);
+        runDialog(box);
+    });
+}
+
 void TForm1::About1Click() {
     guarded([this] {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("About"),
-                        QStringLiteral("Lexorin, v 0.9beta\n"
-                                       "\n"
-                                       "Autor:\tThe Lexorin developers\n"
-                                       "Site:\thttps://lexorin.org"),
+        QMessageBox box(QMessageBox::Warning, tr("About"),
+                        tr("Lexorin, v 0.9beta\n"
+                           "\n"
+                           "Autor:\tThe Lexorin developers\n"
+                           "Site:\thttps://lexorin.org"),
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         runDialog(box);
@@ -662,6 +952,153 @@ void TForm1::ClearFilter1Click() {
     guarded([this] {
         FilterEdit->clear();
         UntranslatedOnly1->setChecked(false);
+        if (selectedLine() < 0 && filter_->rowOf(hiddenLine_) >= 0) {
+            selectRow(filter_->rowOf(hiddenLine_));
+            ListBox1Click();
+        }
+        hiddenLine_ = -1;
+        const int line = selectedLine();
+        if (line >= 0) {
+            ListBox1->scrollTo(filter_->index(filter_->rowOf(line), 0),
+                               QAbstractItemView::PositionAtCenter);
+        }
+    });
+}
+
+void TForm1::Replace1Click() {
+    guarded([this] { replaceBar_->showForFind(); });
+}
+
+void TForm1::ReplaceOnceClick() {
+    const std::string find = toText(replaceBar_->findText());
+    const std::string replacement = toText(replaceBar_->replacement());
+    const ReplaceOptions options = replaceBar_->options();
+    const std::u16string findUnits = utf16FromLineText(find);
+    const auto holdsText = [&](int line) {
+        return line >= 0 &&
+               countOccurrences(utf16FromLineText(
+                                    session_.items().record(static_cast<size_t>(line)).translation),
+                                findUnits, options) > 0;
+    };
+    TranslationSession::Replaced replaced;
+    int replacedLine = -1;
+    int next = -1;
+    bool searched = false;
+    runCommand([&] {
+        if (!session_.opened() || find.empty())
+            return;
+        searched = true;
+        const int line = selectedLine();
+        const int current = line < 0 ? -1 : filter_->rowOf(line);
+        if (current >= 0 && holdsText(line)) {
+            replaced = session_.replaceInTranslations({static_cast<size_t>(line)}, find,
+                                                      replacement, options);
+            replacedLine = line;
+        }
+        // The rows after the selected one, wrapping round to it last.
+        const int rows = filter_->rowCount();
+        for (int step = 1; step <= rows && next < 0; ++step) {
+            const int row = (current + step) % rows;
+            if (holdsText(filter_->lineAt(row)))
+                next = row;
+        }
+    });
+    if (!searched)
+        return;
+    guarded([&] {
+        if (next >= 0)
+            selectRow(next);
+        ListBox1Click();  // the boxes show the line as it is now
+        QString note =
+            replacedLine >= 0
+                ? tr("Replaced: %1 in line %2.").arg(replaced.occurrences).arg(replacedLine + 1)
+                : QString();
+        if (next < 0) {
+            note += (note.isEmpty() ? QString() : QStringLiteral(" ")) +
+                    tr("No translation among the lines shown holds the text.");
+        }
+        showNote(note);
+    });
+}
+
+void TForm1::ReplaceAllClick() {
+    TranslationSession::Replaced replaced;
+    bool searched = false;
+    runCommand([&] {
+        const std::string find = toText(replaceBar_->findText());
+        if (!session_.opened() || find.empty())
+            return;
+        searched = true;
+        std::vector<size_t> shown;
+        shown.reserve(static_cast<size_t>(filter_->rowCount()));
+        for (int row = 0; row < filter_->rowCount(); ++row)
+            shown.push_back(static_cast<size_t>(filter_->lineAt(row)));
+        replaced = session_.replaceInTranslations(shown, find, toText(replaceBar_->replacement()),
+                                                  replaceBar_->options());
+    });
+    if (!searched)
+        return;
+    guarded([&] {
+        if (selectedLine() >= 0)
+            ListBox1Click();  // its translation may have changed
+        showNote(replaced.lines == 0 ? tr("No translation among the lines shown holds the text.")
+                                     : tr("Replaced: %1; lines changed: %2.")
+                                           .arg(replaced.occurrences)
+                                           .arg(replaced.lines));
+    });
+}
+
+void TForm1::Undo1Click() {
+    undoOrRedo(true);
+}
+
+void TForm1::Redo1Click() {
+    undoOrRedo(false);
+}
+
+void TForm1::undoOrRedo(bool undo) {
+    std::vector<size_t> changed;
+    runCommand([&] { changed = undo ? session_.undo() : session_.redo(); });
+    if (changed.empty())
+        return;
+    guarded([&] {
+        const int row = filter_->rowOf(static_cast<int>(changed.front()));
+        if (row >= 0) {
+            selectRow(row);
+            ListBox1Click();  // also when the line was already selected
+        }
+        const int count = static_cast<int>(changed.size());
+        showNote((undo ? tr("Undone; lines changed: %1.") : tr("Redone; lines changed: %1."))
+                     .arg(count));
+    });
+}
+
+void TForm1::leaveFilterForList() {
+    guarded([this] {
+        if (!session_.opened() || filter_->rowCount() == 0)
+            return;
+        const int line = selectedLine();
+        const int current = line < 0 ? -1 : filter_->rowOf(line);
+        if (!steppedInFilter_ || current < 0) {
+            selectRow(0);
+            ListBox1Click();
+        }
+        ListBox1->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TForm1::restoreTranslationBox() {
+    guarded([this] {
+        const QString held = fromTextLines(shownTranslation_);
+        if (Memo2->toPlainText() != held) {
+            QTextCursor cursor(Memo2->document());
+            cursor.select(QTextCursor::Document);
+            cursor.insertText(held);
+            Memo2->setTextCursor(cursor);
+        }
+        // Unedited again: leaving the box stores nothing.
+        Memo2->document()->setModified(false);
+        showLineState();
     });
 }
 
@@ -686,7 +1123,7 @@ void TForm1::NextUntranslated1Click() {
             selectRow(found);
         ListBox1Click();
         if (found < 0)
-            showNote(QStringLiteral("No untranslated line is left among the lines shown."));
+            showNote(tr("No untranslated line is left among the lines shown."));
         if (selectedLine() >= 0)
             Memo2->setFocus(Qt::OtherFocusReason);
     });
@@ -723,14 +1160,14 @@ void TForm1::ApplyToIdenticalTexts1Click() {
     if (!session_.opened())
         return;
     if (line < 0) {
-        showNote(QStringLiteral("Select a translated line first."));
+        showNote(tr("Select a translated line first."));
     } else if (!translated) {
-        showNote(QStringLiteral("The selected line has no translation to apply."));
+        showNote(tr("The selected line has no translation to apply."));
     } else if (given == 0) {
-        showNote(QStringLiteral("No untranslated line has the same original."));
+        showNote(tr("No untranslated line has the same original."));
     } else {
-        showNote(given == 1 ? QStringLiteral("Applied to 1 identical text.")
-                            : QStringLiteral("Applied to %1 identical texts.").arg(given));
+        showNote(given == 1 ? tr("Applied to 1 identical text.")
+                            : tr("Applied to %1 identical texts.").arg(given));
     }
 }
 
@@ -800,6 +1237,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::ListBox1Click() {
     guarded([this] {
+        if (selectedLine() >= 0)
+            hiddenLine_ = -1;  // a place of its own
         statusNote_->clear();
         showSelectedLine();
         showLineState();
@@ -836,6 +1275,9 @@ void TForm1::Memo2Exit() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == Memo1->viewport() || watched == Memo2->viewport() || watched == FilterEdit) &&
+        filterFileDrop(event))
+        return true;
     if (watched == Memo2 && event->type() == QEvent::FocusOut && commandDepth_ == 0) {
         // Only a move to another control of this window leaves the box; opening a menu, a
         // dialog or another window does not.
@@ -847,8 +1289,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // not store that empty text. Coming back from a menu or a dialog keeps what is typed.
         if (isUsersFocusMove(event))
             guarded([this] { showSelectedLine(); });
+    } else if (watched == Memo2 && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+               static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        restoreTranslationBox();
+        return true;
+    } else if (watched == Memo2 && event->type() == QEvent::ShortcutOverride) {
+        // The box undoes its own typing; with none to undo (or redo), Ctrl+Z (Ctrl+Y) undoes
+        // (redoes) the last change to the translations.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !Memo2->document()->isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !Memo2->document()->isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    } else if (watched == FilterEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                key->key() == Qt::Key_Down) {
+                leaveFilterForList();
+                return true;
+            }
+        }
     } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
         ListBox1KeyPress(static_cast<QKeyEvent*>(event)->key());  // the list gets the key too
+    } else if (watched == ListBox1->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
     } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         ListBox1DblClick();
     }
@@ -858,7 +1325,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // The window operations.
 
 Answer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, fromText(caption), fromText(text),
+    QMessageBox box(QMessageBox::Question, translatedMessage(fromText(caption)),
+                    translatedMessage(fromText(text)),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -875,7 +1343,8 @@ Answer TForm1::askYesNoCancel(const std::string& text, const std::string& captio
 }
 
 void TForm1::showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-    QMessageBox box(messageBoxIcon(icon), fromText(caption), fromText(text), QMessageBox::Ok, this);
+    QMessageBox box(messageBoxIcon(icon), translatedMessage(fromText(caption)),
+                    translatedMessage(fromText(text)), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }
@@ -891,16 +1360,16 @@ std::optional<std::string> TForm1::chooseSaveFile(FileKind kind) {
 }
 
 std::optional<std::string> TForm1::chooseFile(bool save, FileKind kind) {
-    const QString classFilter = QStringLiteral("Class files (*.class)");
-    const QString archiveFilter = QStringLiteral("Java archives (*.jar)");
+    const QString classFilter = tr("Class files (*.class)");
+    const QString archiveFilter = tr("Java archives (*.jar)");
     QFileDialog dialog(this);
     dialog.setObjectName(save ? QStringLiteral("sd1") : QStringLiteral("od1"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name is taken even when no such file exists; the open then reports it.
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!save) {
-        dialog.setNameFilters(
-            {QStringLiteral("Classes and archives (*.class *.jar)"), classFilter, archiveFilter});
+        dialog.setNameFilters({tr("Classes and archives (*.class *.jar *.jad)"), classFilter,
+                               archiveFilter, tr("Game descriptors (*.jad)")});
     } else if (kind == FileKind::Archive) {
         dialog.setNameFilter(archiveFilter);
         dialog.setDefaultSuffix(QStringLiteral("jar"));
@@ -909,7 +1378,13 @@ std::optional<std::string> TForm1::chooseFile(bool save, FileKind kind) {
         dialog.setDefaultSuffix(QStringLiteral("class"));
     }
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!session_.fileName().empty()) {
+    const QString& lastFolder = lastFolder_;
+    if (save && session_.opened()) {
+        // The file's own name, in its folder, to keep or change.
+        dialog.selectFile(QFileInfo(fromPath(session_.fileName())).absoluteFilePath());
+    } else if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
+        dialog.setDirectory(lastFolder);
+    } else if (!session_.fileName().empty()) {
         dialog.setDirectory(QFileInfo(fromPath(session_.fileName())).absolutePath());
     }
     if (runDialog(dialog) != QDialog::Accepted)
@@ -927,7 +1402,7 @@ std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
     dialog.setObjectName(save ? QStringLiteral("poSave") : QStringLiteral("poOpen"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("PO files (*.po)"));
+    dialog.setNameFilter(tr("PO files (*.po)"));
     if (save)
         dialog.setDefaultSuffix(QStringLiteral("po"));
     dialog.selectFile(fromPath(suggested));
@@ -940,10 +1415,11 @@ std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
 }
 
 void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
-    QMessageBox box(QMessageBox::Information, kTitle, fromText(summary), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, kTitle, translatedMessage(fromText(summary)),
+                    QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     if (!details.empty())
-        box.setDetailedText(fromText(details));
+        box.setDetailedText(translatedMessage(fromText(details)));
     runDialog(box);
 }
 
@@ -958,6 +1434,7 @@ void TForm1::setWindowTitle(const std::string& title) {
 }
 
 void TForm1::setEditingEnabled(bool enabled) {
+    hiddenLine_ = -1;  // another file, or none
     ListBox1->setEnabled(enabled);
     Memo2->setEnabled(enabled);
     if (!enabled)
@@ -970,7 +1447,7 @@ void TForm1::repaintList() {
 }
 
 void TForm1::showStatus(const std::string& text) {
-    showNote(fromText(text));
+    showNote(translatedMessage(fromText(text)));
 }
 
 void TForm1::selectLine(size_t position) {
@@ -1026,6 +1503,8 @@ bool TForm1::storePendingTranslation() {
 
 void TForm1::showSessionState() {
     setWindowModified(session_.opened() && session_.modified());
+    Undo1->setEnabled(session_.canUndo());
+    Redo1->setEnabled(session_.canRedo());
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(selectedLine() < 0);
     showTranslatedCount();
@@ -1033,9 +1512,8 @@ void TForm1::showSessionState() {
     // A save may have made translations the lines' texts.
     showContext();
     if (session_.opened() && filter_->active()) {
-        shownCount_->setText(QStringLiteral("%1 of %2 shown")
-                                 .arg(filter_->rowCount())
-                                 .arg(session_.items().count()));
+        shownCount_->setText(
+            tr("%1 of %2 shown").arg(filter_->rowCount()).arg(session_.items().count()));
     } else {
         shownCount_->clear();
     }
@@ -1066,9 +1544,8 @@ void TForm1::showTranslatedCount() {
         translatedCount_->clear();
         return;
     }
-    translatedCount_->setText(QStringLiteral("%1 of %2 translated")
-                                  .arg(session_.translatedCount())
-                                  .arg(session_.items().count()));
+    translatedCount_->setText(
+        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count()));
 }
 
 void TForm1::showLineState() {
@@ -1083,22 +1560,21 @@ void TForm1::showLineState() {
     const auto position = static_cast<size_t>(line);
     const TranslationLength length =
         session_.measureTranslation(position, currentTranslation(position));
-    QString status = QStringLiteral("Line %1 of %2    Original: %3 bytes")
+    QString status = tr("Line %1 of %2    Original: %3 bytes")
                          .arg(position + 1)
                          .arg(session_.items().count())
                          .arg(length.originalBytes);
     if (length.translationChars > 0)
-        status += QStringLiteral("    Translation: %1 bytes").arg(length.translationBytes);
+        status += tr("    Translation: %1 bytes").arg(length.translationBytes);
     lineStatus_->setText(status);
 
     if (length.tooLongForClass()) {
-        lengthWarning_->setText(
-            QStringLiteral("Too long for a class file: %1 bytes, at most %2 fit")
-                .arg(length.translationBytes)
-                .arg(kMaxUtf8Bytes));
+        lengthWarning_->setText(tr("Too long for a class file: %1 bytes, at most %2 fit")
+                                    .arg(length.translationBytes)
+                                    .arg(kMaxUtf8Bytes));
     } else if (length.translationChars > 0 && length.muchLonger()) {
         lengthWarning_->setText(
-            QStringLiteral("The translation is %1 times as long as the original")
+            tr("The translation is %1 times as long as the original")
                 .arg(static_cast<double>(length.translationChars) /
                          static_cast<double>(std::max<size_t>(length.originalChars, 1)),
                      0, 'f', 1));
@@ -1150,7 +1626,11 @@ void TForm1::applyFilter() {
     guarded([this] {
         // What is typed goes into its line before that line may be hidden.
         const bool stored = storePendingTranslation();
+        steppedInFilter_ = false;
+        const int before = selectedLine();
         filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        if (selectedLine() < 0 && before >= 0)
+            hiddenLine_ = before;
         if (selectedLine() >= 0) {
             ListBox1->scrollTo(ListBox1->selectionModel()->selectedRows().first());
             if (stored)
@@ -1173,10 +1653,12 @@ void TForm1::stepShownLine(int step) {
     guarded([this, step] {
         if (!session_.opened())
             return;
+        if (QApplication::focusWidget() == FilterEdit)
+            steppedInFilter_ = true;
         storePendingTranslation();
         const int rows = filter_->rowCount();
         if (rows == 0) {
-            showNote(QStringLiteral("No line is shown."));
+            showNote(tr("No line is shown."));
             return;
         }
         const int line = selectedLine();

@@ -13,6 +13,9 @@
 
 class QAction;
 class QActionGroup;
+class QDragEnterEvent;
+class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,6 +32,7 @@ namespace lexorin {
 class ContextPane;
 class SpellChecker;
 class SpellHighlighter;
+class ReplaceBar;
 class StringListFilter;
 class StringListModel;
 
@@ -42,6 +46,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     const TranslationSession& session() const { return session_; }
     /// Opens `path` as if it had been chosen in the open dialog.
     void openFile(const QString& path);
+    /// The keyboard shortcuts as the Help menu lists them: each key with what it does.
+    QList<QPair<QString, QString>> shortcutList() const;
     /// The eleven lines of the guide that Help[Russian] shows.
     static QStringList guideLines();
     /// The program's icon, from its own resources: it shows without being installed.
@@ -51,6 +57,10 @@ class TForm1 : public QMainWindow, public WindowOperations {
     static constexpr const char* kSettingsApplication = "Lexorin";
 
     using QMainWindow::setWindowTitle;
+
+    /// The files opened last, the latest first (at most kMaxRecentFiles), from the settings.
+    static QStringList recentFiles();
+    static constexpr int kMaxRecentFiles = 10;
 
   public slots:
     // The session's commands, each first storing a translation still pending in Memo2.
@@ -62,7 +72,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void ExportPo1Click();
     void ImportPo1Click();
     void Exit1Click();
+    /// Opens the recent file `index` (0 the latest) of the File menu.
+    void openRecentFile(int index);
     void Help2Click();
+    /// Lists the keyboard shortcuts.
+    void Shortcuts1Click();
     void About1Click();
 
     // The Edit menu: finding lines, moving on, reusing translations.
@@ -78,13 +92,24 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void CopyOriginal1Click();
     /// The selected line's translation to every untranslated line with the same original.
     void ApplyToIdenticalTexts1Click();
-    /// Empties the filter field and shows every line.
+    /// Empties the filter field and "Untranslated Only"; the current line stays selected and in
+    /// view.
     void ClearFilter1Click();
     /// Checks every translation, counts the findings in the status bar, selects the first.
     void CheckTranslations1Click();
     /// The next / previous line shown whose translation fails a check, wrapping.
     void NextFinding1Click();
     void PreviousFinding1Click();
+    /// Takes back the last change to the translations, or does it again; the line it changed is
+    /// selected when the filter shows it.
+    void Undo1Click();
+    void Redo1Click();
+    /// Shows the find-and-replace bar, the focus in its find field.
+    void Replace1Click();
+    /// The replace bar's Replace: the selected line's translation, then on to the next line shown
+    /// whose translation holds the text. Replace All: every line shown; one step to undo.
+    void ReplaceOnceClick();
+    void ReplaceAllClick();
 
     // The string editor.
     void ListBox1Click();
@@ -93,6 +118,9 @@ class TForm1 : public QMainWindow, public WindowOperations {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // A class, an archive or a .jad dropped on the window opens as if chosen in the open dialog.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -167,6 +195,17 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// filter when it hides the line; the focus goes to the list.
     void goToLine(int position);
 
+    /// The class column as wide as its longest name, up to a third of the list (or as the user
+    /// made it); Original and Translation share the rest as the user last divided it.
+    void fitColumns();
+    /// A column resized by the user: the new division is kept.
+    void columnResized(int column, int newWidth);
+    /// The widest class name of the open archive, with the cell's margins.
+    void measureClassColumn();
+    /// Room for the widest "N of M shown" of the open file, so that the bar keeps its size
+    /// whether or not the count shows.
+    void reserveShownCount();
+
     /// Filters the list by the field and the toggle, keeping the selected line in view.
     void applyFilter();
     /// Selects the line shown at `row` (of the filtered list) and brings it into view.
@@ -175,6 +214,14 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void stepShownLine(int step);
     /// Moves to the next (`step` 1) or previous (-1) line shown with a finding, wrapping.
     void stepFinding(int step);
+    /// Return or Down in the filter field: the focus goes to the list, on the line F3 chose
+    /// since the filter last changed, else the first line shown.
+    void leaveFilterForList();
+    /// Undo (`undo`) or redo of the session, then the first line it changed selected.
+    void undoOrRedo(bool undo);
+    /// Escape in the translation box: it holds again what it held when it was entered (one edit
+    /// of the box, so its own Ctrl+Z brings the typing back).
+    void restoreTranslationBox();
     /// A short note for the user in the status bar, until the selection changes.
     void showNote(const QString& note);
 
@@ -187,6 +234,13 @@ class TForm1 : public QMainWindow, public WindowOperations {
     std::string currentTranslation(size_t position) const;
     /// The open dialog, or the save dialog for a file of `kind` when `save`.
     std::optional<std::string> chooseFile(bool save, FileKind kind);
+    /// Puts the open file first in the recent files and its folder as the one to open from.
+    void rememberOpenFile();
+    void updateRecentFilesMenu();
+    /// The one local file a drag carries, or an empty text.
+    static QString droppedFile(const QMimeData* data);
+    /// Drags over the boxes and the filter field: a file is the window's, not a text for them.
+    bool filterFileDrop(QEvent* event);
 
     TranslationSession session_{*this};
     StringListModel* model_ = nullptr;
@@ -196,6 +250,22 @@ class TForm1 : public QMainWindow, public WindowOperations {
     int commandDepth_ = 0;
     // What Memo2 was last filled with, in Windows-1251, until the user edits it.
     std::string shownTranslation_;
+    // Set by F3 / Shift+F3 while the filter field has the focus, until the filter changes: Return
+    // in the field then goes to that line.
+    bool steppedInFilter_ = false;
+    // The line that was selected when the filter hid it, or -1: clearing the filter selects it
+    // again, so the place is not lost.
+    int hiddenLine_ = -1;
+    // The columns: Original's part of the room Class leaves, Class's width as the user set it
+    // (0: by its content), and its content's width. Set while fitColumns resizes them itself.
+    double originalShare_ = 0.5;
+    int classColumnWidth_ = 0;
+    int classContentWidth_ = 0;
+    bool fittingColumns_ = false;
+    // The recent files and the last folder as the settings hold them: written only on a change,
+    // since opening the same file again must not cost a write of the settings.
+    QStringList recentFiles_;
+    QString lastFolder_;
     // A path to give the next open as the open dialog's answer.
     std::optional<std::string> pendingOpenPath_;
 
@@ -209,6 +279,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Exit1 = nullptr;
     QAction* Help2 = nullptr;
     QAction* About1 = nullptr;
+    QAction* Shortcuts1 = nullptr;
     QAction* Find1 = nullptr;
     QAction* FindNext1 = nullptr;
     QAction* FindPrevious1 = nullptr;
@@ -222,7 +293,12 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* PreviousFinding1 = nullptr;
     QMenu* SpellLanguage1 = nullptr;
     QActionGroup* spellLanguages_ = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* Replace1 = nullptr;
+    ReplaceBar* replaceBar_ = nullptr;
     QMenu* Open1 = nullptr;
+    QMenu* RecentFiles1 = nullptr;
     QMenu* Edit1 = nullptr;
     QMenu* Help1 = nullptr;
     QToolBar* ToolBar1 = nullptr;

@@ -55,6 +55,12 @@ int StringListFilter::rowOf(int position) const {
     return row.isValid() ? row.row() : -1;
 }
 
+Qt::ItemFlags StringListFilter::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
 bool StringListFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (sourceParent.isValid() || sourceRow < 0)
         return false;

@@ -30,6 +30,10 @@ class StringListFilter final : public QSortFilterProxyModel {
     /// The row that shows line `position`, or -1 when the filter hides it.
     int rowOf(int position) const;
 
+    /// Every line's flags are the same: the view asks for each row as it lays the list out, and
+    /// mapping each to its line would cost a lookup per row.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

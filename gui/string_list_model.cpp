@@ -9,6 +9,7 @@
 
 #include "text/shared_lines.h"
 
+#include "gui/message_texts.h"
 #include "gui/window_text.h"
 #include "text/text_kind.h"
 #include "translation/translation_session.h"
@@ -68,11 +69,11 @@ QVariant StringListModel::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
         case OriginalColumn:
-            return QStringLiteral("Original");
+            return tr("Original");
         case TranslationColumn:
-            return QStringLiteral("Translation");
+            return tr("Translation");
         case ClassColumn:
-            return QStringLiteral("Class");
+            return tr("Class");
         default:
             return {};
     }
@@ -114,7 +115,8 @@ QString StringListModel::note(size_t row) const {
     const std::string_view kind = describeTextKind(
         recordNames ? TextKind::RecordComponentNames : guessTextKind(session_.items().text(row)));
     if (!kind.empty())
-        notes << QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size()));
+        notes << translatedMessage(
+            QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
     return notes.join(u'\n');
 }
 
@@ -185,22 +187,19 @@ QString StringListModel::sharedNote(const SharedLine& line) {
     };
     QStringList notes;
     if (!line.uses.empty()) {
-        notes << QStringLiteral(
-                     "The class also uses this text as: %1. A translation changes only "
-                     "the text; the name stays as it is.")
+        notes << tr("The class also uses this text as: %1. A translation changes only "
+                    "the text; the name stays as it is.")
                      .arg(QString::fromStdString(describeNames(line.uses)));
     }
     if (!line.bootstrapMethods.empty()) {
-        notes << QStringLiteral(
-                     "The class also hands this text to %1 as a bootstrap argument: a "
-                     "translation changes it there too.")
+        notes << tr("The class also hands this text to %1 as a bootstrap argument: a "
+                    "translation changes it there too.")
                      .arg(joined(line.bootstrapMethods));
     }
     if (!line.unreadAttributes.empty()) {
-        notes << QStringLiteral(
-                     "The class holds attributes Lexorin cannot read, which may use this text "
-                     "too (%1): a translation goes into an entry of its own and leaves them "
-                     "as they are.")
+        notes << tr("The class holds attributes Lexorin cannot read, which may use this text "
+                    "too (%1): a translation goes into an entry of its own and leaves them "
+                    "as they are.")
                      .arg(joined(line.unreadAttributes));
     }
     return notes.join(u'\n');

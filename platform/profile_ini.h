@@ -34,6 +34,8 @@ class ProfileIni {
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
+    /// Whether the file has `section` (matched as readString matches it).
+    bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
     /// Sets `key` in `section` to `value`, written exactly as given. Section and key hold no
     /// "]", "=", CR or LF, and the value no CR or LF: they would change the file's lines.

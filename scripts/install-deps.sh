@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs, from Debian's packages, whatever of the build, test and packaging tools is missing.
 set -eu
-packages="build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+packages="build-essential cmake pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
 libbenchmark-dev libzip-dev zlib1g-dev libicu-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
 libcommons-lang3-java libguava-java xvfb xauth libhunspell-dev hunspell-ru hunspell-en-us
 dpkg-dev file librsvg2-bin appstream desktop-file-utils man-db"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "classfile/class_file.h"
 #include "text/line_text.h"
@@ -91,20 +92,32 @@ std::vector<SharedLine> sharedLines(const ClassFile& classFile, const StringList
         unread.push_back((attribute.layoutKnown ? "unreadable `" : "unknown attribute `") +
                          utf8TextAt(pool, attribute.nameIndex) + "`");
     }
+    // Lines naming one entry share its uses, and an entry may be named by thousands of String
+    // constants (each one a use): each entry's uses are gone through once.
+    std::unordered_map<int32_t, SharedLine> byEntry;
     std::vector<SharedLine> shared;
     for (size_t position = 0; position < list.count(); ++position) {
-        SharedLine line{position, {}, {}, unread, false};
-        for (const Utf8Use& use : uses.of(list.record(position).cpIndex)) {
-            if (use.kind == Utf8UseKind::BootstrapArgument) {
-                addOnce(line.bootstrapMethods, bootstrapMethodName(pool, use.bootstrapMethod));
-                line.recordComponentNames =
-                    line.recordComponentNames || isRecordBootstrap(pool, use.bootstrapMethod);
-            } else if (use.kind != Utf8UseKind::StringValue) {
-                addOnce(line.uses, use.kind);
+        const int32_t cpIndex = list.record(position).cpIndex;
+        auto [found, added] = byEntry.try_emplace(cpIndex);
+        SharedLine& entry = found->second;
+        if (added) {
+            entry.unreadAttributes = unread;
+            for (const Utf8Use& use : uses.of(cpIndex)) {
+                if (use.kind == Utf8UseKind::BootstrapArgument) {
+                    addOnce(entry.bootstrapMethods, bootstrapMethodName(pool, use.bootstrapMethod));
+                    entry.recordComponentNames =
+                        entry.recordComponentNames || isRecordBootstrap(pool, use.bootstrapMethod);
+                } else if (use.kind != Utf8UseKind::StringValue) {
+                    addOnce(entry.uses, use.kind);
+                }
             }
         }
-        if (!line.uses.empty() || !line.bootstrapMethods.empty() || !line.unreadAttributes.empty())
+        if (!entry.uses.empty() || !entry.bootstrapMethods.empty() ||
+            !entry.unreadAttributes.empty()) {
+            SharedLine line = entry;
+            line.position = position;
             shared.push_back(std::move(line));
+        }
     }
     return shared;
 }

@@ -202,6 +202,8 @@ class StoredValues {
         return ansiToUtf16(value);
     }
 
+    bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+
   private:
     const ProfileIni& ini_;
     SideFileEncoding encoding_;
@@ -224,6 +226,9 @@ void readRememberedOriginal(const StoredValues& values, std::string_view section
 }
 
 void readSection(const StoredValues& values, std::string_view section, StringList& list) {
+    // A class without translations yet: nothing to look up line by line.
+    if (!values.hasSection(section))
+        return;
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string key = std::to_string(position);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "archive/game_archive.h"
+#include "archive/jad_file.h"
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
@@ -49,6 +50,14 @@ std::string notLoadedText(const TranslationFile& file) {
     return text;
 }
 
+// Whether `path` names a .jad, by its extension in any case.
+bool isJadPath(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
+    return extension == ".jad";
+}
+
 }  // namespace
 
 TranslationSession::TranslationSession(WindowOperations& window, OutputFactory createOutput)
@@ -62,6 +71,19 @@ void TranslationSession::open() {
     std::optional<std::string> path = window_.chooseOpenFile();
     if (!path)
         return;
+    if (isJadPath(*path)) {
+        // A game is opened by its .jad as by the archive the .jad describes, found beside it.
+        std::string looked;
+        const std::filesystem::path archive = findJadArchive(*path, looked);
+        if (archive.empty()) {
+            window_.showMessageBox("No archive found for " +
+                                       std::filesystem::path(*path).filename().string() + ": " +
+                                       looked + ".",
+                                   "Error", MessageIcon::Error);
+            return;
+        }
+        path = archive.string();
+    }
     if (opened_)
         releaseClass();
     fileName_ = std::move(*path);
@@ -97,7 +119,8 @@ void TranslationSession::open() {
     window_.setEditingEnabled(true);
     window_.setWindowTitle(title());
     opened_ = true;
-    modified_ = false;
+    history_.clear();
+    closedModified_ = false;
     window_.repaintList();
     if (sideFileEncoding_ == SideFileEncoding::Utf8)
         window_.showStatus(std::filesystem::path(sideFilePath(fileName_)).filename().string() +
@@ -131,7 +154,7 @@ void TranslationSession::saveTo(const std::string& path) {
     window_.repaintList();
     // The side file beside the written file remembers what it now holds.
     file_->writeSideFile(sideFilePath(fileName_));
-    modified_ = false;
+    history_.markSaved();
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         *refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
     std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
@@ -144,9 +167,10 @@ void TranslationSession::saveTo(const std::string& path) {
 
 void TranslationSession::saveRussianText() {
     saveTranslations();
-    modified_ = false;
+    closedModified_ = false;
     if (!opened_)
         return;
+    history_.markSaved();
     window_.showStatus("Saved " +
                        std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
                        translationsText(translatedCount_));
@@ -177,9 +201,19 @@ void TranslationSession::importPo() {
     PoCatalog catalog = readPoFile(*path);
     const std::vector<PoUnit> units =
         file_->poUnits(std::filesystem::path(fileName_).filename().string());
+    // The import writes into the lines; what it changed becomes one step to undo.
+    const FileLines& lines = items();
+    std::vector<std::string> before(lines.count());
+    for (size_t position = 0; position < lines.count(); ++position)
+        before[position] = lines.record(position).translation;
     PoImportSummary summary = importPoCatalog(catalog, units);
-    if (summary.imported > 0)
-        modified_ = true;
+    TranslationStep step;
+    for (size_t position = 0; position < lines.count(); ++position) {
+        if (lines.record(position).translation != before[position])
+            step.push_back(
+                {position, std::move(before[position]), lines.record(position).translation});
+    }
+    history_.record(std::move(step));
     file_->checks().forget();
     recountTranslated();
     window_.repaintList();
@@ -196,7 +230,7 @@ bool TranslationSession::closeClass() {
 }
 
 bool TranslationSession::keepTranslationsAnswered() {
-    if (!modified_)
+    if (!modified())
         return true;
     switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
         case Answer::Cancel:
@@ -212,8 +246,10 @@ bool TranslationSession::keepTranslationsAnswered() {
 
 void TranslationSession::releaseClass() {
     window_.setWindowTitle(kProgramTitle);
+    closedModified_ = modified();
     opened_ = false;
     file_.reset();
+    history_.clear();
     signatureChoice_.reset();
     window_.setEditingEnabled(false);
     translatedCount_ = 0;
@@ -259,13 +295,76 @@ void TranslationSession::recountTranslated() {
 void TranslationSession::storeTranslation(size_t position, std::string text) {
     if (!opened_ || position >= items().count())
         return;
+    const std::string& translation = items().record(position).translation;
+    if (text == translation)
+        return;
+    history_.record({{position, translation, text}});
+    setTranslation(position, std::move(text));
+}
+
+void TranslationSession::setTranslation(size_t position, std::string text) {
     data& record = file_->lines().record(position);
-    if (text != record.translation)
-        modified_ = true;
     translatedCount_ += !text.empty();
     translatedCount_ -= !record.translation.empty();
     record.translation = std::move(text);
     file_->checks().lineChanged(position);
+}
+
+TranslationSession::Replaced TranslationSession::replaceInTranslations(
+    const std::vector<size_t>& positions, std::string_view find, std::string_view replacement,
+    ReplaceOptions options) {
+    Replaced replaced;
+    if (!opened_ || find.empty())
+        return replaced;
+    TranslationStep step;
+    for (size_t position : positions) {
+        if (position >= items().count())
+            continue;
+        std::string text = items().record(position).translation;
+        const size_t count = replaceInLineText(text, find, replacement, options);
+        if (count == 0)
+            continue;
+        replaced.occurrences += count;
+        ++replaced.lines;
+        step.push_back({position, items().record(position).translation, text});
+        setTranslation(position, std::move(text));
+    }
+    if (!step.empty()) {
+        history_.record(std::move(step));
+        window_.repaintList();
+    }
+    return replaced;
+}
+
+std::vector<size_t> TranslationSession::undo() {
+    if (!opened_)
+        return {};
+    const TranslationStep* step = history_.undo();
+    return step ? applyStep(*step, false) : std::vector<size_t>{};
+}
+
+std::vector<size_t> TranslationSession::redo() {
+    if (!opened_)
+        return {};
+    const TranslationStep* step = history_.redo();
+    return step ? applyStep(*step, true) : std::vector<size_t>{};
+}
+
+std::vector<size_t> TranslationSession::applyStep(const TranslationStep& step, bool forward) {
+    std::vector<size_t> changed;
+    changed.reserve(step.size());
+    // Backwards in reverse order, so that a step changing one line twice ends where it began.
+    for (size_t i = 0; i < step.size(); ++i) {
+        const TranslationChange& change = step[forward ? i : step.size() - 1 - i];
+        if (change.position >= items().count())
+            continue;
+        setTranslation(change.position, forward ? change.after : change.before);
+        changed.push_back(change.position);
+    }
+    std::ranges::sort(changed);
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    window_.repaintList();
+    return changed;
 }
 
 const Utf8CpInfo* TranslationSession::originalEntry(size_t position) const {
@@ -283,21 +382,19 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
     if (translation.empty() || !originalEntry(position))
         return 0;
     const std::string& original = lines.text(position);
-    size_t given = 0;
+    TranslationStep step;
     for (size_t line = 0; line < lines.count(); ++line) {
-        data& record = lines.record(line);
-        if (!record.translation.empty())
+        if (!lines.record(line).translation.empty())
             continue;
         // A line's text is its original as the class holds it, so equal texts are equal bytes.
         if (lines.text(line) == original && originalEntry(line)) {
-            record.translation = translation;
-            ++given;
+            step.push_back({line, {}, translation});
+            setTranslation(line, translation);
         }
     }
+    const size_t given = step.size();
     if (given > 0) {
-        modified_ = true;
-        translatedCount_ += given;
-        file_->checks().forget();
+        history_.record(std::move(step));
         window_.repaintList();
     }
     return given;

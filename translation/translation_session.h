@@ -18,7 +18,9 @@
 #include "text/translated_class.h"
 #include "text/translation_checks.h"
 #include "text/translation_length.h"
+#include "translation/text_replace.h"
 #include "translation/translation_file.h"
+#include "translation/translation_history.h"
 
 namespace lexorin {
 
@@ -80,7 +82,9 @@ class TranslationSession {
 
     // The commands of the File menu.
     /// Asks about unsaved translations first; the open class is closed only once another file
-    /// was chosen, so cancelling the open dialog keeps it as it was.
+    /// was chosen, so cancelling the open dialog keeps it as it was. A `.jad` chosen opens the
+    /// archive it describes beside it (findJadArchive); when there is none the user is told
+    /// what was looked for and the open file stays open.
     void open();
     /// Save and Save As store the translations only once the target is known to be writable,
     /// and replace the target only with a whole class or archive; on any failure the user is
@@ -112,10 +116,30 @@ class TranslationSession {
     void saveTranslations();
     void loadTranslations();
 
-    /// Stores the text typed for `position` as leaving the translation box does: sets `modified`
-    /// when it differs from the line's translation. Nothing while no class is open or for a
+    /// Stores the text typed for `position` as leaving the translation box does: one step to
+    /// undo when it differs from the line's translation. Nothing while no class is open or for a
     /// position outside the list.
     void storeTranslation(size_t position, std::string text);
+
+    /// What a replace in the translations did.
+    struct Replaced {
+        size_t occurrences = 0;
+        size_t lines = 0;
+    };
+    /// Replaces `find` by `replacement` (line texts) in the translations of the lines at
+    /// `positions` (the lines the filter shows, or the selected one): one step to undo. Lines
+    /// without a translation, and positions outside the list, are left alone.
+    Replaced replaceInTranslations(const std::vector<size_t>& positions, std::string_view find,
+                                   std::string_view replacement, ReplaceOptions options);
+
+    /// Takes back the last change to the translations (one typed translation, one Apply to
+    /// Identical Texts, one Replace All, one PO import): its lines get their translations back.
+    /// The positions it changed, in list order; none when there is nothing to undo.
+    std::vector<size_t> undo();
+    /// Does the last change undone again; the positions it changed.
+    std::vector<size_t> redo();
+    bool canUndo() const { return opened_ && history_.canUndo(); }
+    bool canRedo() const { return opened_ && history_.canRedo(); }
     /// Gives the translation of line `position` to every untranslated line whose original is
     /// the same text as the class holds it (the same bytes); sets `modified` when it gave any.
     /// Returns how many lines it gave it to: none for an untranslated or unknown position.
@@ -125,7 +149,9 @@ class TranslationSession {
 
     const std::string& fileName() const { return fileName_; }
     bool opened() const { return opened_; }
-    bool modified() const { return modified_; }
+    /// Whether the translations differ from those last saved (or read): undoing back to the
+    /// saved state clears it.
+    bool modified() const { return opened_ ? !history_.atSavedState() : closedModified_; }
     /// The open class; for an archive, its first loaded class. None when nothing is open.
     const ClassFile* classFile() const;
     /// The lines of every unit, one after the other.
@@ -179,12 +205,20 @@ class TranslationSession {
     /// Closes the open class without asking.
     void releaseClass();
     void recountTranslated();
+    /// Sets line `position`'s translation, keeping the count of translated lines.
+    void setTranslation(size_t position, std::string text);
+    /// Applies `step` forwards (redo) or backwards (undo); the positions changed.
+    std::vector<size_t> applyStep(const TranslationStep& step, bool forward);
 
     WindowOperations& window_;
     OutputFactory createOutput_;
     std::string fileName_;
     bool opened_ = false;
-    bool modified_ = false;
+    /// The changes to the translations since the file was opened, for undo and redo.
+    TranslationHistory history_;
+    /// What modified() says once the file was closed: a close without saving leaves the flag
+    /// set until Save Russian Text or the next open.
+    bool closedModified_ = false;
     std::unique_ptr<TranslationFile> file_;
     /// Set once the user chose to leave the open archive's signature out.
     std::optional<SignatureHandling> signatureChoice_;

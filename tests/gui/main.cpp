@@ -8,6 +8,11 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests read the English texts; only the test of the system's locale keeps its own.
+    if (qEnvironmentVariableIsEmpty("LEXORIN_TEST_SYSTEM_LOCALE")) {
+        qputenv("LC_ALL", "C");
+        qputenv("LANG", "C");
+    }
     // The offscreen platform warns of every window it cannot size by hints.
     static const QtMessageHandler defaultHandler = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext& context, const QString& message) {

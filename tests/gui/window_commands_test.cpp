@@ -44,8 +44,9 @@ TEST_F(WindowTest, OpenDialogTakesClassesAndArchivesSaveDialogAddsTheClassExtens
     EXPECT_TRUE(open.owned);
     EXPECT_EQ(open.acceptMode, QFileDialog::AcceptOpen);
     EXPECT_EQ(open.fileMode, QFileDialog::AnyFile);
-    EXPECT_EQ(open.nameFilters, (QStringList{"Classes and archives (*.class *.jar)",
-                                             "Class files (*.class)", "Java archives (*.jar)"}));
+    EXPECT_EQ(open.nameFilters,
+              (QStringList{"Classes and archives (*.class *.jar *.jad)", "Class files (*.class)",
+                           "Java archives (*.jar)", "Game descriptors (*.jad)"}));
     ASSERT_TRUE(window.session().opened());
     EXPECT_EQ(shownTitle(), "[" + qs(path) + "] - Lexorin");
 
@@ -59,6 +60,7 @@ TEST_F(WindowTest, OpenDialogTakesClassesAndArchivesSaveDialogAddsTheClassExtens
     EXPECT_EQ(save.nameFilters, QStringList{"Class files (*.class)"});
     EXPECT_EQ(save.defaultSuffix, "class");
     EXPECT_FALSE(save.confirmOverwrite);
+    EXPECT_EQ(save.suggestedFile, qs(path)) << "the current name, to keep or change";
     EXPECT_EQ(window.session().fileName(), (dir / "Copy.class").string());
     EXPECT_EQ(classTexts(dir / "Copy.class"), std::vector<std::string>{"Play"});
 }

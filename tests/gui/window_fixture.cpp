@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -36,6 +37,10 @@ int FakeDialogs::run(QDialog& dialog) {
         seen.nameFilters = files->nameFilters();
         seen.defaultSuffix = files->defaultSuffix();
         seen.confirmOverwrite = !files->testOption(QFileDialog::DontConfirmOverwrite);
+        seen.directory = files->directory().absolutePath();
+        const QStringList suggested = files->selectedFiles();
+        if (!suggested.isEmpty() && QFileInfo(suggested.first()).isFile())
+            seen.suggestedFile = suggested.first();
         shown.push_back(seen);
         if (replies.empty() || (replies.front().kind != Reply::Kind::ChooseFile &&
                                 replies.front().kind != Reply::Kind::CancelFile)) {

@@ -42,6 +42,9 @@ struct ShownDialog {
     QStringList nameFilters;
     QString defaultSuffix;
     bool confirmOverwrite = true;
+    /// Where the dialog starts, and the file it suggests (none: empty).
+    QString directory;
+    QString suggestedFile;
 };
 
 /// How the next dialog is answered.
