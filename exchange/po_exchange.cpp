@@ -167,8 +167,12 @@ std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIn
     const Utf8CpInfo* entry = classFile.pool().utf8At(cpIndex);
     if (!entry)
         return std::nullopt;
+    return poTextOf(entry->bytes());
+}
+
+std::optional<std::string> poTextOf(std::string_view classUtf8) {
     std::u16string units;
-    if (!decodeModifiedUtf8(entry->bytes(), units))
+    if (!decodeModifiedUtf8(classUtf8, units))
         return std::nullopt;
     std::string text;
     text.reserve(units.size());
@@ -194,12 +198,16 @@ namespace {
 // Whether the class holds the original that line `position` shows; not while it holds what a
 // save wrote in its place (the line then shows the original the side file remembered).
 bool holdsOriginal(const PoUnit& unit, size_t position) {
+    if (!unit.classFile)
+        return true;  // a resource's lines show its texts, in the class's own form
     Utf8CpInfo* entry = unit.classFile->pool().utf8At(unit.lines->record(position).cpIndex);
     return !entry || entry->text() == unit.lines->text(position);
 }
 
 // The original of line `position` as a msgid, in UTF-8; see originalText.
 std::optional<std::string> lineOriginal(const PoUnit& unit, size_t position) {
+    if (!unit.classFile)
+        return poTextOf(unit.lines->text(position));
     if (holdsOriginal(unit, position))
         return originalText(*unit.classFile, unit.lines->record(position).cpIndex);
     return ansiToUtf8(unit.lines->text(position));
@@ -221,7 +229,9 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
     catalog.header = header(projectName);
     for (const PoUnit& unit : units) {
         const std::string reference = oneLine(unit.name);
-        const std::vector<LineContext> contexts = lineContexts(*unit.classFile, *unit.lines);
+        const std::vector<LineContext> contexts =
+            unit.classFile ? lineContexts(*unit.classFile, *unit.lines)
+                           : std::vector<LineContext>(unit.lines->count());
         for (size_t position = 0; position < unit.lines->count(); ++position) {
             const data& record = unit.lines->record(position);
             std::string key = unit.keyPrefix + std::to_string(position);
@@ -241,9 +251,12 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                 message.fuzzy = true;
                 summary.fuzzy.push_back(key);
             }
-            const size_t size = originalSize(unit, position);
-            message.extractedComments = "Size in the class file: " + std::to_string(size) +
-                                        " bytes\n" + contextComments(unit, contexts[position]);
+            // A resource's text has no class-file size to keep to.
+            if (unit.classFile)
+                message.extractedComments =
+                    "Size in the class file: " + std::to_string(originalSize(unit, position)) +
+                    " bytes\n";
+            message.extractedComments += contextComments(unit, contexts[position]);
             message.references.push_back(reference);
             message.context = std::move(key);
             message.id = std::move(*original);

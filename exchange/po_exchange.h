@@ -17,14 +17,15 @@ namespace lexorin {
 
 class ClassFile;
 
-/// One class taking part in an export or import.
+/// One class, or one text resource of an archive, taking part in an export or import.
 struct PoUnit {
     /// Names the class in the reference comments, in UTF-8: its file name, or its entry.
     std::string name;
     /// Put before each position to make a line's key: empty for a lone class, "<entry>:" for a
     /// class of an archive.
     std::string keyPrefix;
-    /// Holds the originals: the CONSTANT_Utf8 entries the lines' records name.
+    /// Holds the originals: the CONSTANT_Utf8 entries the lines' records name. None for a
+    /// resource, whose lines show its texts themselves.
     const ClassFile* classFile = nullptr;
     /// The lines; an import stores its translations in their records.
     StringList* lines = nullptr;
@@ -33,6 +34,8 @@ struct PoUnit {
 /// The original a line shows, in standard UTF-8, as its CONSTANT_Utf8 entry holds it in full.
 /// None when a PO file cannot hold it: U+0000, a lone surrogate, malformed bytes.
 std::optional<std::string> originalText(const ClassFile& classFile, int32_t cpIndex);
+/// The same for text in the class's own form (a resource's line text).
+std::optional<std::string> poTextOf(std::string_view classUtf8);
 
 /// What an export left out or marked.
 struct PoExportSummary {

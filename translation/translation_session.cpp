@@ -10,6 +10,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
+#include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
@@ -118,9 +119,10 @@ void TranslationSession::saveAs() {
 }
 
 void TranslationSession::saveTo(const std::string& path) {
-    std::optional<std::vector<size_t>> refused = writeFile(path);
-    if (!refused)
+    std::optional<FileWrite> written = writeFile(path);
+    if (!written)
         return;
+    const std::vector<size_t>* refused = &written->refused;
     if (path != fileName_) {
         fileName_ = path;
         window_.setWindowTitle(title());
@@ -137,7 +139,7 @@ void TranslationSession::saveTo(const std::string& path) {
     if (!refused->empty())
         status += ", " + std::to_string(refused->size()) + " refused";
     window_.showStatus(status);
-    reportRefused(*refused);
+    reportRefused(*refused, written->resourceRefusals);
 }
 
 void TranslationSession::saveRussianText() {
@@ -221,6 +223,8 @@ std::vector<SharedLine> TranslationSession::sharedLines() const {
         return {};
     std::vector<SharedLine> lines;
     for (const TranslationUnit& unit : file_->units()) {
+        if (!unit.classFile)
+            continue;  // a resource's texts are nothing else
         for (SharedLine line : lexorin::sharedLines(*unit.classFile, *unit.lines)) {
             line.position += unit.first;
             lines.push_back(std::move(line));
@@ -241,7 +245,11 @@ void TranslationSession::loadTranslations() {
 }
 
 const ClassFile* TranslationSession::classFile() const {
-    return units().empty() ? nullptr : units().front().classFile;
+    for (const TranslationUnit& unit : units()) {
+        if (unit.classFile)
+            return unit.classFile;
+    }
+    return nullptr;
 }
 
 void TranslationSession::recountTranslated() {
@@ -276,7 +284,7 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         return 0;
     FileLines& lines = file_->lines();
     const std::string translation = lines.record(position).translation;
-    if (translation.empty() || !originalEntry(position))
+    if (translation.empty() || !holdsOriginalText(position))
         return 0;
     const std::string original = originalBytes(position);
     size_t given = 0;
@@ -285,7 +293,7 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         if (!record.translation.empty())
             continue;
         // Equal bytes show equal texts, so most lines are told apart without their bytes.
-        if (lines.text(line) == lines.text(position) && originalEntry(line) &&
+        if (lines.text(line) == lines.text(position) && holdsOriginalText(line) &&
             originalBytes(line) == original) {
             record.translation = translation;
             ++given;
@@ -302,6 +310,8 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
 std::u16string TranslationSession::originalText(size_t position) const {
     if (position >= items().count())
         return {};
+    if (unitAt(position).resource)
+        return utf16FromLineText(items().text(position));
     if (const Utf8CpInfo* entry = originalEntry(position)) {
         // As the line's text is made: up to the first zero byte.
         const std::string_view bytes = entry->bytes();
@@ -322,15 +332,21 @@ TranslationLength TranslationSession::measureTranslation(size_t position,
                                        withLineBreaksOf(translation, bytes));
 }
 
+bool TranslationSession::holdsOriginalText(size_t position) const {
+    return unitAt(position).resource || originalEntry(position);
+}
+
 std::string TranslationSession::originalBytes(size_t position) const {
     const std::string& original = items().text(position);
+    if (unitAt(position).resource)
+        return original;  // a resource's line texts are the class's own form already
     Utf8CpInfo* entry = unitAt(position).classFile->pool().utf8At(items().record(position).cpIndex);
     // The entry shows another text once the class holds what an earlier save wrote there.
     return entry && entry->text() == original ? std::string(entry->bytes())
                                               : encodeClassUtf8(original);
 }
 
-std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::string& path) {
+std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) {
     SignatureHandling signature = signatureChoice_.value_or(SignatureHandling::Keep);
     const bool asked = !signatureChoice_ && file_->signedFor(path);
     if (asked) {
@@ -364,10 +380,22 @@ std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::stri
     file_->noteWritten(result.applied);
     if (!result.message.empty())  // the archive is saved, its .jad is not
         window_.showMessageBox(result.message, "Error", MessageIcon::Error);
-    return std::move(result.refused);
+    return result;
 }
 
-void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
+void TranslationSession::reportRefused(std::vector<size_t> refused,
+                                       const std::vector<ResourceRefusal>& resourceRefusals) {
+    if (!resourceRefusals.empty()) {
+        std::string text = "These translations could not be written into their resources:";
+        for (size_t i = 0; i < resourceRefusals.size() && i < kMaxListedLines; ++i) {
+            const ResourceRefusal& refusal = resourceRefusals[i];
+            text += "\n" + unitAt(refusal.position).entryName + ": " + refusal.reason;
+        }
+        if (resourceRefusals.size() > kMaxListedLines)
+            text += "\nand " + std::to_string(resourceRefusals.size() - kMaxListedLines) + " more";
+        window_.showMessageBox(text, "Error", MessageIcon::Error);
+        std::erase_if(refused, [&](size_t position) { return unitAt(position).resource; });
+    }
     if (refused.empty())
         return;
     std::string text =
@@ -385,6 +413,25 @@ void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
     }
     text += ". Shorten them and save again.";
     window_.showMessageBox(text, "Error", MessageIcon::Error);
+}
+
+bool TranslationSession::canWriteAsUtf8(size_t position) const {
+    if (!opened_ || position >= items().count())
+        return false;
+    const ArchiveResource* entry = unitAt(position).resource;
+    return entry && entry->resource.kind() == ResourceKind::Lines &&
+           entry->resource.encoding() != LinesEncoding::Utf8;
+}
+
+bool TranslationSession::writesAsUtf8(size_t position) const {
+    return canWriteAsUtf8(position) && unitAt(position).resource->writesAsUtf8();
+}
+
+void TranslationSession::setWritesAsUtf8(size_t position, bool utf8) {
+    if (!canWriteAsUtf8(position) || writesAsUtf8(position) == utf8)
+        return;
+    unitAt(position).resource->encoding = utf8 ? "UTF-8" : "";
+    modified_ = true;
 }
 
 std::string TranslationSession::title() const {

@@ -148,18 +148,33 @@ class TranslationSession {
     const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
+    /// Whether line `position` belongs to a file of lines that can be written in UTF-8 instead
+    /// of its own encoding (an ASCII or Windows-1251 text resource).
+    bool canWriteAsUtf8(size_t position) const;
+    /// Whether the entry of line `position` is to be written in UTF-8.
+    bool writesAsUtf8(size_t position) const;
+    /// Chooses how the entry of line `position` is written; remembered in the side file (the
+    /// entry's `encoding` key), so it counts as a change to save. Nothing for a line whose entry
+    /// has no such choice.
+    void setWritesAsUtf8(size_t position, bool utf8);
     /// `translation` (ANSI) measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
   private:
-    /// Writes the file with its translations to `path`. The positions whose translations were
-    /// refused, or none when the file was not written (the user has been told why).
-    std::optional<std::vector<size_t>> writeFile(const std::string& path);
+    /// Writes the file with its translations to `path`. What the write did (its refused
+    /// positions), or none when the file was not written (the user has been told why).
+    std::optional<FileWrite> writeFile(const std::string& path);
     /// Save and Save As: writes the file to `path`, then its side file; `path` becomes the
     /// file's name once written.
     void saveTo(const std::string& path);
-    void reportRefused(const std::vector<size_t>& refused);
+    /// Names the refused lines: those of classes as too long, those of resources with their
+    /// reasons.
+    void reportRefused(std::vector<size_t> refused,
+                       const std::vector<ResourceRefusal>& resourceRefusals);
+    /// Whether the line's original is known as its file holds it: a class entry's, or a
+    /// resource's text.
+    bool holdsOriginalText(size_t position) const;
     /// The class file's bytes of the original line `position` shows: its entry's, or, while the
     /// class holds what a save wrote in its place, the remembered original's.
     std::string originalBytes(size_t position) const;
