@@ -210,7 +210,8 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
 void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
     const ZipRecord& record = directory_->records[index];
     // Only what fits the limits and the archive's budget is looked at; the rest stays as it is.
-    if (record.size == 0 || record.recordOnly || record.size > limits.resourceBytes ||
+    if (!TextResource::mayBeResource(record.name) || record.size == 0 || record.recordOnly ||
+        record.size > limits.resourceBytes ||
         record.size >
             limits.totalClassBytes - std::min<uint64_t>(inflatedBytes_, limits.totalClassBytes) ||
         record.size / kMaxDeflateRatio > record.compressedSize)

@@ -167,15 +167,17 @@ bool choosesUtf8(std::string_view choice) {
     return choice.size() == 5 && endsWithFolded(choice, "utf-8");
 }
 
-std::optional<TextResource> TextResource::recognise(std::string_view entryName,
-                                                    std::vector<uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxResourceBytes || endsWithFolded(entryName, ".class"))
-        return std::nullopt;
+bool TextResource::mayBeResource(std::string_view entryName) {
     std::string folded(entryName.substr(0, 9));
     std::ranges::transform(folded, folded.begin(),
                            [](char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; });
-    if (folded == "META-INF/")
-        return std::nullopt;  // the manifest and signatures are the archive's, not the game's
+    return folded != "META-INF/" && !endsWithFolded(entryName, ".class");
+}
+
+std::optional<TextResource> TextResource::recognise(std::string_view entryName,
+                                                    std::vector<uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > kMaxResourceBytes || !mayBeResource(entryName))
+        return std::nullopt;
     TextResource resource;
     resource.bytes_ = std::move(bytes);
     // A table's lengths hold zero bytes no text file has, so the two never compete; a count

@@ -49,6 +49,10 @@ class TextResource {
     /// The resource `bytes` hold, when they are one: never for an entry under META-INF/ or a
     /// class, never for bytes that look binary. `entryName` only decides whether a file of
     /// properties may be one (its name must end in ".properties").
+    /// Whether an entry so named may be a text resource at all: not a class, nothing under
+    /// META-INF/ (the manifest and signatures are the archive's, not the game's). Asked before
+    /// the entry is inflated.
+    static bool mayBeResource(std::string_view entryName);
     static std::optional<TextResource> recognise(std::string_view entryName,
                                                  std::vector<uint8_t> bytes);
 
