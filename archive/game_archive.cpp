@@ -220,8 +220,9 @@ void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
     if (!readZipEntry(bytes_, record, false, bytes, inflatedBytes_).empty())
         return;
     std::optional<TextResource> resource = TextResource::recognise(record.name, std::move(bytes));
-    if (!resource)
+    if (!resource || resource->textCount() > limits.resourceTexts - resourceTexts_)
         return;
+    resourceTexts_ += resource->textCount();
     ArchiveResource& entry = resources_.emplace_back(std::move(*resource));
     entry.entryName = record.name;
     entry.entryIndex = index;

@@ -27,6 +27,8 @@ inline constexpr size_t kMaxArchiveSize = 256u * 1024 * 1024;
 inline constexpr size_t kMaxArchiveInflation = 1024u * 1024 * 1024;
 /// The largest entry inflated to see whether it is a text resource; a game's texts take far less.
 inline constexpr size_t kMaxResourceEntrySize = 16u * 1024 * 1024;
+/// The most texts the text resources of one archive offer together.
+inline constexpr size_t kMaxResourceTexts = 1000000;
 
 /// Bounds on what reading one archive may take; the defaults suit real games.
 struct ArchiveLimits {
@@ -35,6 +37,9 @@ struct ArchiveLimits {
     size_t classBytes;
     /// Per entry inflated to see whether it is a text resource.
     size_t resourceBytes = kMaxResourceEntrySize;
+    /// The most texts all text resources of one archive offer together; a resource that would
+    /// pass it is left alone. Each text is a line of the list, which takes some hundred bytes.
+    size_t resourceTexts = kMaxResourceTexts;
     /// Every byte inflated from class entries and from entries that might be text resources.
     size_t totalClassBytes = kMaxArchiveInflation;
     ArchiveLimits();
@@ -204,6 +209,8 @@ class GameArchive {
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;
     std::vector<ArchiveResource> resources_;
+    /// The texts of resources_ together.
+    size_t resourceTexts_ = 0;
     std::vector<std::string> signatureEntries_;
     uint64_t inflatedBytes_ = 0;
 };

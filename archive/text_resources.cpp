@@ -15,7 +15,10 @@ constexpr size_t kMaxRecordBytes = 65535;
 constexpr size_t kMaxResourceBytes = UINT32_MAX;
 // Fewer bytes than this per text and the entry is more likely data (digits of a map, flags)
 // than words; it also bounds the memory a line of the list takes per byte of the entry.
-constexpr size_t kMinBytesPerText = 5;
+constexpr size_t kMinBytesPerText = 6;
+// No more texts than a class may hold: a game splits its texts long before, and the list of one
+// entry stays one modest allocation.
+constexpr size_t kMaxTexts = 65535;
 // A table may hold a few control characters (formatting marks some games embed), no more than
 // one in this many characters.
 constexpr size_t kControlShare = 16;
@@ -197,7 +200,8 @@ std::optional<TextResource> TextResource::recognise(std::string_view entryName,
 }
 
 bool TextResource::holdsTexts() const {
-    return !spans_.empty() && bytes_.size() / spans_.size() >= kMinBytesPerText;
+    return !spans_.empty() && spans_.size() <= kMaxTexts &&
+           bytes_.size() / spans_.size() >= kMinBytesPerText;
 }
 
 std::string_view TextResource::spanBytes(const Span& span) const {
@@ -230,7 +234,7 @@ bool TextResource::readTable(size_t countBytes) {
         ++records;
         texts += length > 0;
     }
-    if (at != size || (countBytes > 0 && records != count) || texts == 0 ||
+    if (at != size || (countBytes > 0 && records != count) || texts == 0 || texts > kMaxTexts ||
         size / texts < kMinBytesPerText)
         return false;
     spans_.reserve(texts);
@@ -334,6 +338,8 @@ bool TextResource::readProperties() {
             return false;
         if (!value->empty())
             spans.push_back(span);
+        if (spans.size() > kMaxTexts)
+            return false;
     }
     spans_ = std::move(spans);
     return true;
@@ -391,7 +397,7 @@ bool TextResource::readLines() {
             start = end + 1;
         }
         if (pass == 0) {
-            if (count == 0 || text.size() / count < kMinBytesPerText)
+            if (count == 0 || count > kMaxTexts || text.size() / count < kMinBytesPerText)
                 return false;
             spans_.reserve(count);
         }

@@ -95,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     ArchiveLimits limits;
     limits.classBytes = 1024u * 1024;
     limits.resourceBytes = 1024u * 1024;
+    limits.resourceTexts = 65535;
     limits.totalClassBytes = 4u * 1024 * 1024;
     live = 0;
     peak = 0;

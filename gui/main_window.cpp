@@ -32,12 +32,12 @@
 #include <exception>
 #include <utility>
 
-#include "gui/window_text.h"
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
+#include "gui/window_text.h"
 #include "text/translatable_strings.h"
 
 namespace lexorin {
@@ -166,6 +166,15 @@ void TForm1::createActions() {
         action("ApplyToIdenticalTexts1", QStringLiteral("Apply to &Identical Texts"),
                &TForm1::ApplyToIdenticalTexts1Click);
     ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    // A file of lines in ASCII or Windows-1251 cannot carry every translation; its entry may be
+    // written in UTF-8 instead (the game must then read it so).
+    WriteEntryAsUtf81 = new QAction(QStringLiteral("Write Entry as &UTF-8"), this);
+    WriteEntryAsUtf81->setObjectName(QStringLiteral("WriteEntryAsUtf81"));
+    WriteEntryAsUtf81->setCheckable(true);
+    WriteEntryAsUtf81->setEnabled(false);
+    WriteEntryAsUtf81->setToolTip(
+        QStringLiteral("Write the selected line's text file in UTF-8 instead of its own encoding"));
+    connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
 }
 
 void TForm1::createMenus() {
@@ -194,6 +203,8 @@ void TForm1::createMenus() {
     Edit1->addAction(NextUntranslated1);
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
+    Edit1->addSeparator();
+    Edit1->addAction(WriteEntryAsUtf81);
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -587,6 +598,15 @@ void TForm1::ApplyToIdenticalTexts1Click() {
     }
 }
 
+void TForm1::WriteEntryAsUtf81Click(bool checked) {
+    runCommand([&] {
+        const int line = selectedLine();
+        if (line >= 0)
+            session_.setWritesAsUtf8(static_cast<size_t>(line), checked);
+    });
+    showLineState();
+}
+
 void TForm1::FormShow() {
     Help2Click();
 }
@@ -877,6 +897,9 @@ void TForm1::showTranslatedCount() {
 
 void TForm1::showLineState() {
     const int line = selectedLine();
+    const bool choosable = line >= 0 && session_.canWriteAsUtf8(static_cast<size_t>(line));
+    WriteEntryAsUtf81->setEnabled(choosable);
+    WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
     if (line < 0 || !session_.opened()) {
         lineStatus_->clear();
         lengthWarning_->clear();

@@ -73,6 +73,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void CopyOriginal1Click();
     /// The selected line's translation to every untranslated line with the same original.
     void ApplyToIdenticalTexts1Click();
+    /// Chooses whether the selected line's text resource is written in UTF-8.
+    void WriteEntryAsUtf81Click(bool checked);
     /// Empties the filter field and shows every line.
     void ClearFilter1Click();
 
@@ -192,6 +194,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* NextUntranslated1 = nullptr;
     QAction* CopyOriginal1 = nullptr;
     QAction* ApplyToIdenticalTexts1 = nullptr;
+    QAction* WriteEntryAsUtf81 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* Edit1 = nullptr;
     QMenu* Help1 = nullptr;
