@@ -122,7 +122,7 @@ void TranslationSession::saveTo(const std::string& path) {
     std::optional<FileWrite> written = writeFile(path);
     if (!written)
         return;
-    const std::vector<size_t>* refused = &written->refused;
+    const std::vector<size_t>& refused = written->refused;
     if (path != fileName_) {
         fileName_ = path;
         window_.setWindowTitle(title());
@@ -132,14 +132,14 @@ void TranslationSession::saveTo(const std::string& path) {
     file_->writeSideFile(sideFilePath(fileName_));
     modified_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
-        *refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
+        refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
     std::string status = "Saved " +
                          utf8ToAnsi(std::filesystem::path(fileName_).filename().string()) + ": " +
                          translationsText(translatedCount_ - refusedTranslations);
-    if (!refused->empty())
-        status += ", " + std::to_string(refused->size()) + " refused";
+    if (!refused.empty())
+        status += ", " + std::to_string(refused.size()) + " refused";
     window_.showStatus(status);
-    reportRefused(*refused, written->resourceRefusals);
+    reportRefused(refused, written->resourceRefusals);
 }
 
 void TranslationSession::saveRussianText() {
