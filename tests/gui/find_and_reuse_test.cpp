@@ -63,10 +63,11 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(items, (QStringList{"&Find Ctrl+F", "Find &Next F3", "Find &Previous Shift+F3",
-                                  "&Untranslated Only ", "-",
-                                  "Store and &Go to Next Untranslated Ctrl+Return",
-                                  "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I"}));
+    EXPECT_EQ(items,
+              (QStringList{
+                  "&Find Ctrl+F", "Find &Next F3", "Find &Previous Shift+F3", "&Untranslated Only ",
+                  "-", "Store and &Go to Next Untranslated Ctrl+Return", "&Copy Original Ctrl+B",
+                  "Apply to &Identical Texts Ctrl+I", "-", "Write Entry as &UTF-8 "}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {
