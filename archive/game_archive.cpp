@@ -6,12 +6,14 @@
 #include <list>
 
 #include "archive/jad_file.h"
+#include "archive/section_names.h"
 #include "archive/zip_reader.h"
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
+#include "text/line_breaks.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
 
@@ -87,6 +89,34 @@ std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& name
 
 ArchiveLimits::ArchiveLimits() : classBytes(kMaxClassFileSize) {}
 
+ArchiveResource::ArchiveResource(TextResource resource) : resource(std::move(resource)) {}
+
+std::optional<std::string> resourceTextToStore(const ArchiveResource& entry, size_t position) {
+    const data& record = entry.strings.record(position);
+    const std::string own = entry.resource.text(position);
+    // The line shows another text than the entry's once the entry holds what an earlier save
+    // wrote in place of the original the side file remembers.
+    const bool holdsOriginal = own == entry.strings.text(position);
+    if (!record.translation.empty())
+        return withLineBreaksOf(record.translation,
+                                holdsOriginal ? own : entry.strings.text(position));
+    if (!holdsOriginal)
+        return entry.strings.text(position);  // the translation was emptied: the original goes back
+    return std::nullopt;
+}
+
+namespace {
+
+bool holdsResourceTextToStore(const ArchiveResource& entry) {
+    for (size_t position = 0; position < entry.strings.count(); ++position) {
+        if (resourceTextToStore(entry, position))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ArchiveClass::ArchiveClass() = default;
 ArchiveClass::ArchiveClass(ArchiveClass&&) noexcept = default;
 ArchiveClass& ArchiveClass::operator=(ArchiveClass&&) noexcept = default;
@@ -140,8 +170,10 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
         entryNames_.push_back(record.name);
-        if (!endsWith(record.name, ".class"))
+        if (!endsWith(record.name, ".class")) {
+            readResource(index, limits);
             continue;
+        }
         ArchiveClass entry;
         entry.entryName = record.name;
         entry.entryIndex = index;
@@ -174,6 +206,30 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
     return true;
 }
 
+void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
+    const ZipRecord& record = directory_->records[index];
+    // Only what fits the limits and the archive's budget is looked at; the rest stays as it is.
+    if (!TextResource::mayBeResource(record.name) || record.size == 0 || record.recordOnly ||
+        record.size > limits.resourceBytes ||
+        record.size >
+            limits.totalClassBytes - std::min<uint64_t>(inflatedBytes_, limits.totalClassBytes) ||
+        record.size / kMaxDeflateRatio > record.compressedSize)
+        return;
+    std::vector<uint8_t> bytes;
+    if (!readZipEntry(bytes_, record, false, bytes, inflatedBytes_).empty())
+        return;
+    std::optional<TextResource> resource = TextResource::recognise(record.name, std::move(bytes));
+    if (!resource || resource->textCount() > limits.resourceTexts - resourceTexts_)
+        return;
+    resourceTexts_ += resource->textCount();
+    ArchiveResource& entry = resources_.emplace_back(std::move(*resource));
+    entry.entryName = record.name;
+    entry.entryIndex = index;
+    entry.strings.reserve(entry.resource.textCount());
+    for (size_t position = 0; position < entry.resource.textCount(); ++position)
+        entry.strings.add(entry.resource.text(position), data{});
+}
+
 const ZipDirectory* GameArchive::directory(std::string& error) {
     if (!directory_) {
         std::optional<ZipDirectory> directory = readZipDirectory(bytes_, error);
@@ -197,6 +253,15 @@ bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& by
     uint64_t inflated = 0;
     error = readZipEntry(bytes_, record, true, bytes, inflated);
     return error.empty();
+}
+
+std::vector<std::string> GameArchive::sectionNames() const {
+    std::vector<std::string> paths;
+    for (const ArchiveClass& entry : classes_)
+        paths.push_back(entry.entryName);
+    for (const ArchiveResource& entry : resources_)
+        paths.push_back(entry.entryName);
+    return archiveSectionNames(paths);
 }
 
 size_t GameArchive::notLoadedCount() const {
@@ -236,7 +301,12 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         if (any)
             translated.push_back(classIndex);
     }
-    if (!changed && translated.empty()) {
+    std::vector<size_t> rewritten;
+    for (size_t resourceIndex = 0; resourceIndex < resources_.size(); ++resourceIndex) {
+        if (holdsResourceTextToStore(resources_[resourceIndex]))
+            rewritten.push_back(resourceIndex);
+    }
+    if (!changed && translated.empty() && rewritten.empty()) {
         built.bytes = bytes_;
         return true;
     }
@@ -266,6 +336,22 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
                                         std::move(result.refused), std::move(result.moved)});
         edits[entry.entryIndex].content = &bytes;
     }
+    for (size_t resourceIndex : rewritten) {
+        const ArchiveResource& entry = resources_[resourceIndex];
+        ResourceRewrite result = entry.resource.rewrite(
+            [&](size_t position) { return resourceTextToStore(entry, position); },
+            entry.writesAsUtf8());
+        for (const ResourceRefusal& refusal : result.refused)
+            built.refused.push_back(entry.entryName + ": " + refusal.reason);
+        built.applied += result.applied.size();
+        if (!result.applied.empty())
+            ++built.translatedClasses;
+        // An entry that comes out as it was keeps its compressed bytes.
+        if (result.bytes != entry.resource.bytes())
+            edits[entry.entryIndex].content = &classBytes.emplace_back(std::move(result.bytes));
+        built.resourcesWritten.push_back(
+            {resourceIndex, std::move(result.applied), std::move(result.refused)});
+    }
     return rewriteZip(bytes_, *zip, edits, built.bytes, error);
 }
 
@@ -284,6 +370,7 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     result.translatedClasses = built.translatedClasses;
     result.refused = std::move(built.refused);
     result.classesWritten = std::move(built.classesWritten);
+    result.resourcesWritten = std::move(built.resourcesWritten);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
         result.message = "Unable to write to " + targetName;

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/text_resources.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
 
@@ -20,14 +22,25 @@ struct ZipDirectory;
 
 /// The largest archive file read.
 inline constexpr size_t kMaxArchiveSize = 256u * 1024 * 1024;
-/// The most bytes all class entries of one archive inflate to together.
+/// The most bytes all class entries of one archive, and the entries inflated to find its text
+/// resources, inflate to together.
 inline constexpr size_t kMaxArchiveInflation = 1024u * 1024 * 1024;
+/// The largest entry inflated to see whether it is a text resource; a game's texts take far less.
+inline constexpr size_t kMaxResourceEntrySize = 16u * 1024 * 1024;
+/// The most texts the text resources of one archive offer together.
+inline constexpr size_t kMaxResourceTexts = 1000000;
 
 /// Bounds on what reading one archive may take; the defaults suit real games.
 struct ArchiveLimits {
     size_t archiveBytes = kMaxArchiveSize;
     /// Per class entry: the class model's own limit.
     size_t classBytes;
+    /// Per entry inflated to see whether it is a text resource.
+    size_t resourceBytes = kMaxResourceEntrySize;
+    /// The most texts all text resources of one archive offer together; a resource that would
+    /// pass it is left alone. Each text is a line of the list, which takes some hundred bytes.
+    size_t resourceTexts = kMaxResourceTexts;
+    /// Every byte inflated from class entries and from entries that might be text resources.
     size_t totalClassBytes = kMaxArchiveInflation;
     ArchiveLimits();
 };
@@ -59,6 +72,35 @@ struct ArchiveClass {
     ArchiveClass(ArchiveClass&&) noexcept;
     ArchiveClass& operator=(ArchiveClass&&) noexcept;
     ~ArchiveClass();
+};
+
+/// One entry of an archive recognised as a text resource (see TextResource), in archive order.
+struct ArchiveResource {
+    /// As ArchiveClass::entryName.
+    std::string entryName;
+    uint64_t entryIndex = 0;
+    TextResource resource;
+    /// Its texts, in the order of the resource (cpIndex 0: they name no constant-pool entry).
+    StringList strings;
+    /// The side file's choice of encoding for the entry (its `encoding` key); empty for none.
+    std::string encoding;
+
+    explicit ArchiveResource(TextResource resource);
+    /// Whether a file of lines is to be written in UTF-8 instead of its own encoding.
+    bool writesAsUtf8() const { return choosesUtf8(encoding); }
+};
+
+/// The text a save stores for line `position` of `entry`, as textToStore does for a class: its
+/// translation; or, where the entry holds what an earlier save wrote in place of the original the
+/// line shows, that original. None when the entry keeps its own text.
+std::optional<std::string> resourceTextToStore(const ArchiveResource& entry, size_t position);
+
+/// What one build did with one resource entry.
+struct ResourceWritten {
+    /// The entry's place in GameArchive::resources().
+    size_t resourceIndex = 0;
+    std::vector<size_t> applied;
+    std::vector<ResourceRefusal> refused;
 };
 
 /// What one build did with one class entry.
@@ -101,8 +143,16 @@ class GameArchive {
     const std::vector<ArchiveClass>& classes() const { return classes_; }
     /// The archive's bytes as read.
     const std::vector<uint8_t>& bytes() const { return bytes_; }
+    /// The entries recognised as text resources, in archive order.
+    std::vector<ArchiveResource>& resources() { return resources_; }
+    const std::vector<ArchiveResource>& resources() const { return resources_; }
     /// Every entry's path, in archive order.
     const std::vector<std::string>& entryNames() const { return entryNames_; }
+
+    /// The side file's section of each class entry, then of each resource: named over them all in
+    /// that order (see archiveSectionNames), so a class keeps its name whatever resources the
+    /// archive holds.
+    std::vector<std::string> sectionNames() const;
 
     /// Inflates the class entry again, as the archive holds it; false, with `error`, when it
     /// cannot be.
@@ -113,8 +163,8 @@ class GameArchive {
     const std::vector<std::string>& signatureEntries() const { return signatureEntries_; }
     bool isSigned() const { return !signatureEntries_.empty(); }
 
-    /// The bytes inflated from class entries while reading, whether or not they loaded: what
-    /// the budget (ArchiveLimits::totalClassBytes) counted.
+    /// The bytes inflated from class entries and possible text resources while reading, whether
+    /// or not they loaded: what the budget (ArchiveLimits::totalClassBytes) counted.
     uint64_t inflatedBytes() const { return inflatedBytes_; }
 
     size_t notLoadedCount() const;
@@ -122,18 +172,23 @@ class GameArchive {
     std::string notLoadedSummary() const;
 
     /// The archive with every class that holds a translation written as a class save writes it
-    /// (writeTranslatedClass) and stored compressed; every other entry keeps its compressed
+    /// (writeTranslatedClass) and every resource holding one rewritten in its own form
+    /// (TextResource::rewrite), both stored compressed; every other entry keeps its compressed
     /// bytes, CRC, name, place, time, extra fields and comment. Signature entries are left out
     /// when `dropSignature`. False, with `error` set, when the zip writer fails.
     struct Built {
         std::vector<uint8_t> bytes;
         size_t applied = 0;
+        /// Classes and resources holding translations.
         size_t translatedClasses = 0;
-        /// "<entry>: translation <position>" for each translation too long for its class.
+        /// "<entry>: translation <position>" for each translation too long for its class, and
+        /// "<entry>: <reason>" for each its resource refused.
         std::vector<std::string> refused;
         /// Each class written, by its place in classes(), with the positions of its list as
         /// writeTranslatedClass reported them.
         std::vector<ClassWritten> classesWritten;
+        /// Each resource rewritten, by its place in resources().
+        std::vector<ResourceWritten> resourcesWritten;
         /// The built archive's entries, in its order.
         std::vector<std::string> entryNames;
     };
@@ -141,6 +196,9 @@ class GameArchive {
 
   private:
     bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
+    /// Inflates entry `index` (no class) within the limits and keeps it when it is a text
+    /// resource.
+    void readResource(size_t index, const ArchiveLimits& limits);
     /// The directory of bytes_, read when first needed; none, with
     /// `error`, when it cannot be read.
     const ZipDirectory* directory(std::string& error);
@@ -150,6 +208,9 @@ class GameArchive {
     std::unique_ptr<ZipDirectory> directory_;
     std::vector<std::string> entryNames_;
     std::vector<ArchiveClass> classes_;
+    std::vector<ArchiveResource> resources_;
+    /// The texts of resources_ together.
+    size_t resourceTexts_ = 0;
     std::vector<std::string> signatureEntries_;
     uint64_t inflatedBytes_ = 0;
 };
@@ -173,6 +234,7 @@ struct ArchiveWrite {
     size_t translatedClasses = 0;
     std::vector<std::string> refused;
     std::vector<ClassWritten> classesWritten;
+    std::vector<ResourceWritten> resourcesWritten;
     /// The .jad updated, or that should have been; empty when the target has none.
     std::filesystem::path jad;
     bool jadWritten = false;

@@ -1,6 +1,7 @@
 // Where every text is used, on the largest library jar Debian installs: `strings --context`
 // (every line's uses worked out and printed) against plain `strings` on the same archive, both
-// through lexorin-cli's own command with the output thrown away.
+// through lexorin-cli's own command with the output thrown away. Also every text listed with the
+// archive's text resources recognised against its classes' texts alone.
 //
 // Usage: context_bench [benchmark flags] [ARCHIVE]   (default: LEXORIN_BENCH_ARCHIVE, then the
 // largest .jar in /usr/share/java; without one the program says so and exits 0).
@@ -26,6 +27,7 @@ using namespace lexorin;
 namespace {
 
 constexpr double kContextGoal = 1.5;
+constexpr double kResourcesGoal = 1.2;
 
 fs::path archivePath;
 
@@ -71,6 +73,45 @@ void contextsOfAnOpenArchive(benchmark::State& state) {
         benchmark::DoNotOptimize(uses);
     }
     state.counters["uses"] = static_cast<double>(uses);
+}
+
+// Opens the archive and goes over every line's text: with the entries that are no classes
+// inflated and looked at for text resources, or (a limit of 0 bytes) left alone.
+void listTexts(benchmark::State& state, bool resources) {
+    ArchiveLimits limits;
+    if (!resources)
+        limits.resourceBytes = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        std::string error;
+        std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error, limits);
+        if (!archive) {
+            state.SkipWithError("the archive did not open");
+            return;
+        }
+        lines = 0;
+        size_t bytes = 0;
+        for (const ArchiveClass& entry : archive->classes()) {
+            for (size_t i = 0; i < entry.strings.count(); ++i)
+                bytes += entry.strings.text(i).size();
+            lines += entry.strings.count();
+        }
+        for (const ArchiveResource& entry : archive->resources()) {
+            for (size_t i = 0; i < entry.strings.count(); ++i)
+                bytes += entry.strings.text(i).size();
+            lines += entry.strings.count();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+
+void listClassTexts(benchmark::State& state) {
+    listTexts(state, false);
+}
+
+void listTextsWithResources(benchmark::State& state) {
+    listTexts(state, true);
 }
 
 // Keeps each benchmark's time per iteration for the summary.
@@ -128,6 +169,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ContextsOfAnOpenArchive", contextsOfAnOpenArchive)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListClassTexts", listClassTexts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ListTextsWithResources", listTextsWithResources)
+        ->Unit(benchmark::kMillisecond);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -145,6 +189,16 @@ int main(int argc, char** argv) {
             "(goal <= %.1fx) %s\n",
             plain, context, context / plain, cpu, kContextGoal,
             context / plain <= kContextGoal ? "met" : "NOT MET");
+    }
+    if (reporter.milliseconds.count("ListClassTexts") &&
+        reporter.milliseconds.count("ListTextsWithResources")) {
+        const double classes = reporter.milliseconds["ListClassTexts"];
+        const double resources = reporter.milliseconds["ListTextsWithResources"];
+        std::printf(
+            "every text, classes alone: %.1f ms, with text resources: %.1f ms = %.2fx "
+            "(goal <= %.1fx) %s\n",
+            classes, resources, resources / classes, kResourcesGoal,
+            resources / classes <= kResourcesGoal ? "met" : "NOT MET");
     }
     return 0;
 }

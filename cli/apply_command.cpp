@@ -49,8 +49,15 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
+        if (unit.resource)
+            continue;  // named below with the resource's reason
         err << placeOf(path, unit) << ": translation " << position - unit.first
             << " is too long for a class file, not applied\n";
+        failed = true;
+    }
+    for (const ResourceRefusal& refusal : result.resourceRefusals) {
+        err << placeOf(path, file->unitAt(refusal.position)) << ": " << printable(refusal.reason)
+            << ", not applied\n";
         failed = true;
     }
     if (!result.message.empty()) {

@@ -15,12 +15,29 @@ namespace lexorin::cli {
 
 namespace {
 
-// Which columns follow the text, and whether it is the original the side file remembers.
+// Which columns follow the text, whether it is the original the side file remembers, and
+// whether only the archive's text resources are listed.
 struct Columns {
     bool uses = false;
     bool context = false;
     bool originals = false;
+    bool resourcesOnly = false;
 };
+
+// The lines of one text resource: "-" for the constant-pool index, and empty columns where a
+// class names uses and places; nothing in a class loads these texts.
+void printResource(std::ostream& out, std::string_view prefix, const StringList& list,
+                   Columns columns) {
+    for (size_t position = 0; position < list.count(); ++position) {
+        out << prefix << position << "\t-\t"
+            << printable(looseUtf8FromLineText(list.text(position)));
+        if (columns.uses)
+            out << '\t';
+        if (columns.context)
+            out << '\t';
+        out << '\n';
+    }
+}
 
 // The lines of one class; a column naming what else uses each text, and one naming the places
 // that load it, when asked.
@@ -47,13 +64,14 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
 
 // Shows the originals that the archive's side file remembers in place of what its classes hold.
 void showRememberedOriginals(const std::string& path, GameArchive& archive, std::ostream& err) {
-    std::vector<std::string> paths;
-    for (const ArchiveClass& entry : archive.classes())
-        paths.push_back(entry.entryName);
-    const std::vector<std::string> names = archiveSectionNames(paths);
+    const std::vector<std::string> names = archive.sectionNames();
     std::vector<SideFileSection> sections;
     for (size_t index = 0; index < archive.classes().size(); ++index)
         sections.push_back({names[index], &archive.classes()[index].strings});
+    for (size_t index = 0; index < archive.resources().size(); ++index) {
+        sections.push_back(
+            {names[archive.classes().size() + index], &archive.resources()[index].strings});
+    }
     noteSideFileEncoding(err, sideFilePath(path), readSideFile(sideFilePath(path), sections));
 }
 
@@ -67,7 +85,20 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
     }
     if (columns.originals)
         showRememberedOriginals(path, *archive, err);
+    // Classes and resources in archive order.
+    const std::vector<ArchiveResource>& resources = archive->resources();
+    size_t resourceIndex = 0;
+    auto printResourcesBefore = [&](uint64_t entryIndex) {
+        for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
+             ++resourceIndex) {
+            const ArchiveResource& entry = resources[resourceIndex];
+            printResource(out, printable(entry.entryName) + '\t', entry.strings, columns);
+        }
+    };
     for (const ArchiveClass& entry : archive->classes()) {
+        printResourcesBefore(entry.entryIndex);
+        if (columns.resourcesOnly)
+            continue;
         if (entry.loaded()) {
             // A class without texts has nothing to print, and its model need not be kept.
             if (entry.classFile)
@@ -78,8 +109,9 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
                 << printable(entry.problem) << ")\n";
         }
     }
+    printResourcesBefore(UINT64_MAX);
     out.flush();
-    return archive->notLoadedCount() == 0 ? 0 : 1;
+    return archive->notLoadedCount() == 0 || columns.resourcesOnly ? 0 : 1;
 }
 
 }  // namespace
@@ -89,10 +121,13 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return usageError(err,
                           args.operands.empty() ? "no class file given" : "one class file only");
     const Columns columns{!args.values("--uses").empty(), !args.values("--context").empty(),
-                          !args.values("--original").empty()};
+                          !args.values("--original").empty(),
+                          !args.values("--resources-only").empty()};
     const std::string& path = args.operands.front();
     if (looksLikeArchive(path))
         return listArchive(path, columns, out, err);
+    if (columns.resourcesOnly)
+        return 0;                                       // a lone class holds no resources
     std::unique_ptr<ClassFile> classFile = load(path);  // reports why it did not load
     if (!classFile) {
         err << printable(path) << ": not loaded\n";

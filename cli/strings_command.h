@@ -13,17 +13,22 @@ namespace lexorin::cli {
 /// as `Menu.paint(Graphics)@12; Menu.<clinit>()@3` (after the --uses column when both are given).
 /// For an archive each line starts with the class entry's path and a tab. With --original the
 /// text column shows, for each line whose class holds what a save wrote there, the original its
-/// side file remembers.
+/// side file remembers. An archive's text resources are listed too, in archive order, with "-"
+/// for the constant-pool index; with --resources-only they alone are.
 class StringsCommand final : public Command {
   public:
     std::string_view name() const override { return "strings"; }
     std::string_view usage() const override {
-        return "[--uses] [--context] [--original] FILE    list the texts to translate: "
-               "position, constant-pool index, text (--uses: and the names sharing it; --context: "
-               "and the places loading it; --original: the originals the side file remembers)";
+        return "[--uses] [--context] [--original] [--resources-only] FILE    list the texts to "
+               "translate: position, constant-pool index, text (--uses: and the names sharing it; "
+               "--context: and the places loading it; --original: the originals the side file "
+               "remembers; --resources-only: only the archive's text resources)";
     }
     std::vector<Option> options() const override {
-        return {{"--uses", false}, {"--context", false}, {"--original", false}};
+        return {{"--uses", false},
+                {"--context", false},
+                {"--original", false},
+                {"--resources-only", false}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

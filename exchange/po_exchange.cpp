@@ -165,7 +165,9 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
     catalog.header = header(projectName);
     for (const PoUnit& unit : units) {
         const std::string reference = oneLine(unit.name);
-        const std::vector<LineContext> contexts = lineContexts(*unit.classFile, *unit.lines);
+        const std::vector<LineContext> contexts =
+            unit.classFile ? lineContexts(*unit.classFile, *unit.lines)
+                           : std::vector<LineContext>(unit.lines->count());
         for (size_t position = 0; position < unit.lines->count(); ++position) {
             const data& record = unit.lines->record(position);
             std::string key = unit.keyPrefix + std::to_string(position);
@@ -184,10 +186,13 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                 message.fuzzy = true;
                 summary.fuzzy.push_back(key);
             }
-            // A line's text is its original as the class holds it.
-            const size_t size = unit.lines->text(position).size();
-            message.extractedComments = "Size in the class file: " + std::to_string(size) +
-                                        " bytes\n" + contextComments(unit, contexts[position]);
+            // A resource's text has no class-file size to keep to; a line's text is its original
+            // as the class holds it.
+            if (unit.classFile)
+                message.extractedComments =
+                    "Size in the class file: " + std::to_string(unit.lines->text(position).size()) +
+                    " bytes\n";
+            message.extractedComments += contextComments(unit, contexts[position]);
             message.references.push_back(reference);
             message.context = std::move(key);
             message.id = std::move(*original);

@@ -17,14 +17,15 @@ namespace lexorin {
 
 class ClassFile;
 
-/// One class taking part in an export or import.
+/// One class, or one text resource of an archive, taking part in an export or import.
 struct PoUnit {
     /// Names the class in the reference comments, in UTF-8: its file name, or its entry.
     std::string name;
     /// Put before each position to make a line's key: empty for a lone class, "<entry>:" for a
     /// class of an archive.
     std::string keyPrefix;
-    /// Holds the originals: the CONSTANT_Utf8 entries the lines' records name.
+    /// Holds the originals: the CONSTANT_Utf8 entries the lines' records name. None for a
+    /// resource, whose lines show its texts themselves.
     const ClassFile* classFile = nullptr;
     /// The lines; an import stores its translations in their records.
     StringList* lines = nullptr;

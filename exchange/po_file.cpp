@@ -237,8 +237,7 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
     const auto text = [&](const char* value) {
         std::optional<std::string> converted = toUtf8(value);
         if (!converted) {
-            throw Error(
-                displayName + ": a text is not valid in its charset " + charset);
+            throw Error(displayName + ": a text is not valid in its charset " + charset);
         }
         return std::move(*converted);
     };
@@ -310,8 +309,7 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     std::vector<uint8_t> bytes;
     if (!scratch.isOpen() || !writeCatalog(file.get(), scratch.path(), problems) ||
         !scratch.contents(bytes)) {
-        throw Error(problems.failed ? problems.first
-                                    : std::string("Unable to write the PO file"));
+        throw Error(problems.failed ? problems.first : std::string("Unable to write the PO file"));
     }
     return bytes;
 }

@@ -1,7 +1,9 @@
-// Reads an archive of arbitrary bytes, translates the first text of every class it loads, writes
-// the archive in memory and reads that again: what the road writes must be an archive it reads,
-// with the same entries, each class loading as it did. Meanwhile the heap may grow by no more
-// than a bounded multiple of the input and of the bytes inflated from it.
+// Reads an archive of arbitrary bytes, translates the first text of every class it loads and of
+// every text resource it recognises, writes the archive in memory and reads that again: what the
+// road writes must be an archive it reads, with the same entries, each class loading as it did,
+// each resource left alone recognised as before and each rewritten one, when it is recognised
+// again as the same kind, holding the translation. Meanwhile the heap may grow by no more than a
+// bounded multiple of the input and of the bytes inflated from it.
 #include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "archive/game_archive.h"
+#include "archive/text_resources.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -40,6 +43,43 @@ void countFree(const volatile void* pointer) {
         live -= static_cast<int64_t>(__sanitizer_get_allocated_size(const_cast<void*>(pointer)));
 }
 
+// Each resource the build left alone is recognised again with its texts; each it rewrote that
+// reads as the same kind again holds the translation where it was applied.
+void checkResources(const lexorin::GameArchive& archive, const lexorin::GameArchive::Built& built,
+                    const lexorin::GameArchive& written) {
+    using namespace lexorin;
+    auto findWritten = [&](const std::string& name) -> const ArchiveResource* {
+        for (const ArchiveResource& entry : written.resources()) {
+            if (entry.entryName == name)
+                return &entry;
+        }
+        return nullptr;
+    };
+    for (size_t i = 0; i < archive.resources().size(); ++i) {
+        const ArchiveResource& before = archive.resources()[i];
+        auto rewrite =
+            std::ranges::find(built.resourcesWritten, i, &ResourceWritten::resourceIndex);
+        const ArchiveResource* after = findWritten(before.entryName);
+        // Names may repeat in a hostile archive; only unique ones can be matched.
+        if (std::ranges::count(archive.entryNames(), before.entryName) != 1)
+            continue;
+        if (rewrite == built.resourcesWritten.end() || rewrite->applied.empty()) {
+            if (rewrite != built.resourcesWritten.end())
+                continue;  // refused, perhaps recoded
+            fuzz::require(after && after->resource.bytes() == before.resource.bytes() &&
+                              after->strings.count() == before.strings.count(),
+                          "a resource left alone reads otherwise once written");
+            continue;
+        }
+        if (after && after->resource.kind() == before.resource.kind() &&
+            after->resource.countBytes() == before.resource.countBytes() &&
+            after->strings.count() == before.strings.count()) {
+            fuzz::require(after->strings.text(0) == before.strings.record(0).translation,
+                          "a rewritten resource does not hold its translation");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -54,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // scripts/run-fuzzers.sh): at most 8 MiB inflated over both reads.
     ArchiveLimits limits;
     limits.classBytes = 1024u * 1024;
+    limits.resourceBytes = 1024u * 1024;
+    limits.resourceTexts = 65535;
     limits.totalClassBytes = 4u * 1024 * 1024;
     live = 0;
     peak = 0;
@@ -68,6 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             for (ArchiveClass& entry : archive->classes()) {
                 if (entry.loaded() && !entry.strings.empty())
                     entry.strings.record(0).translation = "Привет";
+            }
+            // "Привет" as a line text; every other resource chooses UTF-8, so both ways of
+            // writing a file of lines are taken.
+            const std::string translation = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+            for (size_t i = 0; i < archive->resources().size(); ++i) {
+                ArchiveResource& entry = archive->resources()[i];
+                entry.strings.record(0).translation = translation;
+                if (i % 2 == 1)
+                    entry.encoding = "UTF-8";
             }
             GameArchive::Built built;
             if (archive->build(size % 2 == 0, built, error)) {
@@ -85,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                     fuzz::require(after.loaded() == before.loaded(),
                                   "a class loads otherwise once written");
                 }
+                checkResources(*archive, built, *written);
             }
         }
     }

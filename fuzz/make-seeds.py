@@ -3,6 +3,7 @@
 Debian's Java libraries, hand-made classes that reach the model's odd corners, and side files.
 Usage: fuzz/make-seeds.py   (needs javac; run from anywhere)"""
 import glob
+import io
 import os
 import shutil
 import struct
@@ -197,6 +198,34 @@ def compile_sources(out):
                    check=True)
 
 
+def resource_archive():
+    """An archive holding a text resource of every kind, beside a class: a writeUTF table with and
+    without a count, properties, and files of lines in ASCII, UTF-8 (with a byte-order mark) and
+    Windows-1251, each deflated or stored."""
+    def record(text):
+        raw = text.encode("utf-8")
+        return u2(len(raw)) + raw
+    files = {
+        "text.dat": record("New game") + record("") + record("High scores"),
+        "levels.bin": u2(2) + record("Level one") + record("Уровень два"),
+        "count4.bin": u4(1) + record("Only one"),
+        "lang/en.properties": "# menu\ntitle = Hello \\u0057orld\nquit=Quit \\\n   game\n".encode("latin-1"),
+        "lang/en.txt": b"Play\r\n\r\nOptions\r\nQuit game\r\n",
+        "lang/ru.txt": "\ufeffИграть\nВыход\n".encode("utf-8"),
+        "lang/ru1251.txt": "Играть\nНастройки\n".encode("cp1251"),
+        "logo.png": b"\x89PNG\r\n\x1a\n" + bytes(range(64)),
+    }
+    pool = Pool()
+    this = pool.cls(b"Game")
+    pool.string(b"Hello")
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        z.writestr("Game.class", class_file(pool, this), zipfile.ZIP_DEFLATED)
+        for index, (name, data) in enumerate(files.items()):
+            z.writestr(name, data, zipfile.ZIP_DEFLATED if index % 2 == 0 else zipfile.ZIP_STORED)
+    return buffer.getvalue()
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -228,6 +257,7 @@ def main():
             write(os.path.join(CORPUS, "context"), name, data)
     for name, data in side_files().items():
         write(os.path.join(CORPUS, "side_file"), name + ".seed", data)
+    write(os.path.join(CORPUS, "archive"), "resources.jar", resource_archive())
 
 
 if __name__ == "__main__":

@@ -200,6 +200,15 @@ void TForm1::createActions() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     Replace1 = action("Replace1", tr("R&eplace..."), &TForm1::Replace1Click);
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // A file of lines in ASCII or Windows-1251 cannot carry every translation; its entry may be
+    // written in UTF-8 instead (the game must then read it so).
+    WriteEntryAsUtf81 = new QAction(tr("Write Entry as &UTF-8"), this);
+    WriteEntryAsUtf81->setObjectName(QStringLiteral("WriteEntryAsUtf81"));
+    WriteEntryAsUtf81->setCheckable(true);
+    WriteEntryAsUtf81->setEnabled(false);
+    WriteEntryAsUtf81->setToolTip(
+        tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
+    connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
 }
 
 void TForm1::createMenus() {
@@ -242,6 +251,7 @@ void TForm1::createMenus() {
     Edit1->addAction(CheckTranslations1);
     Edit1->addAction(NextFinding1);
     Edit1->addAction(PreviousFinding1);
+    Edit1->addAction(WriteEntryAsUtf81);
     SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
     SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
 
@@ -1209,6 +1219,15 @@ void TForm1::stepFinding(int step) {
     });
 }
 
+void TForm1::WriteEntryAsUtf81Click(bool checked) {
+    runCommand([&] {
+        const int line = selectedLine();
+        if (line >= 0)
+            session_.setWritesAsUtf8(static_cast<size_t>(line), checked);
+    });
+    showLineState();
+}
+
 void TForm1::FormShow() {
     Help2Click();
 }
@@ -1550,6 +1569,9 @@ void TForm1::showTranslatedCount() {
 
 void TForm1::showLineState() {
     const int line = selectedLine();
+    const bool choosable = line >= 0 && session_.canWriteAsUtf8(static_cast<size_t>(line));
+    WriteEntryAsUtf81->setEnabled(choosable);
+    WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
     if (line < 0 || !session_.opened()) {
         lineStatus_->clear();
         lengthWarning_->clear();

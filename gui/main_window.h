@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void CopyOriginal1Click();
     /// The selected line's translation to every untranslated line with the same original.
     void ApplyToIdenticalTexts1Click();
+    /// Chooses whether the selected line's text resource is written in UTF-8.
+    void WriteEntryAsUtf81Click(bool checked);
     /// Empties the filter field and "Untranslated Only"; the current line stays selected and in
     /// view.
     void ClearFilter1Click();
@@ -297,6 +299,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Redo1 = nullptr;
     QAction* Replace1 = nullptr;
     ReplaceBar* replaceBar_ = nullptr;
+    QAction* WriteEntryAsUtf81 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QMenu* Edit1 = nullptr;

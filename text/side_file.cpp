@@ -17,6 +17,9 @@ constexpr char kStoredCr = '~';
 constexpr char kStoredLf = '\xB9';  // the numero sign of Windows-1251
 constexpr char16_t kNumeroSign = 0x2116;
 constexpr char kStoredBlank = '_';
+// An entry's choice of how it is written (a resource's encoding); not a position, so readers
+// of the numbered keys pass it by.
+constexpr const char* kEncodingKey = "encoding";
 // Added to a position's key for the translation in its exact form.
 constexpr std::string_view kExactKeySuffix = ".x";
 // Added to a position's key for the original the line shows and for what the last save wrote
@@ -307,8 +310,13 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
     ProfileIni ini(path);
     recodeToAnsi(ini);
-    for (const SideFileSection& section : sections)
+    for (const SideFileSection& section : sections) {
         writeSideFileSection(ini, section.name, *section.lines);
+        if (section.encoding && !section.encoding->empty())
+            ini.writeString(section.name, kEncodingKey, *section.encoding);
+        else if (section.encoding)
+            ini.removeKey(section.name, kEncodingKey);
+    }
     ini.flush();
 }
 
@@ -316,8 +324,11 @@ SideFileEncoding readSideFile(const std::string& path, std::span<const SideFileS
     ProfileIni ini(path);
     const SideFileEncoding encoding = encodingOf(ini);
     const StoredValues values(ini, encoding);
-    for (const SideFileSection& section : sections)
+    for (const SideFileSection& section : sections) {
         readSection(values, section.name, *section.lines);
+        if (section.encoding)
+            *section.encoding = ini.readString(section.name, kEncodingKey, {});
+    }
     return encoding;
 }
 

@@ -44,6 +44,9 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
 struct SideFileSection {
     std::string name;
     StringList* lines = nullptr;
+    /// When set, the section's `encoding` key (an entry's choice of how it is written): read
+    /// into it, written from it, removed while it is empty.
+    std::string* encoding = nullptr;
 };
 
 /// Writes each section's translations into the file; sections not named stay as they were.

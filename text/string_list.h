@@ -30,6 +30,7 @@ class StringList {
     size_t count() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     void clear() { lines_.clear(); }
+    void reserve(size_t count) { lines_.reserve(count); }
     void add(std::string text, data record) {
         add(std::make_shared<const std::string>(std::move(text)), std::move(record));
     }

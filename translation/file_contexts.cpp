@@ -12,7 +12,10 @@ const LineContext& FileContexts::of(size_t position) const {
         contexts_.assign(units_.size(), {});
     }
     if (!workedOut_[index]) {
-        std::vector<LineContext> contexts = lineContexts(*unit.classFile, *unit.lines);
+        // A resource's texts are loaded by whatever reads the resource: no place to name.
+        std::vector<LineContext> contexts = unit.classFile
+                                                ? lineContexts(*unit.classFile, *unit.lines)
+                                                : std::vector<LineContext>(unit.count);
         for (LineContext& context : contexts) {
             for (LineUse& use : context.uses) {
                 for (size_t& line : use.before)

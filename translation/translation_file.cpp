@@ -10,6 +10,7 @@
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
 #include "platform/output_file.h"
+#include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 
@@ -75,19 +76,32 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
     file->archive_ = GameArchive::open(path, error);
     if (!file->archive_)
         return nullptr;
+    // Classes and resources in archive order, as the entries lie.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
+    std::vector<ArchiveResource>& resources = file->archive_->resources();
+    size_t resourceIndex = 0;
+    auto addResourcesBefore = [&](uint64_t entryIndex) {
+        for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
+             ++resourceIndex) {
+            ArchiveResource& entry = resources[resourceIndex];
+            file->addUnit(entry.entryName, resourceIndex, nullptr, &entry.strings, &entry);
+        }
+    };
     for (size_t index = 0; index < classes.size(); ++index) {
         ArchiveClass& entry = classes[index];
+        addResourcesBefore(entry.entryIndex);
         if (entry.classFile && !entry.strings.empty())
             file->addUnit(entry.entryName, index, entry.classFile.get(), &entry.strings);
     }
+    addResourcesBefore(UINT64_MAX);
     return file;
 }
 
 void TranslationFile::addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
-                              StringList* lines) {
+                              StringList* lines, ArchiveResource* resource) {
     const size_t first = lines_.count();
-    units_.push_back({std::move(entryName), archiveIndex, classFile, lines, first, lines->count()});
+    units_.push_back(
+        {std::move(entryName), archiveIndex, classFile, resource, lines, first, lines->count()});
 }
 
 std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
@@ -110,17 +124,17 @@ namespace {
 // Each unit's section of the side file, by unit.
 std::vector<SideFileSection> sectionsOf(const GameArchive* archive,
                                         const std::vector<TranslationUnit>& units) {
-    std::vector<std::string> names;
-    if (archive) {
-        // Named over every class entry, so that a name's "#n" counts the entries before it.
-        std::vector<std::string> paths;
-        for (const ArchiveClass& entry : archive->classes())
-            paths.push_back(entry.entryName);
-        names = archiveSectionNames(paths);
-    }
+    const std::vector<std::string> names =
+        archive ? archive->sectionNames() : std::vector<std::string>();
     std::vector<SideFileSection> sections;
-    for (const TranslationUnit& unit : units)
-        sections.push_back({archive ? names[unit.archiveIndex] : kClassSection, unit.lines});
+    for (const TranslationUnit& unit : units) {
+        if (unit.resource) {
+            sections.push_back({names[archive->classes().size() + unit.archiveIndex], unit.lines,
+                                &unit.resource->encoding});
+        } else {
+            sections.push_back({archive ? names[unit.archiveIndex] : kClassSection, unit.lines});
+        }
+    }
     return sections;
 }
 
@@ -149,7 +163,8 @@ void TranslationFile::writeSideFile(const std::string& path) const {
 std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
     std::vector<PoUnit> units;
     for (const TranslationUnit& unit : units_) {
-        // A class of an archive keys its lines by its entry; a lone class by position alone.
+        // A class or resource of an archive keys its lines by its entry; a lone class by position
+        // alone.
         if (unit.entryName.empty())
             units.push_back(PoUnit{fileName, {}, unit.classFile, unit.lines});
         else
@@ -165,6 +180,19 @@ void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
     for (size_t position : applied)
         stored[position] = true;
     for (const TranslationUnit& unit : units_) {
+        if (unit.resource) {
+            for (size_t line = 0; line < unit.count; ++line) {
+                data& record = unit.lines->record(line);
+                if (stored[unit.first + line] && !record.translation.empty()) {
+                    // As the entry now holds it: the class's own form of the translation.
+                    record.written = lineTextFromUtf16(
+                        utf16FromLineText(resourceTextToStore(*unit.resource, line).value_or("")));
+                } else if (unit.resource->resource.text(line) == unit.lines->text(line)) {
+                    record.written.clear();
+                }
+            }
+            continue;
+        }
         for (size_t line = 0; line < unit.count; ++line) {
             data& record = unit.lines->record(line);
             Utf8CpInfo* entry = unit.classFile->pool().utf8At(record.cpIndex);
@@ -234,6 +262,21 @@ FileWrite TranslationFile::write(const std::string& target, SignatureHandling si
         for (const MovedLine& line : classWritten.moved)
             written.moved.push_back({unit->first + line.position, line.cpIndex});
     }
+    for (const ResourceWritten& resourceWritten : result.resourcesWritten) {
+        auto unit = std::ranges::find_if(units_, [&](const TranslationUnit& unit) {
+            return unit.resource && unit.archiveIndex == resourceWritten.resourceIndex;
+        });
+        if (unit == units_.end())
+            continue;
+        for (size_t position : resourceWritten.applied)
+            written.applied.push_back(unit->first + position);
+        for (const ResourceRefusal& refusal : resourceWritten.refused) {
+            written.refused.push_back(unit->first + refusal.position);
+            written.resourceRefusals.push_back({unit->first + refusal.position, refusal.reason});
+        }
+    }
+    std::ranges::sort(written.applied);
+    std::ranges::sort(written.refused);
     return written;
 }
 

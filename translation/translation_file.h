@@ -28,13 +28,18 @@ struct PoUnit;
 enum class FileKind { Class, Archive };
 
 /// One class of the file with its lines: the lone class, or one class entry of an archive that
-/// loaded with texts.
+/// loaded with texts; or one text resource of an archive (see ArchiveResource), which has no
+/// class.
 struct TranslationUnit {
     /// The entry's path inside the archive (UTF-8); empty for a lone class.
     std::string entryName;
-    /// The entry's place in the archive's classes; 0 for a lone class.
+    /// The entry's place in the archive's classes, or in its resources for a resource; 0 for a
+    /// lone class.
     size_t archiveIndex = 0;
+    /// None for a resource.
     ClassFile* classFile = nullptr;
+    /// The resource, for a unit that is one; else none.
+    ArchiveResource* resource = nullptr;
     /// The unit's lines, where its translations live; a line's position in them is its key in
     /// the unit's section of the side file.
     StringList* lines = nullptr;
@@ -75,11 +80,14 @@ struct FileWrite {
     std::string message;
     /// Positions in the whole list whose text to store (textToStore) the file now holds.
     std::vector<size_t> applied;
-    /// Positions whose translations are too long for a class file; not stored.
+    /// Positions whose translations are too long for a class file, or that their resource cannot
+    /// take; not stored.
     std::vector<size_t> refused;
+    /// Why each refused line of a resource was refused, by whole-list position (UTF-8).
+    std::vector<ResourceRefusal> resourceRefusals;
     /// Applied lines whose translation went into an entry of its own, by whole-list position.
     std::vector<MovedLine> moved;
-    /// How many classes hold translations written by this write.
+    /// How many classes and resources hold translations written by this write.
     size_t translatedClasses = 0;
 };
 
@@ -158,7 +166,7 @@ class TranslationFile {
 
   private:
     void addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
-                 StringList* lines);
+                 StringList* lines, ArchiveResource* resource = nullptr);
 
     std::unique_ptr<ClassFile> classFile_;
     StringList classLines_;

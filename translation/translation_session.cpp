@@ -120,6 +120,7 @@ void TranslationSession::open() {
     window_.setWindowTitle(title());
     opened_ = true;
     history_.clear();
+    encodingChanged_ = false;
     closedModified_ = false;
     window_.repaintList();
     if (sideFileEncoding_ == SideFileEncoding::Utf8)
@@ -144,9 +145,10 @@ void TranslationSession::saveAs() {
 }
 
 void TranslationSession::saveTo(const std::string& path) {
-    std::optional<std::vector<size_t>> refused = writeFile(path);
-    if (!refused)
+    std::optional<FileWrite> written = writeFile(path);
+    if (!written)
         return;
+    const std::vector<size_t>& refused = written->refused;
     if (path != fileName_) {
         fileName_ = path;
         window_.setWindowTitle(title());
@@ -155,14 +157,15 @@ void TranslationSession::saveTo(const std::string& path) {
     // The side file beside the written file remembers what it now holds.
     file_->writeSideFile(sideFilePath(fileName_));
     history_.markSaved();
+    encodingChanged_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
-        *refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
+        refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
     std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
                          translationsText(translatedCount_ - refusedTranslations);
-    if (!refused->empty())
-        status += ", " + std::to_string(refused->size()) + " refused";
+    if (!refused.empty())
+        status += ", " + std::to_string(refused.size()) + " refused";
     window_.showStatus(status);
-    reportRefused(*refused);
+    reportRefused(refused, written->resourceRefusals);
 }
 
 void TranslationSession::saveRussianText() {
@@ -171,6 +174,7 @@ void TranslationSession::saveRussianText() {
     if (!opened_)
         return;
     history_.markSaved();
+    encodingChanged_ = false;
     window_.showStatus("Saved " +
                        std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
                        translationsText(translatedCount_));
@@ -250,6 +254,7 @@ void TranslationSession::releaseClass() {
     opened_ = false;
     file_.reset();
     history_.clear();
+    encodingChanged_ = false;
     signatureChoice_.reset();
     window_.setEditingEnabled(false);
     translatedCount_ = 0;
@@ -260,6 +265,8 @@ std::vector<SharedLine> TranslationSession::sharedLines() const {
         return {};
     std::vector<SharedLine> lines;
     for (const TranslationUnit& unit : file_->units()) {
+        if (!unit.classFile)
+            continue;  // a resource's texts are nothing else
         for (SharedLine line : lexorin::sharedLines(*unit.classFile, *unit.lines)) {
             line.position += unit.first;
             lines.push_back(std::move(line));
@@ -280,7 +287,11 @@ void TranslationSession::loadTranslations() {
 }
 
 const ClassFile* TranslationSession::classFile() const {
-    return units().empty() ? nullptr : units().front().classFile;
+    for (const TranslationUnit& unit : units()) {
+        if (unit.classFile)
+            return unit.classFile;
+    }
+    return nullptr;
 }
 
 void TranslationSession::recountTranslated() {
@@ -379,7 +390,7 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         return 0;
     FileLines& lines = file_->lines();
     const std::string translation = lines.record(position).translation;
-    if (translation.empty() || !originalEntry(position))
+    if (translation.empty() || !holdsOriginalText(position))
         return 0;
     const std::string& original = lines.text(position);
     TranslationStep step;
@@ -387,7 +398,7 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
         if (!lines.record(line).translation.empty())
             continue;
         // A line's text is its original as the class holds it, so equal texts are equal bytes.
-        if (lines.text(line) == original && originalEntry(line)) {
+        if (lines.text(line) == original && holdsOriginalText(line)) {
             step.push_back({line, {}, translation});
             setTranslation(line, translation);
         }
@@ -455,7 +466,11 @@ TranslationLength TranslationSession::measureTranslation(size_t position,
     return lexorin::measureTranslation(original, withLineBreaksOf(translation, original));
 }
 
-std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::string& path) {
+bool TranslationSession::holdsOriginalText(size_t position) const {
+    return unitAt(position).resource || originalEntry(position);
+}
+
+std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) {
     SignatureHandling signature = signatureChoice_.value_or(SignatureHandling::Keep);
     const bool asked = !signatureChoice_ && file_->signedFor(path);
     if (asked) {
@@ -489,10 +504,22 @@ std::optional<std::vector<size_t>> TranslationSession::writeFile(const std::stri
     file_->noteWritten(result.applied);
     if (!result.message.empty())  // the archive is saved, its .jad is not
         window_.showMessageBox(result.message, "Error", MessageIcon::Error);
-    return std::move(result.refused);
+    return result;
 }
 
-void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
+void TranslationSession::reportRefused(std::vector<size_t> refused,
+                                       const std::vector<ResourceRefusal>& resourceRefusals) {
+    if (!resourceRefusals.empty()) {
+        std::string text = "These translations could not be written into their resources:";
+        for (size_t i = 0; i < resourceRefusals.size() && i < kMaxListedLines; ++i) {
+            const ResourceRefusal& refusal = resourceRefusals[i];
+            text += "\n" + unitAt(refusal.position).entryName + ": " + refusal.reason;
+        }
+        if (resourceRefusals.size() > kMaxListedLines)
+            text += "\nand " + std::to_string(resourceRefusals.size() - kMaxListedLines) + " more";
+        window_.showMessageBox(text, "Error", MessageIcon::Error);
+        std::erase_if(refused, [&](size_t position) { return unitAt(position).resource; });
+    }
     if (refused.empty())
         return;
     std::string text =
@@ -510,6 +537,25 @@ void TranslationSession::reportRefused(const std::vector<size_t>& refused) {
     }
     text += ". Shorten them and save again.";
     window_.showMessageBox(text, "Error", MessageIcon::Error);
+}
+
+bool TranslationSession::canWriteAsUtf8(size_t position) const {
+    if (!opened_ || position >= items().count())
+        return false;
+    const ArchiveResource* entry = unitAt(position).resource;
+    return entry && entry->resource.kind() == ResourceKind::Lines &&
+           entry->resource.encoding() != LinesEncoding::Utf8;
+}
+
+bool TranslationSession::writesAsUtf8(size_t position) const {
+    return canWriteAsUtf8(position) && unitAt(position).resource->writesAsUtf8();
+}
+
+void TranslationSession::setWritesAsUtf8(size_t position, bool utf8) {
+    if (!canWriteAsUtf8(position) || writesAsUtf8(position) == utf8)
+        return;
+    unitAt(position).resource->encoding = utf8 ? "UTF-8" : "";
+    encodingChanged_ = true;
 }
 
 std::string TranslationSession::title() const {

@@ -151,7 +151,9 @@ class TranslationSession {
     bool opened() const { return opened_; }
     /// Whether the translations differ from those last saved (or read): undoing back to the
     /// saved state clears it.
-    bool modified() const { return opened_ ? !history_.atSavedState() : closedModified_; }
+    bool modified() const {
+        return opened_ ? !history_.atSavedState() || encodingChanged_ : closedModified_;
+    }
     /// The open class; for an archive, its first loaded class. None when nothing is open.
     const ClassFile* classFile() const;
     /// The lines of every unit, one after the other.
@@ -185,19 +187,34 @@ class TranslationSession {
     /// findings there are in how many lines, and selects the first such line. Returns the
     /// number of findings.
     size_t checkTranslations();
+    /// Whether line `position` belongs to a file of lines that can be written in UTF-8 instead
+    /// of its own encoding (an ASCII or Windows-1251 text resource).
+    bool canWriteAsUtf8(size_t position) const;
+    /// Whether the entry of line `position` is to be written in UTF-8.
+    bool writesAsUtf8(size_t position) const;
+    /// Chooses how the entry of line `position` is written; remembered in the side file (the
+    /// entry's `encoding` key), so it counts as a change to save. Nothing for a line whose entry
+    /// has no such choice.
+    void setWritesAsUtf8(size_t position, bool utf8);
 
     /// `translation` measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
   private:
-    /// Writes the file with its translations to `path`. The positions whose translations were
-    /// refused, or none when the file was not written (the user has been told why).
-    std::optional<std::vector<size_t>> writeFile(const std::string& path);
+    /// Writes the file with its translations to `path`. What the write did (its refused
+    /// positions), or none when the file was not written (the user has been told why).
+    std::optional<FileWrite> writeFile(const std::string& path);
     /// Save and Save As: writes the file to `path`, then its side file; `path` becomes the
     /// file's name once written.
     void saveTo(const std::string& path);
-    void reportRefused(const std::vector<size_t>& refused);
+    /// Names the refused lines: those of classes as too long, those of resources with their
+    /// reasons.
+    void reportRefused(std::vector<size_t> refused,
+                       const std::vector<ResourceRefusal>& resourceRefusals);
+    /// Whether the line's original is known as its file holds it: a class entry's, or a
+    /// resource's text.
+    bool holdsOriginalText(size_t position) const;
     std::string title() const;
     /// The question about unsaved translations, when there are any: false on Cancel. Yes writes
     /// the side file (and throws when it cannot).
@@ -222,6 +239,8 @@ class TranslationSession {
     std::unique_ptr<TranslationFile> file_;
     /// Set once the user chose to leave the open archive's signature out.
     std::optional<SignatureHandling> signatureChoice_;
+    /// An entry's written encoding was chosen since the last save (not a step of the history).
+    bool encodingChanged_ = false;
     size_t translatedCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;

@@ -571,5 +571,13 @@ Site:	https://lexorin.org</source>
         <source>Fails: %1</source>
         <translation>Не пройдены: %1</translation>
     </message>
+    <message>
+        <source>Write Entry as &amp;UTF-8</source>
+        <translation>Записать файл в &amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
+        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+    </message>
 </context>
 </TS>

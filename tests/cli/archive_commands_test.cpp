@@ -255,7 +255,7 @@ TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {
     EXPECT_EQ(test::readText(dir / "game.rus"),
               utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
                          "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
-                         "0=\r\n1=\r\n"));
+                         "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
 }
 
 }  // namespace

@@ -254,5 +254,31 @@ TEST_F(ArchiveWindowTest, ClassColumnShowsEachLinesClassOnlyForAnArchive) {
     EXPECT_EQ(list()->model()->columnCount(), 2);
 }
 
+TEST_F(ArchiveWindowTest, WriteEntryAsUtf8IsOfferedForATextFileInItsOwnEncoding) {
+    const fs::path path = dir / "game.jar";
+    // "Старт" in Windows-1251, then a line in English.
+    writeFile(path, makeZip({{"a/Menu.class", classWith({"Play"})},
+                             {"lang/ru.txt", bytesOf("\xD1\xF2\xE0\xF0\xF2\nExit game\n")}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+    QAbstractItemModel* model = list()->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(shown(2, 2), "lang/ru.txt");
+    QAction* utf8 = window.findChild<QAction*>("WriteEntryAsUtf81");
+    ASSERT_NE(utf8, nullptr);
+
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualRect(model->index(0, 0)).center());
+    EXPECT_FALSE(utf8->isEnabled()) << "a class's line has no encoding to choose";
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualRect(model->index(2, 0)).center());
+    ASSERT_TRUE(utf8->isEnabled());
+    EXPECT_FALSE(utf8->isChecked());
+    utf8->trigger();
+    EXPECT_TRUE(utf8->isChecked());
+    EXPECT_TRUE(window.session().writesAsUtf8(1));
+    EXPECT_TRUE(window.session().modified());
+}
+
 }  // namespace
 }  // namespace lexorin::test

@@ -1145,13 +1145,13 @@ TEST_F(TranslationSessionTest, TranslatingTextsThatAreAlsoNamesRenamesNothing) {
 
 class ArchiveSessionTest : public TranslationSessionTest {
   protected:
-    /// game.jar with a manifest, a/Menu.class {Play, Quit}, a text resource, b/Level.class
+    /// game.jar with a manifest, a/Menu.class {Play, Quit}, a picture, b/Level.class
     /// {Forest} and c/Empty.class (no texts), plus `extra` entries.
     std::string writeGame(std::vector<std::pair<std::string, Bytes>> extra = {}) {
         std::vector<std::pair<std::string, Bytes>> files = {
             {"META-INF/MANIFEST.MF", bytesOf("Manifest-Version: 1.0\r\n\r\n")},
             {"a/Menu.class", classWith({"Play", "Quit"})},
-            {"res/readme.txt", bytesOf("Hello")},
+            {"res/logo.png", kPicture},
             {"b/Level.class", classWith({"Forest", "", "Cave"})},
             {"c/Empty.class", classWith({})},
         };
@@ -1160,6 +1160,8 @@ class ArchiveSessionTest : public TranslationSessionTest {
         return pathOf("game.jar");
     }
     static Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+    /// No text resource: a picture's first bytes.
+    inline static const Bytes kPicture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
     Bytes entry(const std::string& archive, const std::string& name) const {
         return test::entryContent(test::readFile(archive), name);
     }
@@ -1248,7 +1250,7 @@ TEST_F(ArchiveSessionTest, ArchiveWithoutTextsIsToldAsAClassWithoutTexts) {
     };
     const std::string noStrings = "box Attention: Where is no strings in file";
     const Case cases[] = {
-        {"no classes", {{"res/readme.txt", bytesOf("Hello")}}, {"open dialog", noStrings}},
+        {"no classes", {{"res/logo.png", kPicture}}, {"open dialog", noStrings}},
         {"classes without texts",
          {{"A.class", classWith({})}, {"B.class", classWith({""})}},
          {"open dialog", noStrings}},
@@ -1319,7 +1321,7 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
     EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved game.jar: 2 translations"});
     EXPECT_EQ(entry(path, "a/Menu.class"), classWith({"Играть", "Quit"}));
     EXPECT_EQ(entry(path, "b/Level.class"), classWith({"Forest", "", "Пещера"}));
-    EXPECT_EQ(entry(path, "res/readme.txt"), bytesOf("Hello"));
+    EXPECT_EQ(entry(path, "res/logo.png"), kPicture);
     EXPECT_EQ(test::readText(dir / "game.jad"),
               "MIDlet-Name: Game\r\nMIDlet-Jar-Size: " + std::to_string(fs::file_size(path)) +
                   "\r\nMIDlet-Jar-URL: game.jar\r\n");
