@@ -3,6 +3,7 @@
 // where a line of a sentence glued from pieces is used.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -10,6 +11,7 @@
 #include <QtTest/QTest>
 #include <cstdio>
 
+#include "gui/interface_language.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
     // The picture shows the window as at a first start, whatever the user's settings hold.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    // The interface in the locale's language, as the program starts it (LANG=ru_RU.UTF-8: Russian).
+    const lexorin::InterfaceLanguage language(QLocale::system());
     lexorin::TForm1 window;
     window.resize(860, context ? 480 : 440);
     window.show();
