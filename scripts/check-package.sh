@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the Debian package and checks it as a user would get it: unpacked into a temporary root,
-# every file in place, desktop entry and AppStream data valid, the programs run and print the
+# every file in place, lintian content, desktop entry and AppStream data valid, the programs run and print the
 # version their man pages name.
 set -eu
 cd "$(dirname "$0")/.."
@@ -32,6 +32,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || fail "Depends lacks the Qt libraries"
 
+# Debian's own checks of a package: no error, no warning.
+lintian --fail-on error,warning "$deb"
 appstreamcli validate --no-net "$root/$share/metainfo/org.lexorin.Lexorin.metainfo.xml"
 desktop-file-validate "$root/$share/applications/org.lexorin.Lexorin.desktop"
 for page in lexorin lexorin-cli; do

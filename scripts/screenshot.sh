@@ -2,7 +2,8 @@
 # Takes docs/screenshot.png: the window under Xvfb with a class open, its texts and translations
 # in two columns, translated lines drawn green, a translation being typed and the count of
 # translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
-# docs/screenshot-context.png (where a piece of a sentence is used).
+# docs/screenshot-context.png (where a piece of a sentence is used), and docs/screenshot-ru.png
+# (the Russian interface, a game with a text resource open).
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +65,14 @@ jar cf "$work/game.jar" -C "$work/game-classes" .
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
 echo "wrote $root/docs/screenshot-archive.png"
+
+# The same game with a text resource, in the Russian interface: docs/screenshot-ru.png.
+mkdir -p "$work/game-classes/lang"
+printf 'Press 5 to start\nYou win!\nYou lose\n' > "$work/game-classes/lang/en.txt"
+jar cf "$work/game-ru.jar" -C "$work/game-classes" .
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 \
+    "$build/gui/lexorin_screenshot" "$work/game-ru.jar" "$root/docs/screenshot-ru.png"
+echo "wrote $root/docs/screenshot-ru.png"
 
 # The third picture, docs/screenshot-context.png: a sentence glued from pieces, one of them
 # selected, the context pane naming the method and the pieces around it.
