@@ -5,6 +5,7 @@
 #include <unicode/utypes.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -126,6 +127,16 @@ bool isPlain(std::string_view text) {
                        [](char c) { return static_cast<uint8_t>(c) - 1u < 0x7Fu; });
 }
 
+// Whether a code unit is a grapheme cluster of its own wherever it stands (CR LF apart): Latin,
+// Greek and Cyrillic letters, their punctuation and symbols, with no combining mark, joiner,
+// surrogate or conjoining Hangul among them. Texts made only of these need no break iterator.
+bool standsAlone(char16_t unit) {
+    return (unit >= 0x0001 && unit <= 0x02FF) || (unit >= 0x0370 && unit <= 0x0482) ||
+           (unit >= 0x048A && unit <= 0x052F) || (unit >= 0x2010 && unit <= 0x2027) ||
+           (unit >= 0x2030 && unit <= 0x205E) || (unit >= 0x20A0 && unit <= 0x20BF) ||
+           unit == 0x2116 || unit == 0x2122;
+}
+
 }  // namespace
 
 std::u16string utf16FromLineText(std::string_view text) {
@@ -234,7 +245,21 @@ std::string ansiFromLineText(std::string_view text) {
 std::string lineTextFromAnsi(std::string_view ansi) {
     if (isPlain(ansi))
         return std::string(ansi);
-    return lineTextFromUtf16(ansiToUtf16(ansi));
+    // Each byte's form looked up, in one pass: side files hold many such texts.
+    static const std::array<std::string, 256> kForms = [] {
+        std::array<std::string, 256> forms;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            forms[static_cast<size_t>(byte)] =
+                lineTextFromUtf16(ansiToUtf16(std::string_view(&c, 1)));
+        }
+        return forms;
+    }();
+    std::string text;
+    text.reserve(ansi.size() * 2);
+    for (char c : ansi)
+        text += kForms[static_cast<uint8_t>(c)];
+    return text;
 }
 
 bool fitsAnsi(std::string_view text) {
@@ -252,6 +277,12 @@ size_t graphemeCount(std::string_view text) {
         return count;
     }
     const std::u16string units = utf16FromLineText(text);
+    if (std::all_of(units.begin(), units.end(), standsAlone)) {
+        size_t count = units.size();
+        for (size_t at = 1; at < units.size(); ++at)
+            count -= units[at - 1] == u'\r' && units[at] == u'\n';
+        return count;
+    }
     UErrorCode status = U_ZERO_ERROR;
     // One iterator per thread: opening one loads the rules, which costs far more than a text.
     struct Closer {

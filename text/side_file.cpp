@@ -46,6 +46,22 @@ std::string escape(std::string value) {
     return value;
 }
 
+// The escaped form's Windows-1251 text, read back byte by byte.
+std::string unescapeBytes(std::string value) {
+    if (!value.empty() && value.front() == kStoredBlank)
+        value.front() = ' ';
+    if (!value.empty() && value.back() == kStoredBlank)
+        value.back() = ' ';
+    for (char& c : value) {
+        if (c == kStoredCr) {
+            c = '\r';
+        } else if (c == kStoredLf) {
+            c = '\n';
+        }
+    }
+    return value;
+}
+
 // The text of an escaped form, taken as code units so it serves either encoding of the file.
 std::u16string unescape(std::u16string value) {
     if (!value.empty() && value.front() == kStoredBlank)
@@ -205,6 +221,24 @@ class StoredValues {
         return ansiToUtf16(value);
     }
 
+    /// A numbered key's value as read: its bytes in the described form (Windows-1251, "?" for
+    /// what the code page lacks), and the line text it gives back.
+    struct Described {
+        std::string ansi;
+        std::string text;
+    };
+    Described described(std::string_view section, std::string_view key) const {
+        std::string value = ini_.readString(section, key, {});
+        if (encoding_ == SideFileEncoding::Ansi) {
+            // The common case, kept to byte work: side files hold thousands of such values.
+            std::string text = lineTextFromAnsi(unescapeBytes(value));
+            return {std::move(value), std::move(text)};
+        }
+        std::u16string units = utf16FromLineText(*lineTextFromUtf8(value));
+        std::string ansi = utf16ToAnsi(units);
+        return {std::move(ansi), fromDescribedForm(std::move(units))};
+    }
+
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
 
   private:
@@ -235,14 +269,14 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string key = std::to_string(position);
-        std::u16string stored = values.units(section, key).value_or(std::u16string());
+        StoredValues::Described stored = values.described(section, key);
         std::string value;
         const auto exactValue = values.units(section, exactKey(key));
         if (exactValue && fromExactForm(*exactValue, exact) &&
-            describedForm(exact) == utf16ToAnsi(stored)) {
+            describedForm(exact) == stored.ansi) {
             value = std::move(exact);
         } else {
-            value = fromDescribedForm(std::move(stored));
+            value = std::move(stored.text);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
@@ -288,7 +322,7 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
         std::string described = describedForm(translation);
-        if (fromDescribedForm(ansiToUtf16(described)) == translation) {
+        if (lineTextFromAnsi(unescapeBytes(described)) == translation) {
             ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.removeKey(section, exactKey(key));
         } else {
