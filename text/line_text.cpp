@@ -176,30 +176,34 @@ std::string lineTextFromUtf16(std::u16string_view units) {
     return text;
 }
 
-std::string utf8FromLineText(std::string_view text) {
-    if (isPlain(text))
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&](char32_t c, std::string_view, bool) {
-        appendCodePoint(out, isHighSurrogate(c) || isLowSurrogate(c) ? char32_t(kReplacement) : c);
-    });
-    return out;
-}
+namespace {
 
-std::string looseUtf8FromLineText(std::string_view text) {
+// Standard UTF-8 of a line text; `loose` keeps a lone surrogate's and a malformed byte's own bytes
+// where the strict form puts U+FFFD.
+std::string standardUtf8(std::string_view text, bool loose) {
     if (isPlain(text))
         return std::string(text);
     std::string out;
     out.reserve(text.size());
     forEachCodePoint(text, [&](char32_t c, std::string_view bytes, bool malformed) {
-        if (malformed) {
+        if (loose && malformed) {
             out += bytes;
         } else {
-            appendCodePoint(out, c);
+            const bool lone = !loose && (isHighSurrogate(c) || isLowSurrogate(c));
+            appendCodePoint(out, lone ? char32_t(kReplacement) : c);
         }
     });
     return out;
+}
+
+}  // namespace
+
+std::string utf8FromLineText(std::string_view text) {
+    return standardUtf8(text, false);
+}
+
+std::string looseUtf8FromLineText(std::string_view text) {
+    return standardUtf8(text, true);
 }
 
 std::optional<std::string> lineTextFromUtf8(std::string_view utf8) {
