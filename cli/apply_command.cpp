@@ -21,35 +21,29 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
 
 // The file with the translations of its side file, written over itself or to `target` (then, for
 // an archive, its .jad). False when anything failed.
-bool applyTo(const std::string& path, const std::string& target, bool stripSignature,
-             std::ostream& out, std::ostream& err) {
-    std::string error;
-    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-    if (!file) {
-        // A class that did not load has been reported by the model.
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+}  // namespace
+
+bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
+                           bool stripSignature, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file)
         return false;
-    }
-    if (file->signedFor(path) && !stripSignature) {
+    // A .jad is applied to the archive it names.
+    const std::string target = output.value_or(file->path());
+    if (file->signedFor(file->path()) && !stripSignature) {
         err << printable(path)
             << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
-    bool failed = false;
-    for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
-        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(entry.problem) << ")\n";
-        failed = true;
-    }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    bool failed = reportNotLoaded(*file, path, err);
+    readSideFile(*file, err);
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
-        if (unit.resource)
+        if (unit.kind() == UnitKind::Resource)
             continue;  // named below with the resource's reason
         err << placeOf(path, unit) << ": translation " << position - unit.first
             << " is too long for a class file, not applied\n";
@@ -82,12 +76,10 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     }
     out << printable(path) << ": " << result.applied.size() << " translations applied";
     if (file->kind() == FileKind::Archive)
-        out << " in " << result.translatedClasses << " classes";
+        out << " in " << result.translatedEntries << " classes";
     out << '\n';
     return !failed;
 }
-
-}  // namespace
 
 int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& classes = args.operands;
@@ -104,7 +96,7 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
 
     bool failed = false;
     for (const std::string& path : classes)
-        failed = !applyTo(path, output ? *output : path, stripSignature, out, err) || failed;
+        failed = !applyTo(path, output, stripSignature, out, err) || failed;
     out.flush();
     return failed ? 1 : 0;
 }

@@ -16,14 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    return builder.build();
-}
+using test::classWith;
 
 std::string sideFileText(const std::vector<std::string>& utf8Values) {
     std::string text = "[data]\r\n";
