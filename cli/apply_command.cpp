@@ -1,6 +1,8 @@
 #include "cli/apply_command.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cli/printable.h"
 #include "platform/error.h"
@@ -23,6 +25,21 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
 // an archive, its .jad). False when anything failed.
 }  // namespace
 
+std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries) {
+    auto counted = [](size_t count, std::string_view one, std::string_view many) {
+        return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+    };
+    std::string text;
+    if (translations > 0 || putBack == 0)
+        text = counted(translations, "translation applied", "translations applied");
+    if (putBack > 0)
+        text += (text.empty() ? "" : ", ") + counted(putBack, "original put back",
+                                                     "originals put back");
+    if (entries)
+        text += " in " + counted(*entries, "entry", "entries");
+    return text;
+}
+
 bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
                            bool stripSignature, std::ostream& out, std::ostream& err) {
     std::unique_ptr<TranslationFile> file = openOrReport(path, err);
@@ -37,6 +54,11 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         return false;
     }
     bool failed = reportNotLoaded(*file, path, err);
+    const std::string sidePath = sideFilePath(file->path());
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(sidePath, ec)))
+        err << printable(path) << ": warning: no side file " << printable(sidePath)
+            << ", so no translations to apply\n";
     readSideFile(*file, err);
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
@@ -74,10 +96,16 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(error.what()) << '\n';
         failed = true;
     }
-    out << printable(path) << ": " << result.applied.size() << " translations applied";
-    if (file->kind() == FileKind::Archive)
-        out << " in " << result.translatedEntries << " classes";
-    out << '\n';
+    // A line applied without a translation is an original put back in place of an earlier one.
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += file->lines().record(position).translation.empty();
+    out << printable(path) << ": "
+        << appliedSummary(result.applied.size() - putBack, putBack,
+                          file->kind() == FileKind::Archive
+                              ? std::optional<size_t>(result.translatedEntries)
+                              : std::nullopt)
+        << '\n';
     return !failed;
 }
 
@@ -92,7 +120,8 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
-        return usageError(err, "-o takes a single class file");
+        return usageError(err, "-o takes a single file to apply (a class, an archive or a .jad), "
+                               "not " + std::to_string(classes.size()));
 
     bool failed = false;
     for (const std::string& path : classes)

@@ -9,6 +9,10 @@ namespace lexorin::cli {
 /// `apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]`: what Open then Save do, with no
 /// window. Each class or archive gets the translations of its side file and is written over
 /// itself, or to OUT; an archive's .jad gets the new size.
+/// What apply says it did: "1 translation applied", "3 translations applied, 2 originals put
+/// back", with " in 2 entries" (classes and resources that changed) for an archive.
+std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries);
+
 class ApplyCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "apply"; }

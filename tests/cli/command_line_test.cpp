@@ -39,8 +39,8 @@ TEST_F(CommandLineTest, FileNamesAfterTheEndOfOptionsAreFilesInEveryCommand) {
     } cases[] = {
         {{"check", "--", "-x.class"}, "-x.class: same\n1 same, 0 differ, 0 not loaded\n"},
         {{"strings", "--", "-x.class"}, "0\t3\tPlay\n"},
-        {{"apply", "-o", "-y.class", "--", "-x.class"}, "-x.class: 1 translations applied\n"},
-        {{"apply", "--", "-x.class"}, "-x.class: 1 translations applied\n"},
+        {{"apply", "-o", "-y.class", "--", "-x.class"}, "-x.class: 1 translation applied\n"},
+        {{"apply", "--", "-x.class"}, "-x.class: 1 translation applied\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

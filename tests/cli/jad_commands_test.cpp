@@ -36,7 +36,7 @@ TEST(JadCommandsTest, EveryCommandWorksOnTheArchiveTheJadNames) {
         {{"strings", jad}, 0, "Menu.class\t0\t"},
         {{"lint", jad}, 0, ""},
         {{"export-po", jad}, 0, "space_rescue_v2.po"},
-        {{"apply", jad}, 0, "1 translations applied"},
+        {{"apply", jad}, 0, "1 translation applied"},
     };
     for (const Case& c : cases) {
         const test::CliResult result = test::runCli(c.args);

@@ -182,7 +182,7 @@ TEST_F(ResourceGameTest, GameReadsTheTranslationsApplyWrote) {
     }
     const test::CliResult result = test::runCli({"apply", jar().string()});
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, jar().string() + ": 5 translations applied in 5 classes\n");
+    EXPECT_EQ(result.out, jar().string() + ": 5 translations applied in 5 entries\n");
 
     EXPECT_EQ(runResourceGame(jar()), kTranslatedOutput);
     expectUntouchedEntriesKept();

@@ -112,7 +112,7 @@ TEST_P(UnitOrderTest, ApplyReportsWhatTheClassTookAndRefused) {
         EXPECT_NE(result.out.find(": 0 translations applied"), std::string::npos) << result.out;
     } else {
         EXPECT_EQ(result.code, 0) << result.err;
-        EXPECT_NE(result.out.find(": 1 translations applied in 1 classes"), std::string::npos)
+        EXPECT_NE(result.out.find(": 1 translation applied in 1 entry"), std::string::npos)
             << result.out;
         const test::CliResult original = test::runCli({"strings", "--original", jar().string()});
         EXPECT_NE(original.out.find("Menu.class\t0\t3\tPlay\n"), std::string::npos) << original.out;
