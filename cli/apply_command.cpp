@@ -36,8 +36,8 @@ std::string appliedSummary(size_t translations, size_t putBack, std::optional<si
     if (translations > 0 || putBack == 0)
         text = counted(translations, "translation applied", "translations applied");
     if (putBack > 0)
-        text += (text.empty() ? "" : ", ") + counted(putBack, "original put back",
-                                                     "originals put back");
+        text += (text.empty() ? "" : ", ") +
+                counted(putBack, "original put back", "originals put back");
     if (entries)
         text += " in " + counted(*entries, "entry", "entries");
     return text;
@@ -103,17 +103,17 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         failed = true;
     }
     for (const ResourceRefusal& refusal : result.resourceRefusals) {
-        err << placeOf(path, file->unitAt(refusal.position)) << ": " << printable(refusal.reason)
-            << ", not applied\n";
+        err << placeOf(path, file->unitAt(refusal.position)) << ": "
+            << printable(englishText(refusal.reason)) << ", not applied\n";
         failed = true;
     }
-    if (!result.message.empty()) {
-        err << printable(result.message) << '\n';
+    if (result.message) {
+        err << printable(englishText(*result.message)) << '\n';
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
         // An archive's message has said why; a class is named with its target.
-        if (result.message.empty())
+        if (!result.message)
             err << printable(target) << ": not written\n";
         return false;
     }
@@ -154,8 +154,10 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
-        return usageError(err, "-o takes a single file to apply (a class, an archive or a .jad), "
-                               "not " + std::to_string(classes.size()));
+        return usageError(err,
+                          "-o takes a single file to apply (a class, an archive or a .jad), "
+                          "not " +
+                              std::to_string(classes.size()));
 
     bool failed = false;
     for (const std::string& path : classes)

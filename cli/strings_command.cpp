@@ -62,12 +62,12 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return usageError(err, "--format takes tsv or json, not '" + printable(format) + "'");
 
     const std::string& path = args.operands.front();
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = openFile(path, error);
     if (!file) {
         // A class that did not load has been reported by the model.
-        if (!error.empty())
-            err << printable(path) << ": " << printable(error) << '\n';
+        if (error)
+            err << printable(path) << ": " << printable(englishText(*error)) << '\n';
         err << printable(path) << ": not loaded\n";
         return 1;
     }

@@ -46,7 +46,7 @@
 
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "gui/replace_bar.h"
 #include "gui/spell_checker.h"
 #include "gui/spell_highlighter.h"
@@ -54,6 +54,7 @@
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
 #include "gui/window_text.h"
+#include "platform/error.h"
 #include "text/line_text.h"
 #include "text/translatable_strings.h"
 
@@ -1343,9 +1344,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // The window operations.
 
-Answer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, translatedMessage(fromText(caption)),
-                    translatedMessage(fromText(text)),
+Answer TForm1::askYesNoCancel(const Problem& text, const Problem& caption) {
+    QMessageBox box(QMessageBox::Question, problemText(caption), problemText(text),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
@@ -1361,9 +1361,9 @@ Answer TForm1::askYesNoCancel(const std::string& text, const std::string& captio
     }
 }
 
-void TForm1::showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-    QMessageBox box(messageBoxIcon(icon), translatedMessage(fromText(caption)),
-                    translatedMessage(fromText(text)), QMessageBox::Ok, this);
+void TForm1::showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) {
+    QMessageBox box(messageBoxIcon(icon), problemText(caption), problemText(text), QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }
@@ -1433,12 +1433,15 @@ std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
     return toPath(QFileInfo(files.first()).absoluteFilePath());
 }
 
-void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
-    QMessageBox box(QMessageBox::Information, kTitle, translatedMessage(fromText(summary)),
-                    QMessageBox::Ok, this);
+void TForm1::showPoSummary(const Problem& summary, const std::vector<Problem>& details) {
+    QMessageBox box(QMessageBox::Information, kTitle, problemText(summary), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
-    if (!details.empty())
-        box.setDetailedText(translatedMessage(fromText(details)));
+    if (!details.empty()) {
+        QStringList lines;
+        for (const Problem& detail : details)
+            lines << problemText(detail);
+        box.setDetailedText(lines.join(u'\n') + u'\n');
+    }
     runDialog(box);
 }
 
@@ -1465,8 +1468,8 @@ void TForm1::repaintList() {
     model_->refresh();
 }
 
-void TForm1::showStatus(const std::string& text) {
-    showNote(translatedMessage(fromText(text)));
+void TForm1::showStatus(const Problem& text) {
+    showNote(problemText(text));
 }
 
 void TForm1::selectLine(size_t position) {
@@ -1485,8 +1488,10 @@ void TForm1::selectLine(size_t position) {
 void TForm1::guarded(const std::function<void()>& handler) {
     try {
         handler();
+    } catch (const Error& error) {
+        showErrorDisplay(this, problemText(error.problem()));
     } catch (const std::exception& error) {
-        showErrorDisplay(this, error.what());
+        showErrorDisplay(this, QString::fromUtf8(error.what()));
     } catch (...) {
         showErrorDisplay(this, {});
     }
@@ -1615,8 +1620,8 @@ void TForm1::showLineState() {
             tr("Fails: %1").arg(QString::fromStdString(joinedCheckNames(findings))));
         QStringList why;
         for (const CheckFinding& finding : findings) {
-            why << QString::fromStdString(std::string(checkName(finding.check)) + ": " +
-                                          finding.message);
+            why << QString::fromStdString(std::string(checkName(finding.check))) +
+                       QStringLiteral(": ") + problemText(finding.problem);
         }
         checkStatus_->setToolTip(why.join(u'\n'));
     }

@@ -127,18 +127,17 @@ class TForm1 : public QMainWindow, public WindowOperations {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The window operations the session asks for.
-    Answer askYesNoCancel(const std::string& text, const std::string& caption) override;
-    void showMessageBox(const std::string& text, const std::string& caption,
-                        MessageIcon icon) override;
+    Answer askYesNoCancel(const Problem& text, const Problem& caption) override;
+    void showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) override;
     std::optional<std::string> chooseOpenFile() override;
     std::optional<std::string> chooseSaveFile(FileKind kind) override;
     std::optional<std::string> choosePoFile(PoDirection direction,
                                             const std::string& suggested) override;
-    void showPoSummary(const std::string& summary, const std::string& details) override;
+    void showPoSummary(const Problem& summary, const std::vector<Problem>& details) override;
     void setWindowTitle(const std::string& title) override;
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
-    void showStatus(const std::string& text) override;
+    void showStatus(const Problem& text) override;
     void selectLine(size_t position) override;
 
   private:

@@ -1547,7 +1547,9 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     session.storeTranslation(3, "/menu.png");  // probably not for translation: may stay
     EXPECT_TRUE(session.findings(0).empty());
     ASSERT_EQ(session.findings(1).size(), 2u);
-    EXPECT_EQ(session.findings(1)[0], (CheckFinding{TranslationCheck::Placeholders, "%d missing"}));
+    EXPECT_EQ(session.findings(1)[0],
+              (CheckFinding(TranslationCheck::Placeholders,
+                            Problem(ProblemId::PlaceholdersMissing, {"%d"}))));
     EXPECT_EQ(session.findings(1)[1].check, TranslationCheck::Punctuation);
     EXPECT_EQ(joinedCheckNames(session.findings(2)), "blanks");
     EXPECT_TRUE(session.findings(3).empty());
