@@ -1,6 +1,7 @@
 #include "gui/dialogs.h"
 
 #include <QDialog>
+#include <exception>
 #include <utility>
 
 #include "gui/message_texts.h"
@@ -64,6 +65,16 @@ void showErrorDisplay(QWidget* owner, std::string_view message) {
                     translatedMessage(fromText(errorDisplayText(message))), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
+}
+
+void guarded(QWidget* owner, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showErrorDisplay(owner, error.what());
+    } catch (...) {
+        showErrorDisplay(owner, {});
+    }
 }
 
 }  // namespace lexorin

@@ -44,4 +44,7 @@ std::string errorDisplayText(std::string_view message);
 /// The application's error display: caption "Lexorin", the error icon and OK.
 void showErrorDisplay(QWidget* owner, std::string_view message);
 
+/// Runs a handler so that no exception leaves it: the error display shows what it throws.
+void guarded(QWidget* owner, const std::function<void()>& handler);
+
 }  // namespace lexorin

@@ -211,6 +211,60 @@
     </message>
 </context>
 <context>
+    <name>lexorin::SessionDialogs</name>
+    <message>
+        <source>Class files (*.class)</source>
+        <translation>Файлы классов (*.class)</translation>
+    </message>
+    <message>
+        <source>Java archives (*.jar)</source>
+        <translation>Архивы Java (*.jar)</translation>
+    </message>
+    <message>
+        <source>Classes and archives (*.class *.jar *.jad)</source>
+        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+    </message>
+    <message>
+        <source>Game descriptors (*.jad)</source>
+        <translation>Описания игр (*.jad)</translation>
+    </message>
+    <message>
+        <source>PO files (*.po)</source>
+        <translation>Файлы PO (*.po)</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::SpellingMenu</name>
+    <message>
+        <source>No dictionary installed</source>
+        <translation>Словари не установлены</translation>
+    </message>
+    <message>
+        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
+        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
+    </message>
+    <message>
+        <source>&amp;Off</source>
+        <translation>&amp;Выключить</translation>
+    </message>
+    <message>
+        <source>The %1 dictionary could not be read; spelling is off.</source>
+        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>Нет вариантов</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Добавить в словарь</translation>
+    </message>
+    <message>
+        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
+        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::StringListModel</name>
     <message>
         <source>Original</source>
@@ -468,26 +522,6 @@ Site:	https://lexorin.org</source>
         <translation>Применено к одинаковым текстам: %1.</translation>
     </message>
     <message>
-        <source>Class files (*.class)</source>
-        <translation>Файлы классов (*.class)</translation>
-    </message>
-    <message>
-        <source>Java archives (*.jar)</source>
-        <translation>Архивы Java (*.jar)</translation>
-    </message>
-    <message>
-        <source>Classes and archives (*.class *.jar *.jad)</source>
-        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
-    </message>
-    <message>
-        <source>Game descriptors (*.jad)</source>
-        <translation>Описания игр (*.jad)</translation>
-    </message>
-    <message>
-        <source>PO files (*.po)</source>
-        <translation>Файлы PO (*.po)</translation>
-    </message>
-    <message>
         <source>%1 of %2 translated</source>
         <translation>переведено %1 из %2</translation>
     </message>
@@ -534,34 +568,6 @@ Site:	https://lexorin.org</source>
     <message>
         <source>Spelling &amp;Language</source>
         <translation>&amp;Язык проверки орфографии</translation>
-    </message>
-    <message>
-        <source>No dictionary installed</source>
-        <translation>Словари не установлены</translation>
-    </message>
-    <message>
-        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
-        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
-    </message>
-    <message>
-        <source>&amp;Off</source>
-        <translation>&amp;Выключить</translation>
-    </message>
-    <message>
-        <source>The %1 dictionary could not be read; spelling is off.</source>
-        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>Нет вариантов</translation>
-    </message>
-    <message>
-        <source>Add to Dictionary</source>
-        <translation>Добавить в словарь</translation>
-    </message>
-    <message>
-        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
-        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
     </message>
     <message>
         <source>No line shown fails a check.</source>

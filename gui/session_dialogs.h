@@ -1,0 +1,48 @@
+// The session's modal questions and choices as the window asks them: message boxes owned by the
+// window with the session's messages in the interface's language, and the file dialogs (open,
+// save, PO), which start where the user last was.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "translation/translation_session.h"
+
+class QWidget;
+
+namespace lexorin {
+
+class RecentFiles;
+
+class SessionDialogs {
+    Q_DECLARE_TR_FUNCTIONS(lexorin::SessionDialogs)
+
+  public:
+    SessionDialogs(QWidget* owner, const TranslationSession& session,
+                   const RecentFiles& recentFiles);
+
+    Answer askYesNoCancel(const std::string& text, const std::string& caption);
+    void showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon);
+    /// The open dialog, unless a path was given to open (openPath).
+    std::optional<std::string> chooseOpenFile();
+    std::optional<std::string> chooseSaveFile(FileKind kind);
+    std::optional<std::string> choosePoFile(PoDirection direction, const std::string& suggested);
+    void showPoSummary(const std::string& summary, const std::string& details);
+
+    /// The next open takes `path` as the open dialog's answer, without showing it.
+    void openPath(std::optional<std::string> path) { pendingOpenPath_ = std::move(path); }
+
+  private:
+    /// The open dialog, or the save dialog for a file of `kind` when `save`.
+    std::optional<std::string> chooseFile(bool save, FileKind kind);
+
+    QWidget* owner_;
+    const TranslationSession& session_;
+    const RecentFiles& recentFiles_;
+    // A path to give the next open as the open dialog's answer.
+    std::optional<std::string> pendingOpenPath_;
+};
+
+}  // namespace lexorin
