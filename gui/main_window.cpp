@@ -598,18 +598,27 @@ void TForm1::Help2Click() {
 
 QList<QPair<QString, QString>> TForm1::shortcutList() const {
     QList<QPair<QString, QString>> keys;
-    for (const QAction* item : {Open2, SaveRussianText1, Save1, SaveAs1, Close1, Undo1, Redo1,
-                                Find1, FindNext1, FindPrevious1, Replace1, NextUntranslated1,
-                                CopyOriginal1, ApplyToIdenticalTexts1, Help2, Shortcuts1}) {
-        QStringList shortcuts;
-        for (const QKeySequence& key : item->shortcuts())
-            shortcuts << key.toString(QKeySequence::NativeText);
-        QString what = item->text();
-        what.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        if (what.endsWith(QStringLiteral("...")))
-            what.chop(3);
-        keys.append({shortcuts.join(QStringLiteral(", ")), what});
-    }
+    // Every command of the menus that has a key, in the menus' order, so none is left out.
+    const std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& items) {
+        for (const QAction* item : items) {
+            if (item->menu()) {
+                collect(item->menu()->actions());
+                continue;
+            }
+            if (item->isSeparator() || item->shortcuts().isEmpty())
+                continue;
+            QStringList shortcuts;
+            for (const QKeySequence& key : item->shortcuts())
+                shortcuts << key.toString(QKeySequence::NativeText);
+            QString what = item->text();
+            what.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            if (what.endsWith(QStringLiteral("...")))
+                what.chop(3);
+            keys.append({shortcuts.join(QStringLiteral(", ")), what});
+        }
+    };
+    collect(menuBar()->actions());
+    // The keys that belong to one control rather than to a command.
     keys.append({tr("Enter"), tr("In the list: type the selected line's translation")});
     keys.append({tr("Tab"), tr("Between the list and the translation box")});
     keys.append({tr("Escape"), tr("In the translation box: put back what it held when entered")});
