@@ -133,7 +133,7 @@ void TForm1::createActions() {
     Open2->setIcon(openIcon);
     Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveRussianText1 =
-        action("SaveRussianText1", tr("Save &Russian Text"), &TForm1::SaveRussianText1Click);
+        action("SaveRussianText1", tr("Save Russian &Text"), &TForm1::SaveRussianText1Click);
     SaveRussianText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Save1 = action("Save1", tr("&Save"), &TForm1::Save1Click);
     Save1->setIcon(saveIcon);
@@ -146,7 +146,8 @@ void TForm1::createActions() {
     ImportPo1 = action("ImportPo1", tr("&Import Translations (PO)..."), &TForm1::ImportPo1Click);
     Exit1 = action("Exit1", tr("E&xit"), &TForm1::Exit1Click);
     Help2 = action("Help2", tr("Help[Russian]"), &TForm1::Help2Click);
-    Help2->setShortcut(QKeySequence(Qt::Key_F1));
+    Guide1 = action("Guide1", tr("&Guide"), &TForm1::Guide1Click);
+    Guide1->setShortcut(QKeySequence(Qt::Key_F1));
     About1 = action("About1", tr("&About"), &TForm1::About1Click);
     Shortcuts1 = action("Shortcuts1", tr("&Keyboard Shortcuts"), &TForm1::Shortcuts1Click);
     Shortcuts1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
@@ -157,7 +158,7 @@ void TForm1::createActions() {
     FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
     FindPrevious1 = action("FindPrevious1", tr("Find &Previous"), &TForm1::FindPrevious1Click);
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    UntranslatedOnly1 = new QAction(tr("&Untranslated Only"), this);
+    UntranslatedOnly1 = new QAction(tr("Untranslated &Only"), this);
     UntranslatedOnly1->setObjectName(QStringLiteral("UntranslatedOnly1"));
     UntranslatedOnly1->setCheckable(true);
     UntranslatedOnly1->setToolTip(tr("Show only the lines without a translation"));
@@ -177,7 +178,7 @@ void TForm1::createActions() {
     ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     CheckTranslations1 =
         action("CheckTranslations1", tr("Check &Translations"), &TForm1::CheckTranslations1Click);
-    NextFinding1 = action("NextFinding1", tr("Next &Finding"), &TForm1::NextFinding1Click);
+    NextFinding1 = action("NextFinding1", tr("Ne&xt Finding"), &TForm1::NextFinding1Click);
     NextFinding1->setShortcut(QKeySequence(Qt::Key_F8));
     PreviousFinding1 =
         action("PreviousFinding1", tr("Previous Fin&ding"), &TForm1::PreviousFinding1Click);
@@ -191,7 +192,7 @@ void TForm1::createActions() {
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     // A file of lines in ASCII or Windows-1251 cannot carry every translation; its entry may be
     // written in UTF-8 instead (the game must then read it so).
-    WriteEntryAsUtf81 = new QAction(tr("Write Entry as &UTF-8"), this);
+    WriteEntryAsUtf81 = new QAction(tr("&Write Entry as UTF-8"), this);
     WriteEntryAsUtf81->setObjectName(QStringLiteral("WriteEntryAsUtf81"));
     WriteEntryAsUtf81->setCheckable(true);
     WriteEntryAsUtf81->setEnabled(false);
@@ -245,6 +246,7 @@ void TForm1::createMenus() {
 
     Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    Help1->addAction(Guide1);
     Help1->addAction(Help2);
     Help1->addAction(Shortcuts1);
     Help1->addAction(About1);
@@ -510,8 +512,37 @@ QStringList TForm1::guideLines() {
 // The commands.
 
 void TForm1::Open2Click() {
-    runCommand([this] { session_.open(); });
-    rememberOpenFile();
+    // Where the user was: the focus comes back there, or to the list, once a file opened.
+    QWidget* const before = focusWidget();
+    openedFile_ = false;
+    {
+        const SessionDialogs::OpenReport report(*dialogs_);
+        runCommand([this] { session_.open(); });
+    }
+    if (!openedFile_ || !session_.opened())
+        return;
+    // What the user opened: a .jad rather than the archive it names.
+    const std::optional<std::string>& chosen = dialogs_->chosenOpen();
+    recentFiles_->remember(fromPath(chosen ? *chosen : session_.fileName()));
+    focusAfterOpen(before);
+}
+
+void TForm1::focusAfterOpen(QWidget* before) {
+    const bool keep = before && before->isEnabled() && before->isVisible() &&
+                      (before == FilterEdit || replaceBar_->isAncestorOf(before));
+    QWidget* target = keep ? before : ListBox1;
+    target->setFocus(Qt::OtherFocusReason);
+    // A menu (Open Recent) closes after the open and leaves the focus nowhere: once more then,
+    // unless the user has gone on somewhere meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, target] {
+            QWidget* now = QApplication::focusWidget();
+            if (target->isEnabled() && target->isVisible() && (!now || !isAncestorOf(now)) &&
+                !QApplication::activePopupWidget())
+                target->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::openRecentFile(int index) {
@@ -572,7 +603,9 @@ void TForm1::Close1Click() {
 }
 
 void TForm1::ExportPo1Click() {
+    exportingPo_ = true;
     runCommand([this] { session_.exportPo(); });
+    exportingPo_ = false;
 }
 
 void TForm1::ImportPo1Click() {
@@ -585,6 +618,37 @@ void TForm1::ImportPo1Click() {
 
 void TForm1::Exit1Click() {
     close();
+}
+
+void TForm1::Guide1Click() {
+    guarded([this] {
+        Memo1->clear();
+        for (const QString& line : interfaceGuideLines())
+            Memo1->appendPlainText(line);
+        Memo1->moveCursor(QTextCursor::Start);
+    });
+}
+
+QStringList TForm1::interfaceGuideLines() {
+    return {
+        tr("  Lexorin: a short guide"),
+        tr("1. Open a game's archive (.jar), its .jad or a single class with File, Open "
+           "(Ctrl+O); the list on the left shows every text in it."),
+        tr("2. Select a line: its text shows in the upper box. Press Enter (or double-click) and "
+           "type the translation in the lower box."),
+        tr("3. Tab goes back to the list and stores the translation; translated lines turn "
+           "green. Ctrl+Enter stores it and goes on to the next untranslated line."),
+        tr("4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line "
+           "whose translation fails a check."),
+        tr("5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the "
+           "game, so the work can stop and resume."),
+        tr("6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes "
+           "it under another name. Try it on a phone or an emulator, then open it again."),
+        tr("7. On closing, Lexorin asks whether to keep unsaved translations."),
+        tr("8. File, Export Translations (PO) and Import Translations (PO) exchange the "
+           "translations with Poedit and other PO tools."),
+        tr("9. Help, Keyboard Shortcuts (Shift+F1) lists every key."),
+    };
 }
 
 void TForm1::Help2Click() {
@@ -1011,10 +1075,21 @@ std::optional<std::string> TForm1::chooseSaveFile(FileKind kind) {
 
 std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
                                                 const std::string& suggested) {
-    return dialogs_->choosePoFile(direction, suggested);
+    std::optional<std::string> chosen = dialogs_->choosePoFile(direction, suggested);
+    if (chosen)
+        chosenPo_ = *chosen;
+    return chosen;
 }
 
 void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
+    // An export changes nothing in the window: what it wrote goes to the status bar, and a box
+    // comes up only for lines that need the user's attention.
+    if (exportingPo_) {
+        showNote(tr("%1: %2").arg(QFileInfo(fromPath(chosenPo_)).fileName(),
+                                  translatedMessage(fromText(summary))));
+        if (details.empty())
+            return;
+    }
     dialogs_->showPoSummary(summary, details);
 }
 
@@ -1030,11 +1105,18 @@ void TForm1::setWindowTitle(const std::string& title) {
 
 void TForm1::setEditingEnabled(bool enabled) {
     hiddenLine_ = -1;  // another file, or none
+    if (enabled)
+        openedFile_ = true;
     ListBox1->setEnabled(enabled);
     Memo2->setEnabled(enabled);
     if (!enabled)
         editor_->show({}, {});  // nothing of a closed class stays in the boxes
     model_->refresh();
+    // Nothing said of the file before stays, and nothing of a closed one shows while the
+    // messages of an open that failed are up.
+    statusNote_->clear();
+    statusNote_->setToolTip({});
+    showSessionState();
 }
 
 void TForm1::repaintList() {

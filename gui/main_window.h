@@ -54,6 +54,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QList<QPair<QString, QString>> shortcutList() const;
     /// The eleven lines of the guide that Help[Russian] shows.
     static QStringList guideLines();
+    /// The guide that Help, Guide (F1) shows, in the interface's language.
+    static QStringList interfaceGuideLines();
     /// The program's icon, from its own resources: it shows without being installed.
     static QIcon programIcon();
     /// Where the window keeps its size, position and splitters between runs.
@@ -79,6 +81,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Opens the recent file `index` (0 the latest) of the File menu.
     void openRecentFile(int index);
     void Help2Click();
+    /// The guide in the interface's language in the source box.
+    void Guide1Click();
     /// Lists the keyboard shortcuts.
     void Shortcuts1Click();
     void About1Click();
@@ -225,6 +229,9 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Opens a file of Open Recent; one gone since is dropped from the list once its open
     /// failed.
     void openRecentPath(QString path);
+    /// After a file opened: the focus to the list, or back to the filter field or the replace bar
+    /// when the user was there (`before`).
+    void focusAfterOpen(QWidget* before);
     /// Opens a dropped file once the drop has ended.
     void openDroppedFile(const QString& path);
 
@@ -240,6 +247,12 @@ class TForm1 : public QMainWindow, public WindowOperations {
     // The line that was selected when the filter hid it, or -1: clearing the filter selects it
     // again, so the place is not lost.
     int hiddenLine_ = -1;
+    // Set when the session opened a file, so that Open knows the open succeeded.
+    bool openedFile_ = false;
+    // Set while a PO export runs: its summary goes to the status bar.
+    bool exportingPo_ = false;
+    // The PO file last chosen, which the summary names.
+    std::string chosenPo_;
 
     QAction* Open2 = nullptr;
     QAction* SaveRussianText1 = nullptr;
@@ -250,6 +263,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* ImportPo1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Help2 = nullptr;
+    QAction* Guide1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Shortcuts1 = nullptr;
     QAction* Find1 = nullptr;

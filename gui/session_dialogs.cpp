@@ -16,6 +16,9 @@ namespace lexorin {
 namespace {
 
 const QString kTitle = QStringLiteral("Lexorin");
+// The session's messages of a failed open, as it writes them.
+constexpr const char* kOpenFailed = "Error while open file";
+constexpr const char* kNoTexts = "Where is no strings in file";
 
 }  // namespace
 
@@ -46,13 +49,47 @@ void SessionDialogs::showMessageBox(const std::string& text, const std::string& 
     QMessageBox box(messageBoxIcon(icon), translatedMessage(fromText(caption)),
                     translatedMessage(fromText(text)), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
+    const QString detail = openFailureDetail(text);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     runDialog(box);
 }
 
+QString SessionDialogs::openFailureDetail(const std::string& text) const {
+    if (!report_ || !chosenOpen_)
+        return {};
+    const QString file = tr("File: %1").arg(fromPath(*chosenOpen_));
+    if (text == kNoTexts)
+        return file;
+    if (text != kOpenFailed)
+        return {};
+    const QString reason = report_->reason_.empty()
+                               ? tr("it reads neither as a class nor as an archive")
+                               : translatedMessage(fromText(report_->reason_));
+    return file + u'\n' + tr("Reason: %1").arg(reason);
+}
+
+SessionDialogs::OpenReport::OpenReport(SessionDialogs& dialogs)
+    : dialogs_(dialogs), next_(messageService()), scope_(*this) {
+    dialogs_.chosenOpen_.reset();
+    dialogs_.report_ = this;
+}
+
+SessionDialogs::OpenReport::~OpenReport() {
+    dialogs_.report_ = nullptr;
+}
+
+void SessionDialogs::OpenReport::show(const Message& message) {
+    reason_ = message.text;
+    next_.show(message);
+}
+
 std::optional<std::string> SessionDialogs::chooseOpenFile() {
-    if (pendingOpenPath_)
-        return std::exchange(pendingOpenPath_, std::nullopt);
-    return chooseFile(false, FileKind::Class);
+    std::optional<std::string> chosen = pendingOpenPath_
+                                            ? std::exchange(pendingOpenPath_, std::nullopt)
+                                            : chooseFile(false, FileKind::Class);
+    chosenOpen_ = chosen;
+    return chosen;
 }
 
 std::optional<std::string> SessionDialogs::chooseSaveFile(FileKind kind) {

@@ -33,8 +33,33 @@ class SessionDialogs {
 
     /// The next open takes `path` as the open dialog's answer, without showing it.
     void openPath(std::optional<std::string> path) { pendingOpenPath_ = std::move(path); }
+    /// The file the user chose in the running open (a .jad, not its archive), if any.
+    const std::optional<std::string>& chosenOpen() const { return chosenOpen_; }
+
+    /// An open the window runs, for as long as it lives: the messages of the class model and
+    /// the archive reader pass through it on their way to the user, so that the open's failure
+    /// can name the file and the reason.
+    class OpenReport final : public MessageService {
+      public:
+        explicit OpenReport(SessionDialogs& dialogs);
+        ~OpenReport() override;
+        OpenReport(const OpenReport&) = delete;
+        OpenReport& operator=(const OpenReport&) = delete;
+
+        void show(const Message& message) override;
+
+      private:
+        friend class SessionDialogs;
+        SessionDialogs& dialogs_;
+        MessageService& next_;
+        ScopedMessageService scope_;
+        std::string reason_;
+    };
 
   private:
+    /// What the open's failure box adds below its described text: the file and the reason.
+    QString openFailureDetail(const std::string& text) const;
+
     /// The open dialog, or the save dialog for a file of `kind` when `save`.
     std::optional<std::string> chooseFile(bool save, FileKind kind);
 
@@ -43,6 +68,8 @@ class SessionDialogs {
     const RecentFiles& recentFiles_;
     // A path to give the next open as the open dialog's answer.
     std::optional<std::string> pendingOpenPath_;
+    std::optional<std::string> chosenOpen_;
+    const OpenReport* report_ = nullptr;
 };
 
 }  // namespace lexorin

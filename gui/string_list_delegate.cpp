@@ -121,17 +121,22 @@ QString StringListDelegate::markedText(const QString& text) {
     while (end > first && isBlank(text[end - 1]))
         --end;
 
-    static const QChar kBreak(u'\u21B5');  // ↵
-    static const QChar kBlank(u'\u00B7');  // ·
+    static const QChar kBreak(u'\u21B5');   // ↵
+    static const QChar kLoneCr(u'\u240D');  // ␍: a CR alone is no line break to the eye
+    static const QChar kTab(u'\u21E5');     // ⇥: a tab would draw as nothing
+    static const QChar kBlank(u'\u00B7');   // ·
     QString marked;
     marked.reserve(text.size());
     marked.append(QString(first, kBlank));
     for (qsizetype i = first; i < end; ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
-            if (i + 1 < end && text[i + 1] == u'\n')
+            const bool crLf = i + 1 < end && text[i + 1] == u'\n';
+            if (crLf)
                 ++i;
-            marked.append(kBreak);
+            marked.append(crLf ? kBreak : kLoneCr);
+        } else if (c == u'\t') {
+            marked.append(kTab);
         } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             marked.append(kBreak);
         } else {

@@ -54,14 +54,18 @@ TEST_F(WindowTest, ListShowsOriginalAndTranslationInTwoColumns) {
     EXPECT_NEAR(list()->columnWidth(0), list()->columnWidth(1), 2);
 }
 
-TEST(StringListDelegateTest, MarksLineBreaksAndOuterBlanks) {
+TEST(StringListDelegateTest, MarksLineBreaksTabsAndOuterBlanks) {
     const struct {
         QString text;
         QString shown;
     } cases[] = {
         {"Play", "Play"},
         {"Game\r\nover", QStringLiteral(u"Game\u21B5over")},
-        {"a\nb\rc", QStringLiteral(u"a\u21B5b\u21B5c")},
+        {"a\nb\rc", QStringLiteral(u"a\u21B5b\u240Dc")},
+        {"\r", QStringLiteral(u"\u240D")},
+        {"\r\r\n", QStringLiteral(u"\u240D\u21B5")},
+        {"\t", QStringLiteral(u"\u21E5")},
+        {"Name:\tValue", QStringLiteral(u"Name:\u21E5Value")},
         {"  Score: ", QStringLiteral(u"\u00B7\u00B7Score:\u00B7")},
         {QStringLiteral(u"\u00A0x y\u00A0"), QStringLiteral(u"\u00B7x y\u00B7")},
         {"   ", QStringLiteral(u"\u00B7\u00B7\u00B7")},

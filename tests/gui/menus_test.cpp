@@ -1,8 +1,12 @@
-// The menus as a keyboard user meets them: the shortcut list names every command that has a key.
+// The menus as a keyboard user meets them: one access key picks one item in each menu, in
+// English and in Russian, and the shortcut list names every command that has a key.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <map>
 
+#include "gui/interface_language.h"
 #include "tests/gui/window_fixture.h"
 
 namespace lexorin::test {
@@ -18,6 +22,47 @@ QList<QAction*> menuCommands(const QList<QAction*>& items) {
             commands << item;
     }
     return commands;
+}
+
+// The items of `menu` (the menu bar's titles too) sharing an access key, by key: "F: &Find, Ne&xt
+// Finding"; the same for every submenu.
+QStringList sharedAccessKeys(const QString& name, const QList<QAction*>& items) {
+    QStringList shared;
+    std::map<QString, QStringList> byKey;
+    static const QRegularExpression accessKey(QStringLiteral("&([^&])"));
+    for (const QAction* item : items) {
+        if (item->isSeparator())
+            continue;
+        const QRegularExpressionMatch key = accessKey.match(QString(item->text()).remove("&&"));
+        if (key.hasMatch())
+            byKey[key.captured(1).toUpper()] << item->text();
+        if (item->menu())
+            shared += sharedAccessKeys(item->text(), item->menu()->actions());
+    }
+    for (const auto& [key, texts] : byKey) {
+        if (texts.size() > 1)
+            shared << name + " " + key + ": " + texts.join(", ");
+    }
+    return shared;
+}
+
+TEST(MenusTest, AccessKeysAreUniqueInEveryMenuInEnglishAndRussian) {
+    ClearedSettings cleared;
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const InterfaceLanguage language{QLocale(QString::fromLatin1(locale))};
+        ASSERT_EQ(language.translated(), std::string(locale) != "C");
+        TForm1 window;
+        // The recent files' numbers are keys too.
+        for (int i = 0; i < 3; ++i) {
+            TempDir dir;
+            writeFile(dir / "Menu.class", classWith({"Play"}));
+            window.openFile(QString::fromStdString((dir / "Menu.class").string()));
+        }
+        EXPECT_EQ(sharedAccessKeys("menu bar", window.menuBar()->actions()), QStringList())
+            << "every menu item with an access key";
+        EXPECT_EQ(window.findChild<QMenu*>("Edit1")->actions().size(), 18);
+    }
 }
 
 TEST_F(WindowTest, ShortcutListNamesEveryCommandWithAKey) {
