@@ -55,15 +55,18 @@ TEST_F(WindowTest, ListShowsOriginalAndTranslationInTwoColumns) {
 }
 
 TEST(StringListDelegateTest, MarksLineBreaksTabsAndOuterBlanks) {
+    // A lone CR is "␍" where the font has it, and then never the line break's mark.
+    const QChar cr = StringListDelegate::loneCrMark();
+    EXPECT_TRUE(cr == QChar(u'\u240D') || cr == QChar(u'\u21E4'));
     const struct {
         QString text;
         QString shown;
     } cases[] = {
         {"Play", "Play"},
         {"Game\r\nover", QStringLiteral(u"Game\u21B5over")},
-        {"a\nb\rc", QStringLiteral(u"a\u21B5b\u240Dc")},
-        {"\r", QStringLiteral(u"\u240D")},
-        {"\r\r\n", QStringLiteral(u"\u240D\u21B5")},
+        {"a\nb\rc", QStringLiteral(u"a\u21B5b") + cr + "c"},
+        {"\r", QString(cr)},
+        {"\r\r\n", cr + QStringLiteral(u"\u21B5")},
         {"\t", QStringLiteral(u"\u21E5")},
         {"Name:\tValue", QStringLiteral(u"Name:\u21E5Value")},
         {"  Score: ", QStringLiteral(u"\u00B7\u00B7Score:\u00B7")},
