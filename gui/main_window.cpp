@@ -72,6 +72,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createStatusBar();
     // The concerns of their own: the session's dialogs, the translation box's focus protocol,
     // the columns' widths, dropped files, spelling.
+    createConcerns();
+    restoreWindowState();
+    showSessionState();
+    setAcceptDrops(true);
+}
+
+void TForm1::createConcerns() {
     dialogs_ = std::make_unique<SessionDialogs>(this, session_, *recentFiles_);
     editor_ = std::make_unique<StringEditor>(Memo1, Memo2);
     connect(editor_.get(), &StringEditor::left, this, &TForm1::Memo2Exit);
@@ -90,10 +97,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     spelling_ = std::make_unique<SpellingMenu>(SpellLanguage1, Memo2, settings_, this);
     connect(spelling_.get(), &SpellingMenu::note, this, &TForm1::showNote);
     spelling_->load();
-
-    restoreWindowState();
-    showSessionState();
-    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() {

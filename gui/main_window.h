@@ -158,6 +158,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// The filter field and its toggle, above the list.
     QWidget* createFilterBar();
     void createStatusBar();
+    /// The classes that keep the other concerns, wired to the window.
+    void createConcerns();
     /// The size, position and splitters of the last run; about two thirds of the screen,
     /// centred, at the first.
     void restoreWindowState();
