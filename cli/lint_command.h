@@ -12,9 +12,9 @@ namespace lexorin::cli {
 class LintCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "lint"; }
-    std::string_view usage() const override {
-        return "FILE...    check each translation of the side file beside FILE: placeholders, "
-               "blanks, line breaks, ending punctuation, length, lines left unchanged";
+    std::string_view operands() const override { return "FILE..."; }
+    std::string_view summary() const override {
+        return "Check each translation of the side file beside FILE, as Check Translations does.";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 
