@@ -1,4 +1,4 @@
-// The File menu's PO commands: their place, their dialogs and the summary box.
+// The File menu's PO commands: their place, their dialogs and their summaries.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -60,6 +60,19 @@ TEST_F(WindowTest, FileMenuExportsAndImportsPoFiles) {
     EXPECT_EQ(translation(0), "Начать");
     EXPECT_EQ(translationBox()->toPlainText(), QString::fromUtf8("Начать"));
     EXPECT_TRUE(window.session().modified());
+}
+
+TEST_F(WindowTest, AnExportThatLeavesLinesOutSaysWhichInABox) {
+    // A zero character (modified UTF-8's C0 80) is no text a PO file can hold.
+    openClass(writeClass("Menu.class", {"Play", std::string("a\xC0\x80") + "b"}));
+    dialogs.replies = {Reply::chooseFile(qs(dir / "ru.po"))};
+    window.findChild<QAction*>("ExportPo1")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "1 messages exported, 1 left out, 0 marked fuzzy");
+    EXPECT_TRUE(dialogs.shown[1].detailedText.startsWith("Left out"))
+        << dialogs.shown[1].detailedText.toStdString();
+    EXPECT_EQ(window.findChild<QLabel*>("StatusNote")->text(),
+              "ru.po: 1 messages exported, 1 left out, 0 marked fuzzy");
 }
 
 }  // namespace
