@@ -1,9 +1,11 @@
 #include "gui/dialogs.h"
 
 #include <QDialog>
+#include <exception>
 #include <utility>
 
 #include "gui/problem_texts.h"
+#include "platform/error.h"
 #include "gui/window_text.h"
 
 namespace lexorin {
@@ -67,6 +69,18 @@ void showErrorDisplay(QWidget* owner, const QString& message) {
                     fromText(errorDisplayText(message.toStdString())), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
+}
+
+void guarded(QWidget* owner, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Error& error) {
+        showErrorDisplay(owner, problemText(error.problem()));
+    } catch (const std::exception& error) {
+        showErrorDisplay(owner, QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorDisplay(owner, {});
+    }
 }
 
 }  // namespace lexorin

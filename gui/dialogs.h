@@ -45,4 +45,7 @@ std::string errorDisplayText(std::string_view message);
 /// interface's language.
 void showErrorDisplay(QWidget* owner, const QString& message);
 
+/// Runs a handler so that no exception leaves it: the error display shows what it throws.
+void guarded(QWidget* owner, const std::function<void()>& handler);
+
 }  // namespace lexorin

@@ -583,6 +583,72 @@
     </message>
 </context>
 <context>
+    <name>lexorin::SessionDialogs</name>
+    <message>
+        <source>Class files (*.class)</source>
+        <translation>Файлы классов (*.class)</translation>
+    </message>
+    <message>
+        <source>Java archives (*.jar)</source>
+        <translation>Архивы Java (*.jar)</translation>
+    </message>
+    <message>
+        <source>Classes and archives (*.class *.jar *.jad)</source>
+        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+    </message>
+    <message>
+        <source>Game descriptors (*.jad)</source>
+        <translation>Описания игр (*.jad)</translation>
+    </message>
+    <message>
+        <source>PO files (*.po)</source>
+        <translation>Файлы PO (*.po)</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Файл: %1</translation>
+    </message>
+    <message>
+        <source>it reads neither as a class nor as an archive</source>
+        <translation>он не читается ни как класс, ни как архив</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>Причина: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::SpellingMenu</name>
+    <message>
+        <source>No dictionary installed</source>
+        <translation>Словари не установлены</translation>
+    </message>
+    <message>
+        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
+        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
+    </message>
+    <message>
+        <source>&amp;Off</source>
+        <translation>&amp;Выключить</translation>
+    </message>
+    <message>
+        <source>The %1 dictionary could not be read; spelling is off.</source>
+        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>Нет вариантов</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Добавить в словарь</translation>
+    </message>
+    <message>
+        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
+        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::StringListModel</name>
     <message>
         <source>Original</source>
@@ -620,10 +686,6 @@
         <translation>&amp;Открыть...</translation>
     </message>
     <message>
-        <source>Save &amp;Russian Text</source>
-        <translation>Сохранить &amp;русский текст</translation>
-    </message>
-    <message>
         <source>&amp;Save</source>
         <translation>&amp;Сохранить</translation>
     </message>
@@ -649,7 +711,7 @@
     </message>
     <message>
         <source>Help[Russian]</source>
-        <translation>Справка</translation>
+        <translation>Краткое описание</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -669,11 +731,7 @@
     </message>
     <message>
         <source>Find &amp;Previous</source>
-        <translation>Найти &amp;предыдущую</translation>
-    </message>
-    <message>
-        <source>&amp;Untranslated Only</source>
-        <translation>&amp;Только непереведённые</translation>
+        <translation>Найти пре&amp;дыдущую</translation>
     </message>
     <message>
         <source>Show only the lines without a translation</source>
@@ -685,7 +743,7 @@
     </message>
     <message>
         <source>Store and &amp;Go to Next Untranslated</source>
-        <translation>Запомнить и &amp;перейти к следующей непереведённой</translation>
+        <translation>&amp;Запомнить и перейти к следующей непереведённой</translation>
     </message>
     <message>
         <source>&amp;Copy Original</source>
@@ -693,7 +751,7 @@
     </message>
     <message>
         <source>Apply to &amp;Identical Texts</source>
-        <translation>Применить к &amp;одинаковым текстам</translation>
+        <translation>Применить к од&amp;инаковым текстам</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
@@ -840,26 +898,6 @@ Site:	https://lexorin.org</source>
         <translation>Применено к одинаковым текстам: %1.</translation>
     </message>
     <message>
-        <source>Class files (*.class)</source>
-        <translation>Файлы классов (*.class)</translation>
-    </message>
-    <message>
-        <source>Java archives (*.jar)</source>
-        <translation>Архивы Java (*.jar)</translation>
-    </message>
-    <message>
-        <source>Classes and archives (*.class *.jar *.jad)</source>
-        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
-    </message>
-    <message>
-        <source>Game descriptors (*.jad)</source>
-        <translation>Описания игр (*.jad)</translation>
-    </message>
-    <message>
-        <source>PO files (*.po)</source>
-        <translation>Файлы PO (*.po)</translation>
-    </message>
-    <message>
         <source>%1 of %2 translated</source>
         <translation>переведено %1 из %2</translation>
     </message>
@@ -893,11 +931,7 @@ Site:	https://lexorin.org</source>
     </message>
     <message>
         <source>Check &amp;Translations</source>
-        <translation>&amp;Проверить переводы</translation>
-    </message>
-    <message>
-        <source>Next &amp;Finding</source>
-        <translation>&amp;Следующее замечание</translation>
+        <translation>Про&amp;верить переводы</translation>
     </message>
     <message>
         <source>Previous Fin&amp;ding</source>
@@ -908,34 +942,6 @@ Site:	https://lexorin.org</source>
         <translation>&amp;Язык проверки орфографии</translation>
     </message>
     <message>
-        <source>No dictionary installed</source>
-        <translation>Словари не установлены</translation>
-    </message>
-    <message>
-        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
-        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
-    </message>
-    <message>
-        <source>&amp;Off</source>
-        <translation>&amp;Выключить</translation>
-    </message>
-    <message>
-        <source>The %1 dictionary could not be read; spelling is off.</source>
-        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>Нет вариантов</translation>
-    </message>
-    <message>
-        <source>Add to Dictionary</source>
-        <translation>Добавить в словарь</translation>
-    </message>
-    <message>
-        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
-        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
-    </message>
-    <message>
         <source>No line shown fails a check.</source>
         <translation>Среди показанных строк нет строк с замечаниями.</translation>
     </message>
@@ -944,12 +950,72 @@ Site:	https://lexorin.org</source>
         <translation>Не пройдены: %1</translation>
     </message>
     <message>
-        <source>Write Entry as &amp;UTF-8</source>
+        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
+        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+    </message>
+    <message>
+        <source>Save Russian &amp;Text</source>
+        <translation>Сохранить &amp;русский текст</translation>
+    </message>
+    <message>
+        <source>&amp;Guide</source>
+        <translation>&amp;Руководство</translation>
+    </message>
+    <message>
+        <source>Untranslated &amp;Only</source>
+        <translation>&amp;Только непереведённые</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Finding</source>
+        <translation>С&amp;ледующее замечание</translation>
+    </message>
+    <message>
+        <source>&amp;Write Entry as UTF-8</source>
         <translation>Записать файл в &amp;UTF-8</translation>
     </message>
     <message>
-        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
-        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+        <source>  Lexorin: a short guide</source>
+        <translation>  Lexorin: краткое руководство</translation>
+    </message>
+    <message>
+        <source>1. Open a game&apos;s archive (.jar), its .jad or a single class with File, Open (Ctrl+O); the list on the left shows every text in it.</source>
+        <translation>1. Откройте архив игры (.jar), её .jad или отдельный класс: Файл, Открыть (Ctrl+O); в списке слева появятся все её тексты.</translation>
+    </message>
+    <message>
+        <source>2. Select a line: its text shows in the upper box. Press Enter (or double-click) and type the translation in the lower box.</source>
+        <translation>2. Выберите строку: её текст появится в верхнем окне. Нажмите Enter (или дважды щёлкните) и введите перевод в нижнем окне.</translation>
+    </message>
+    <message>
+        <source>3. Tab goes back to the list and stores the translation; translated lines turn green. Ctrl+Enter stores it and goes on to the next untranslated line.</source>
+        <translation>3. Tab возвращает в список и запоминает перевод; переведённые строки становятся зелёными. Ctrl+Enter запоминает перевод и переходит к следующей непереведённой строке.</translation>
+    </message>
+    <message>
+        <source>4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line whose translation fails a check.</source>
+        <translation>4. Ctrl+F фильтрует список; F3 переходит к следующей показанной строке, F8 — к следующей строке, перевод которой не прошёл проверку.</translation>
+    </message>
+    <message>
+        <source>5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the game, so the work can stop and resume.</source>
+        <translation>5. Файл, Сохранить русский текст (Ctrl+R) сохраняет переводы в файл рядом с игрой, так что работу можно прервать и продолжить.</translation>
+    </message>
+    <message>
+        <source>6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes it under another name. Try it on a phone or an emulator, then open it again.</source>
+        <translation>6. Файл, Сохранить (Ctrl+S) записывает игру с переводами; Сохранить как записывает её под другим именем. Проверьте её на телефоне или в эмуляторе, затем откройте снова.</translation>
+    </message>
+    <message>
+        <source>7. On closing, Lexorin asks whether to keep unsaved translations.</source>
+        <translation>7. При закрытии Lexorin спросит, сохранить ли несохранённые переводы.</translation>
+    </message>
+    <message>
+        <source>8. File, Export Translations (PO) and Import Translations (PO) exchange the translations with Poedit and other PO tools.</source>
+        <translation>8. Файл, Экспорт переводов (PO) и Импорт переводов (PO) обмениваются переводами с Poedit и другими программами для файлов PO.</translation>
+    </message>
+    <message>
+        <source>9. Help, Keyboard Shortcuts (Shift+F1) lists every key.</source>
+        <translation>9. Справка, Клавиши (Shift+F1) перечисляет все клавиши.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>
