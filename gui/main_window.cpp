@@ -1089,8 +1089,7 @@ void TForm1::showPoSummary(const Problem& summary, const std::vector<Problem>& d
     // An export changes nothing in the window: what it wrote goes to the status bar, and a box
     // comes up only for lines that need the user's attention.
     if (exportingPo_) {
-        showNote(tr("%1: %2").arg(QFileInfo(fromPath(chosenPo_)).fileName(),
-                                  problemText(summary)));
+        showNote(tr("%1: %2").arg(QFileInfo(fromPath(chosenPo_)).fileName(), problemText(summary)));
         if (details.empty())
             return;
     }

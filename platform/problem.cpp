@@ -123,6 +123,10 @@ std::ostream& operator<<(std::ostream& out, const Problem& problem) {
     return out << englishText(problem);
 }
 
+std::ostream& operator<<(std::ostream& out, const std::optional<Problem>& problem) {
+    return problem ? out << *problem : out;
+}
+
 std::string englishText(const Problem& problem) {
     std::vector<std::string> arguments;
     arguments.reserve(problem.arguments.size());

@@ -231,6 +231,8 @@ bool operator==(const Problem& problem, std::string_view text);
 bool operator==(const Problem& a, const Problem& b);
 /// Writes the English text, as the command line and test failures show it.
 std::ostream& operator<<(std::ostream& out, const Problem& problem);
+/// Nothing for none.
+std::ostream& operator<<(std::ostream& out, const std::optional<Problem>& problem);
 
 /// The English form of `id` for `count` (the "one" form without a count), with %1... and %n
 /// still in it.

@@ -208,7 +208,7 @@ TEST_F(GameArchiveTest, WritesTranslationsInTwoClassesAndKeepsEverythingElse) {
     test::RecordingMessageService messages;
     ArchiveWrite result = writeGameArchive(*archive, jar(), SignatureHandling::Keep);
     ASSERT_EQ(result.status, ArchiveWrite::Status::Written) << result.message;
-    EXPECT_EQ(result.message, "");
+    EXPECT_FALSE(result.message);
     EXPECT_EQ(result.applied(), 2u);
     EXPECT_EQ(result.translatedEntries(), 2u);
     EXPECT_TRUE(messages.messages.empty());
