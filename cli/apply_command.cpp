@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/review_state.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -22,7 +23,7 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
 // The file with the translations of its side file, written over itself or to `target` (then, for
 // an archive, its .jad). False when anything failed.
 bool applyTo(const std::string& path, const std::string& target, bool stripSignature,
-             std::ostream& out, std::ostream& err) {
+             bool onlyReviewed, std::ostream& out, std::ostream& err) {
     std::string error;
     std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
     if (!file) {
@@ -44,6 +45,12 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         failed = true;
     }
     noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    // With --only-reviewed the lines needing review go out with their originals; the side file
+    // written below keeps their translations.
+    std::optional<HeldForReview> held;
+    if (onlyReviewed)
+        held.emplace(file->lines());
+    const size_t leftForReview = held ? held->count() : 0;
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
@@ -73,6 +80,7 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     // The side file beside what was written remembers the originals the file no longer holds;
     // with -o, the input's side file stays as it was.
     file->noteWritten(result.applied);
+    held.reset();
     try {
         if (file->holdsTranslations())
             file->writeSideFile(sideFilePath(target));
@@ -83,6 +91,8 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     out << printable(path) << ": " << result.applied.size() << " translations applied";
     if (file->kind() == FileKind::Archive)
         out << " in " << result.translatedClasses << " classes";
+    if (onlyReviewed)
+        out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
 }
@@ -97,6 +107,7 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
     const bool stripSignature = !args.values("--strip-signature").empty();
+    const bool onlyReviewed = !args.values("--only-reviewed").empty();
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
@@ -104,7 +115,8 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
 
     bool failed = false;
     for (const std::string& path : classes)
-        failed = !applyTo(path, output ? *output : path, stripSignature, out, err) || failed;
+        failed = !applyTo(path, output ? *output : path, stripSignature, onlyReviewed, out, err) ||
+                 failed;
     out.flush();
     return failed ? 1 : 0;
 }
