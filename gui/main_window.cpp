@@ -48,6 +48,7 @@
 #include "gui/dialogs.h"
 #include "gui/message_texts.h"
 #include "gui/replace_bar.h"
+#include "gui/review_controls.h"
 #include "gui/spell_checker.h"
 #include "gui/spell_highlighter.h"
 #include "gui/string_list_delegate.h"
@@ -123,6 +124,9 @@ TForm1::~TForm1() {
     disconnect(FilterEdit, nullptr, this, nullptr);
     disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
+    review_->detach();
+    disconnect(review_, nullptr, this, nullptr);
+    disconnect(review_->reviewOnlyAction(), nullptr, this, nullptr);
     spellWait_->stop();
     // The checker goes before the box, which would otherwise be highlighted with it once more.
     spellHighlighter_->setDocument(nullptr);
@@ -209,6 +213,21 @@ void TForm1::createActions() {
     WriteEntryAsUtf81->setToolTip(
         tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
     connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
+
+    review_ = new ReviewControls(
+        session_,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this] { return selectedLine(); }, [this](const QString& note) { showNote(note); }},
+        this);
+    connect(review_->reviewOnlyAction(), &QAction::toggled, this, [this] { applyFilter(); });
+    // Later: a note is stored while the window shows the line.
+    connect(
+        review_, &ReviewControls::noteStored, this,
+        [this](int line) {
+            model_->lineChanged(line);
+            showSessionState();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::createMenus() {
@@ -245,6 +264,7 @@ void TForm1::createMenus() {
     Edit1->addAction(Replace1);
     Edit1->addSeparator();
     Edit1->addAction(NextUntranslated1);
+    Edit1->addAction(review_->needsReviewAction());
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
     Edit1->addSeparator();
@@ -358,8 +378,16 @@ void TForm1::createComponents() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
+    // The line's note right under its translation.
+    auto* translationPanel = new QWidget;
+    translationPanel->setObjectName(QStringLiteral("TranslationPanel"));
+    auto* translationLayout = new QVBoxLayout(translationPanel);
+    translationLayout->setContentsMargins(0, 0, 0, 0);
+    translationLayout->setSpacing(2);
+    translationLayout->addWidget(Memo2, 1);
+    translationLayout->addWidget(review_->noteField());
     Splitter2->addWidget(Memo1);
-    Splitter2->addWidget(Memo2);
+    Splitter2->addWidget(translationPanel);
     Splitter2->addWidget(contextPane_);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({89, 200, 110});
@@ -441,6 +469,7 @@ QWidget* TForm1::createFilterBar() {
 
     layout->addWidget(FilterEdit, 1);
     layout->addWidget(UntranslatedOnlyButton);
+    layout->addWidget(review_->reviewOnlyButton());
     layout->addWidget(shownCount_);
     return bar;
 }
@@ -890,9 +919,10 @@ void TForm1::Help2Click() {
 
 QList<QPair<QString, QString>> TForm1::shortcutList() const {
     QList<QPair<QString, QString>> keys;
-    for (const QAction* item : {Open2, SaveRussianText1, Save1, SaveAs1, Close1, Undo1, Redo1,
-                                Find1, FindNext1, FindPrevious1, Replace1, NextUntranslated1,
-                                CopyOriginal1, ApplyToIdenticalTexts1, Help2, Shortcuts1}) {
+    for (const QAction* item :
+         {Open2, SaveRussianText1, Save1, SaveAs1, Close1, Undo1, Redo1, Find1, FindNext1,
+          FindPrevious1, Replace1, NextUntranslated1, review_->needsReviewAction(), CopyOriginal1,
+          ApplyToIdenticalTexts1, Help2, Shortcuts1}) {
         QStringList shortcuts;
         for (const QKeySequence& key : item->shortcuts())
             shortcuts << key.toString(QKeySequence::NativeText);
@@ -962,6 +992,7 @@ void TForm1::ClearFilter1Click() {
     guarded([this] {
         FilterEdit->clear();
         UntranslatedOnly1->setChecked(false);
+        review_->reviewOnlyAction()->setChecked(false);
         if (selectedLine() < 0 && filter_->rowOf(hiddenLine_) >= 0) {
             selectRow(filter_->rowOf(hiddenLine_));
             ListBox1Click();
@@ -1117,23 +1148,29 @@ void TForm1::NextUntranslated1Click() {
         if (!session_.opened())
             return;
         storePendingTranslation();
+        // The line Ctrl+Enter leaves is taken as reviewed.
+        const int line = selectedLine();
+        if (line >= 0)
+            session_.setNeedsReview(static_cast<size_t>(line), false);
         // The rows after the selected one, wrapping round to it last.
         const int rows = filter_->rowCount();
-        const int line = selectedLine();
         const int current = line < 0 ? -1 : filter_->rowOf(line);
         int found = -1;
         for (int step = 1; step <= rows && found < 0; ++step) {
             const int row = (current + step) % rows;
             const int candidate = filter_->lineAt(row);
-            if (candidate >= 0 &&
-                session_.items().record(static_cast<size_t>(candidate)).translation.empty())
+            if (candidate < 0)
+                continue;
+            const lexorin::data& record = session_.items().record(static_cast<size_t>(candidate));
+            if (record.translation.empty() || record.needsReview)
                 found = row;
         }
         if (found >= 0)
             selectRow(found);
         ListBox1Click();
+        showSessionState();
         if (found < 0)
-            showNote(tr("No untranslated line is left among the lines shown."));
+            showNote(tr("No line to translate or review is left among the lines shown."));
         if (selectedLine() >= 0)
             Memo2->setFocus(Qt::OtherFocusReason);
     });
@@ -1497,6 +1534,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
     const QString noteBefore = statusNote_->text();
     guarded([&] {
         CommandScope scope(commandDepth_);
+        review_->storePendingNote();
         stored = storePendingTranslation();
         command();
     });
@@ -1563,8 +1601,11 @@ void TForm1::showTranslatedCount() {
         translatedCount_->clear();
         return;
     }
-    translatedCount_->setText(
-        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count()));
+    QString count =
+        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count());
+    if (session_.needsReviewCount() > 0)
+        count += tr(", %1 to review").arg(session_.needsReviewCount());
+    translatedCount_->setText(count);
 }
 
 void TForm1::showLineState() {
@@ -1572,6 +1613,7 @@ void TForm1::showLineState() {
     const bool choosable = line >= 0 && session_.canWriteAsUtf8(static_cast<size_t>(line));
     WriteEntryAsUtf81->setEnabled(choosable);
     WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
+    review_->showLine(line);
     if (line < 0 || !session_.opened()) {
         lineStatus_->clear();
         lengthWarning_->clear();
@@ -1650,7 +1692,8 @@ void TForm1::applyFilter() {
         const bool stored = storePendingTranslation();
         steppedInFilter_ = false;
         const int before = selectedLine();
-        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked(),
+                           review_->reviewOnlyAction()->isChecked());
         if (selectedLine() < 0 && before >= 0)
             hiddenLine_ = before;
         if (selectedLine() >= 0) {

@@ -33,6 +33,7 @@ class ContextPane;
 class SpellChecker;
 class SpellHighlighter;
 class ReplaceBar;
+class ReviewControls;
 class StringListFilter;
 class StringListModel;
 
@@ -299,6 +300,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Redo1 = nullptr;
     QAction* Replace1 = nullptr;
     ReplaceBar* replaceBar_ = nullptr;
+    /// Needs Review, the filter's choice of it, and the note field.
+    ReviewControls* review_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* RecentFiles1 = nullptr;

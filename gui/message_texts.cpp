@@ -67,6 +67,10 @@ const PatternMessage kPatternMessages[] = {
     {R"re(^(\d+) imported, (\d+) unchanged, (\d+) not found, (\d+) fuzzy, (\d+) refused$)re",
      QT_TRANSLATE_NOOP("Messages",
                        "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused")},
+    {R"re(^(\d+) imported, (\d+) unchanged, (\d+) not found, (\d+) fuzzy, (\d+) refused; notes changed: (\d+)$)re",
+     QT_TRANSLATE_NOOP("Messages",
+                       "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 "
+                       "refused; notes changed: %6")},
     {R"re(^Left out, a PO file cannot hold the original \(U\+0000 or a lone surrogate\): (.*)$)re",
      QT_TRANSLATE_NOOP("Messages",
                        "Left out, a PO file cannot hold the original (U+0000 or a lone "
@@ -75,6 +79,8 @@ const PatternMessage kPatternMessages[] = {
      QT_TRANSLATE_NOOP("Messages",
                        "Marked fuzzy, the translation does not begin or end with a line break as "
                        "the original does: %1")},
+    {R"re(^Marked fuzzy, the translation needs review: (.*)$)re",
+     QT_TRANSLATE_NOOP("Messages", "Marked fuzzy, the translation needs review: %1")},
     {R"re(^Refused, the translation is not valid UTF-8: (.*)$)re",
      QT_TRANSLATE_NOOP("Messages", "Refused, the translation is not valid UTF-8: %1")},
     {R"re(^(.+) was read as UTF-8; saving it writes Windows-1251$)re",

@@ -40,8 +40,7 @@ void writeReviewKeys(ProfileIni& ini, std::string_view section, const std::strin
 
 void readReviewKeys(data& record, const std::optional<std::u16string>& flag,
                     const std::optional<std::u16string>& note, bool exactCounted) {
-    record.needsReview =
-        exactCounted && !record.translation.empty() && flag && *flag == u"1";
+    record.needsReview = exactCounted && !record.translation.empty() && flag && *flag == u"1";
     std::string text;
     if (note && fromExactSideFileForm(*note, text))
         record.note = std::move(text);

@@ -273,8 +273,8 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
         StoredValues::Described stored = values.described(section, key);
         std::string value;
         const auto exactValue = values.units(section, exactKey(key));
-        const bool exactCounted = exactValue && fromExactForm(*exactValue, exact) &&
-                                  describedForm(exact) == stored.ansi;
+        const bool exactCounted =
+            exactValue && fromExactForm(*exactValue, exact) && describedForm(exact) == stored.ansi;
         if (exactCounted) {
             value = std::move(exact);
         } else {

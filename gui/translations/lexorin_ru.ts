@@ -147,6 +147,14 @@
         <source>Check Translations: %1 findings in %2 of %3 translated lines</source>
         <translation>Проверка переводов: замечаний: %1, строк с замечаниями: %2 из %3 переведённых</translation>
     </message>
+    <message>
+        <source>%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6</source>
+        <translation>Импортировано: %1, без изменений: %2, не найдено: %3, неточных: %4, отклонено: %5; заметок изменено: %6</translation>
+    </message>
+    <message>
+        <source>Marked fuzzy, the translation needs review: %1</source>
+        <translation>Помечены как неточные, перевод требует проверки: %1</translation>
+    </message>
 </context>
 <context>
     <name>lexorin::ContextPane</name>
@@ -161,6 +169,17 @@
     <message>
         <source>%1 more places</source>
         <translation>Ещё мест: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::NoteField</name>
+    <message>
+        <source>Note for the translator or the reviewer</source>
+        <translation>Заметка для переводчика или проверяющего</translation>
+    </message>
+    <message>
+        <source>A note on this line, kept in the side file and exported to PO files as a translator comment. A filter beginning with # finds the lines by their notes.</source>
+        <translation>Заметка к этой строке: хранится в файле перевода и выгружается в PO-файлы как комментарий переводчика. Фильтр, начинающийся с #, находит строки по заметкам.</translation>
     </message>
 </context>
 <context>
@@ -211,6 +230,41 @@
     </message>
 </context>
 <context>
+    <name>lexorin::ReviewControls</name>
+    <message>
+        <source>Needs Re&amp;view</source>
+        <translation>Требует про&amp;верки</translation>
+    </message>
+    <message>
+        <source>Mark the selected line&apos;s translation for a second look</source>
+        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
+    </message>
+    <message>
+        <source>&amp;Needs Review</source>
+        <translation>&amp;Требуют проверки</translation>
+    </message>
+    <message>
+        <source>Show only the lines whose translation needs review</source>
+        <translation>Показывать только строки, перевод которых требует проверки</translation>
+    </message>
+    <message>
+        <source>Select a translated line first.</source>
+        <translation>Сначала выберите переведённую строку.</translation>
+    </message>
+    <message>
+        <source>Only a translated line can need review.</source>
+        <translation>Проверки может требовать только переведённая строка.</translation>
+    </message>
+    <message>
+        <source>Line %1 needs review.</source>
+        <translation>Строка %1 требует проверки.</translation>
+    </message>
+    <message>
+        <source>Line %1 no longer needs review.</source>
+        <translation>Строка %1 больше не требует проверки.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::StringListModel</name>
     <message>
         <source>Original</source>
@@ -239,6 +293,14 @@
     <message>
         <source>The translation fails these checks:</source>
         <translation>Перевод не прошёл проверки:</translation>
+    </message>
+    <message>
+        <source>This translation needs review.</source>
+        <translation>Этот перевод требует проверки.</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Заметка: %1</translation>
     </message>
 </context>
 <context>
@@ -444,10 +506,6 @@ Site:	https://lexorin.org</source>
         <translation>Заменено: %1; изменено строк: %2.</translation>
     </message>
     <message>
-        <source>No untranslated line is left among the lines shown.</source>
-        <translation>Среди показанных строк не осталось непереведённых.</translation>
-    </message>
-    <message>
         <source>Select a translated line first.</source>
         <translation>Сначала выберите переведённую строку.</translation>
     </message>
@@ -578,6 +636,14 @@ Site:	https://lexorin.org</source>
     <message>
         <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
         <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+    </message>
+    <message>
+        <source>No line to translate or review is left among the lines shown.</source>
+        <translation>Среди показанных строк не осталось ни непереведённых, ни требующих проверки.</translation>
+    </message>
+    <message>
+        <source>, %1 to review</source>
+        <translation>, к проверке %1</translation>
     </message>
 </context>
 </TS>
