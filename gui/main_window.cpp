@@ -434,6 +434,8 @@ void TForm1::createComponents() {
     centralLayout->addWidget(replaceBar_);
     setCentralWidget(central);
 
+    review_->takeShortcutIn({ListBox1, Memo2, review_->noteField()});
+
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
 }

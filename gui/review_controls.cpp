@@ -31,7 +31,8 @@ NoteField::NoteField(QWidget* parent) : QPlainTextEdit(parent) {
 int NoteField::heightForLines(int lines) const {
     const QMargins margins = contentsMargins();
     return lines * fontMetrics().lineSpacing() +
-           2 * static_cast<int>(document()->documentMargin()) + margins.top() + margins.bottom();
+           2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth() + margins.top() +
+           margins.bottom();
 }
 
 QSize NoteField::sizeHint() const {
@@ -68,6 +69,12 @@ ReviewControls::ReviewControls(TranslationSession& session, Window window, QWidg
     note_ = new NoteField(parent);
     note_->setReadOnly(true);
     note_->installEventFilter(this);
+}
+
+void ReviewControls::takeShortcutIn(std::initializer_list<QWidget*> widgets) {
+    needsReview_->setShortcutContext(Qt::WidgetShortcut);
+    for (QWidget* widget : widgets)
+        widget->addAction(needsReview_);
 }
 
 void ReviewControls::showLine(int line) {

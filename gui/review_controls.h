@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPlainTextEdit>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 class QAction;
@@ -57,6 +58,9 @@ class ReviewControls final : public QObject {
     QToolButton* reviewOnlyButton() const { return reviewOnlyButton_; }
     NoteField* noteField() const { return note_; }
 
+    /// Ctrl+U works where the focus is in one of `widgets` (the list, the boxes); elsewhere,
+    /// in the one-line fields, Qt's own Ctrl+U stays.
+    void takeShortcutIn(std::initializer_list<QWidget*> widgets);
     /// The line shown is `line` (-1: none): the action's tick follows it, and the field shows its
     /// note, after storing what was typed for the line it showed before.
     void showLine(int line);

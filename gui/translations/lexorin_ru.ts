@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>&amp;Needs Review</source>
-        <translation>&amp;Требуют проверки</translation>
+        <translation>&amp;К проверке</translation>
     </message>
     <message>
         <source>Show only the lines whose translation needs review</source>
