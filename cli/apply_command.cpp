@@ -1,6 +1,8 @@
 #include "cli/apply_command.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cli/printable.h"
 #include "platform/error.h"
@@ -22,29 +24,44 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
 
 // The file with the translations of its side file, written over itself or to `target` (then, for
 // an archive, its .jad). False when anything failed.
-bool applyTo(const std::string& path, const std::string& target, bool stripSignature,
-             bool onlyReviewed, std::ostream& out, std::ostream& err) {
-    std::string error;
-    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-    if (!file) {
-        // A class that did not load has been reported by the model.
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+}  // namespace
+
+std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries) {
+    auto counted = [](size_t count, std::string_view one, std::string_view many) {
+        return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+    };
+    std::string text;
+    if (translations > 0 || putBack == 0)
+        text = counted(translations, "translation applied", "translations applied");
+    if (putBack > 0)
+        text += (text.empty() ? "" : ", ") +
+                counted(putBack, "original put back", "originals put back");
+    if (entries)
+        text += " in " + counted(*entries, "entry", "entries");
+    return text;
+}
+
+bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
+                           bool stripSignature, bool onlyReviewed, std::ostream& out,
+                           std::ostream& err) {
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file)
         return false;
-    }
-    if (file->signedFor(path) && !stripSignature) {
+    // A .jad is applied to the archive it names.
+    const std::string target = output.value_or(file->path());
+    if (file->signedFor(file->path()) && !stripSignature) {
         err << printable(path)
             << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
-    bool failed = false;
-    for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
-        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(entry.problem) << ")\n";
-        failed = true;
-    }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    bool failed = reportNotLoaded(*file, path, err);
+    const std::string sidePath = sideFilePath(file->path());
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(sidePath, ec)))
+        err << printable(path) << ": warning: no side file " << printable(sidePath)
+            << ", so no translations to apply\n";
+    readSideFile(*file, err);
     // With --only-reviewed the lines needing review go out with their originals; the side file
     // written below keeps their translations.
     std::optional<HeldForReview> held;
@@ -56,7 +73,7 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
-        if (unit.resource)
+        if (unit.kind() == UnitKind::Resource)
             continue;  // named below with the resource's reason
         err << placeOf(path, unit) << ": translation " << position - unit.first
             << " is too long for a class file, not applied\n";
@@ -80,6 +97,11 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
     // The side file beside what was written remembers the originals the file no longer holds;
     // with -o, the input's side file stays as it was.
     file->noteWritten(result.applied);
+    // A line applied without a translation is an original put back in place of an earlier one
+    // (a line held back for review too).
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += file->lines().record(position).translation.empty();
     held.reset();
     try {
         if (file->holdsTranslations())
@@ -88,16 +110,16 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         err << printable(error.what()) << '\n';
         failed = true;
     }
-    out << printable(path) << ": " << result.applied.size() << " translations applied";
-    if (file->kind() == FileKind::Archive)
-        out << " in " << result.translatedClasses << " classes";
+    out << printable(path) << ": "
+        << appliedSummary(result.applied.size() - putBack, putBack,
+                          file->kind() == FileKind::Archive
+                              ? std::optional<size_t>(result.translatedEntries)
+                              : std::nullopt);
     if (onlyReviewed)
         out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
 }
-
-}  // namespace
 
 int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& classes = args.operands;
@@ -111,12 +133,14 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
-        return usageError(err, "-o takes a single class file");
+        return usageError(err,
+                          "-o takes a single file to apply (a class, an archive or a .jad), "
+                          "not " +
+                              std::to_string(classes.size()));
 
     bool failed = false;
     for (const std::string& path : classes)
-        failed = !applyTo(path, output ? *output : path, stripSignature, onlyReviewed, out, err) ||
-                 failed;
+        failed = !applyTo(path, output, stripSignature, onlyReviewed, out, err) || failed;
     out.flush();
     return failed ? 1 : 0;
 }

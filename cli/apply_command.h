@@ -1,6 +1,8 @@
 #pragma once
 
-#include "cli/command.h"
+#include <optional>
+
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
@@ -8,7 +10,11 @@ namespace lexorin::cli {
 /// Save do, with no window. Each class or archive gets the translations of its side file and is
 /// written over itself, or to OUT; an archive's .jad gets the new size. With --only-reviewed the
 /// lines needing review keep their originals (the summary counts them, "3 left for review").
-class ApplyCommand final : public Command {
+/// What apply says it did: "1 translation applied", "3 translations applied, 2 originals put
+/// back", with " in 2 entries" (classes and resources that changed) for an archive.
+std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries);
+
+class ApplyCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "apply"; }
     std::string_view usage() const override {
@@ -19,6 +25,13 @@ class ApplyCommand final : public Command {
         return {{"-o", true}, {"--strip-signature", false}, {"--only-reviewed", false}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
+
+  private:
+    /// The file with the translations of its side file, written over itself or to `output`
+    /// (then, for an archive, its .jad). False when anything failed.
+    static bool applyTo(const std::string& path, const std::optional<std::string>& output,
+                        bool stripSignature, bool onlyReviewed, std::ostream& out,
+                        std::ostream& err);
 };
 
 }  // namespace lexorin::cli

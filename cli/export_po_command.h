@@ -1,13 +1,13 @@
 #pragma once
 
-#include "cli/command.h"
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
 /// `export-po FILE [-o OUT.po]`: writes the lines of a class, with the translations of its side
 /// file, as a PO file for other translation tools; beside FILE with the extension ".po" unless
 /// OUT is given.
-class ExportPoCommand final : public Command {
+class ExportPoCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "export-po"; }
     std::string_view usage() const override {

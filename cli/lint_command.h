@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.h"
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
@@ -9,7 +9,7 @@ namespace lexorin::cli {
 /// `<file>[!<entry>]:<position>: <check>: <message>`, the position as `strings` prints it. With
 /// --review each line needing review is a finding too (`review: needs review`). Exits 1 when it
 /// found anything or a file (or a class of an archive) did not load, 0 when clean.
-class LintCommand final : public Command {
+class LintCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "lint"; }
     std::string_view usage() const override {
@@ -19,6 +19,12 @@ class LintCommand final : public Command {
     }
     std::vector<Option> options() const override { return {{"--review", false}}; }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
+
+  private:
+    /// The findings of one file's translations, with `review` also each line needing review;
+    /// false when it, or a class of it, did not load.
+    static bool lintFile(const std::string& path, bool review, std::ostream& out, std::ostream& err,
+                         bool& found);
 };
 
 }  // namespace lexorin::cli

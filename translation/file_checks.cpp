@@ -7,7 +7,7 @@
 
 namespace lexorin {
 
-FileChecks::FileChecks(const std::vector<TranslationUnit>& units) : units_(units) {}
+FileChecks::FileChecks(const UnitList& units) : units_(units) {}
 FileChecks::~FileChecks() = default;
 
 const std::vector<CheckFinding>& FileChecks::of(size_t position) const {
@@ -35,20 +35,20 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
 TextKind FileChecks::kindOf(size_t position) const {
     const FileLines lines(units_);
     const size_t unitIndex = lines.unitIndexAt(position);
-    if (recordComponentNames(unitIndex, position - units_[unitIndex].first))
+    if (recordComponentNames(unitIndex, position - units_[unitIndex]->first))
         return TextKind::RecordComponentNames;
     return guessTextKind(lines.text(position));
 }
 
 bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
-    const TranslationUnit& unit = units_[unitIndex];
-    if (!unit.classFile || !unit.lines)
+    const TranslationUnit& unit = *units_[unitIndex];
+    if (!unit.classFile() || !unit.lines)
         return false;
     if (uses_.size() != units_.size())
         uses_.resize(units_.size());
     if (!uses_[unitIndex])
-        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile);
-    return listsRecordComponentNames(unit.classFile->pool(), *uses_[unitIndex],
+        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile());
+    return listsRecordComponentNames(unit.classFile()->pool(), *uses_[unitIndex],
                                      unit.lines->record(line).cpIndex);
 }
 

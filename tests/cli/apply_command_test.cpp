@@ -1,8 +1,11 @@
 // `lexorin-cli apply`: the translations of side files stored into their classes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 
+#include "cli/apply_command.h"
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
@@ -16,14 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    return builder.build();
-}
+using test::classWith;
 
 std::string sideFileText(const std::vector<std::string>& utf8Values) {
     std::string text = "[data]\r\n";
@@ -61,7 +57,9 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
 
     EXPECT_EQ(result.out,
               menu + ": 2 translations applied\n" + intro + ": 0 translations applied\n");
-    EXPECT_EQ(result.err, "");
+    // A class without a side file is written as it is, with a word about it.
+    EXPECT_EQ(result.err, intro + ": warning: no side file " + (dir / "Intro.rus").string() +
+                              ", so no translations to apply\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Играть", "Quit", "Помощь"}));
     EXPECT_EQ(test::readFile(intro), classWith({"Hello"}));
     // The side file now remembers the originals the class no longer holds; none is made for a
@@ -89,7 +87,7 @@ TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
     test::CliResult result = apply({"-o", translated, menu});
     EXPECT_EQ(result.code, 0) << result.err;
 
-    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.out, menu + ": 1 translation applied\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Play", "Quit"}));
     EXPECT_EQ(test::readFile(translated), classWith({"Play", "Выход"}));
     // The output's side file remembers the original; the input's stays as it was.
@@ -154,7 +152,7 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
     test::CliResult result = apply({notClass, missing, locked, menu});
     EXPECT_EQ(result.code, 1);
 
-    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.out, menu + ": 1 translation applied\n");
     EXPECT_EQ(result.err, notClass + ": not loaded\n" + missing + ": not loaded\n" + locked +
                               ": not written\n");
     EXPECT_EQ(messages.messages,
@@ -175,3 +173,28 @@ TEST_F(ApplyCommandTest, IsListedInTheHelp) {
 
 }  // namespace
 }  // namespace lexorin::cli
+
+namespace lexorin {
+namespace {
+
+TEST(ApplySummaryTest, CountsInTheSingularAndThePlural) {
+    struct Case {
+        size_t translations;
+        size_t putBack;
+        std::optional<size_t> entries;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 0, std::nullopt, "1 translation applied"},
+        {0, 0, std::nullopt, "0 translations applied"},
+        {1, 0, 1, "1 translation applied in 1 entry"},
+        {42, 0, 11, "42 translations applied in 11 entries"},
+        {0, 54, 11, "54 originals put back in 11 entries"},
+        {3, 1, 2, "3 translations applied, 1 original put back in 2 entries"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::appliedSummary(c.translations, c.putBack, c.entries), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace lexorin

@@ -159,7 +159,8 @@ TEST_F(ReviewCommandsTest, ApplyOnlyReviewedLeavesLinesNeedingReviewInEnglish) {
               (std::vector<std::string>{"Играть", "Выход", "Помощь", "Credits"}));
     test::CliResult again = test::runCli({"apply", "--only-reviewed", path("Menu.class")});
     EXPECT_EQ(again.code, 0) << again.err;
-    EXPECT_EQ(again.out, path("Menu.class") + ": 3 translations applied, 1 left for review\n");
+    EXPECT_EQ(again.out, path("Menu.class") +
+                             ": 2 translations applied, 1 original put back, 1 left for review\n");
     EXPECT_EQ(classTexts("Menu.class"),
               (std::vector<std::string>{"Играть", "Quit", "Помощь", "Credits"}));
     EXPECT_EQ(shown(), (std::vector<std::string>{"Играть", "Выход?", "Помощь", ""}));
