@@ -97,6 +97,14 @@ size_t TextResource::lineNumber(size_t position) const {
     return line;
 }
 
+std::string TextResource::refusalOf(size_t position, std::string_view text, bool asUtf8) const {
+    std::string reason;
+    if (format_->encoded(utf16FromLineText(text), position, [&] { return lineNumber(position); },
+                         asUtf8, reason))
+        return {};
+    return reason;
+}
+
 ResourceRewrite TextResource::rewrite(const TextSource& source, bool asUtf8) const {
     ResourceRewrite result;
     // A resource in another encoding is written whole in UTF-8 when asked to: its own texts too.

@@ -91,6 +91,9 @@ class TextResource {
     /// it cannot carry the text or the text holds a line break). With `asUtf8`, a file of lines
     /// is written whole in UTF-8 instead. Every other byte stays as it was.
     ResourceRewrite rewrite(const TextSource& source, bool asUtf8 = false) const;
+    /// Why a rewrite would refuse `text` (a line text) for `position`, as it says it; empty when
+    /// the resource can take it.
+    std::string refusalOf(size_t position, std::string_view text, bool asUtf8) const;
 
     TextResource(const TextResource&);
     TextResource(TextResource&&) noexcept;

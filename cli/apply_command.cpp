@@ -22,8 +22,11 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
                                   : printable(path) + '!' + printable(unit.entryName);
 }
 
-// The file with the translations of its side file, written over itself or to `target` (then, for
-// an archive, its .jad). False when anything failed.
+// The checks a strict apply refuses to write past: what breaks the game on the phone.
+bool blocksStrictApply(TranslationCheck check) {
+    return check == TranslationCheck::Placeholders || check == TranslationCheck::Unwritable;
+}
+
 }  // namespace
 
 std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries) {
@@ -42,8 +45,8 @@ std::string appliedSummary(size_t translations, size_t putBack, std::optional<si
 }
 
 bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
-                           bool stripSignature, bool onlyReviewed, std::ostream& out,
-                           std::ostream& err) {
+                           const ApplyChoices& choices, std::ostream& out, std::ostream& err) {
+    const bool stripSignature = choices.stripSignature;
     std::unique_ptr<TranslationFile> file = openOrReport(path, err);
     if (!file)
         return false;
@@ -62,12 +65,40 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(path) << ": warning: no side file " << printable(sidePath)
             << ", so no translations to apply\n";
     readSideFile(*file, err);
-    // With --only-reviewed the lines needing review go out with their originals; the side file
-    // written below keeps their translations.
+    // With --only-reviewed the lines needing review go out with their originals (and neither
+    // their checks count nor stop the write); the side file written below keeps their
+    // translations.
     std::optional<HeldForReview> held;
-    if (onlyReviewed)
+    if (choices.onlyReviewed)
         held.emplace(file->lines());
     const size_t leftForReview = held ? held->count() : 0;
+    // The translations that fail checks are counted; with --strict, those that would break the
+    // game stop the write.
+    size_t failingChecks = 0;
+    size_t blocking = 0;
+    const FileLines& lines = file->lines();
+    for (size_t position = 0; position < lines.count(); ++position) {
+        if (lines.record(position).translation.empty())
+            continue;
+        const std::vector<CheckFinding>& findings = file->checks().of(position);
+        failingChecks += !findings.empty();
+        if (!choices.strict)
+            continue;
+        const TranslationUnit& unit = file->unitAt(position);
+        for (const CheckFinding& finding : findings) {
+            if (!blocksStrictApply(finding.check))
+                continue;
+            err << placeOf(path, unit) << ':' << position - unit.first << ": "
+                << checkName(finding.check) << ": " << printable(finding.message) << '\n';
+            ++blocking;
+        }
+    }
+    if (blocking > 0) {
+        err << printable(path) << ": not written: " << blocking
+            << (blocking == 1 ? " finding" : " findings")
+            << " of placeholders or unwritable (--strict)\n";
+        return false;
+    }
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
@@ -115,7 +146,9 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
                           file->kind() == FileKind::Archive
                               ? std::optional<size_t>(result.translatedEntries)
                               : std::nullopt);
-    if (onlyReviewed)
+    if (failingChecks > 0)
+        out << ", " << failingChecks << (failingChecks == 1 ? " fails" : " fail") << " checks";
+    if (choices.onlyReviewed)
         out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
@@ -128,8 +161,9 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         return usageError(err, "-o given twice");
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
-    const bool stripSignature = !args.values("--strip-signature").empty();
-    const bool onlyReviewed = !args.values("--only-reviewed").empty();
+    const ApplyChoices choices{!args.values("--strip-signature").empty(),
+                               !args.values("--strict").empty(),
+                               !args.values("--only-reviewed").empty()};
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
@@ -140,7 +174,7 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
 
     bool failed = false;
     for (const std::string& path : classes)
-        failed = !applyTo(path, output, stripSignature, onlyReviewed, out, err) || failed;
+        failed = !applyTo(path, output, choices, out, err) || failed;
     out.flush();
     return failed ? 1 : 0;
 }

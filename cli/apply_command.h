@@ -17,21 +17,36 @@ std::string appliedSummary(size_t translations, size_t putBack, std::optional<si
 class ApplyCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "apply"; }
-    std::string_view usage() const override {
-        return "FILE.class|GAME.jar... [-o OUT] [--strip-signature] [--only-reviewed]   store "
-               "the translations of each side file into its class or archive";
+    std::string_view operands() const override { return "FILE.class|GAME.jar|GAME.jad..."; }
+    std::string_view summary() const override {
+        return "Store the translations of each side file into its class or archive.";
     }
     std::vector<Option> options() const override {
-        return {{"-o", true}, {"--strip-signature", false}, {"--only-reviewed", false}};
+        return {{"-o", true, "OUT", "write to OUT, not over the file (one file only)"},
+                {"--strip-signature", false, {}, "write a signed archive without its signature"},
+                {"--strict",
+                 false,
+                 {},
+                 "write nothing while a translation fails placeholders or unwritable"},
+                {"--only-reviewed",
+                 false,
+                 {},
+                 "leave out the translations that need review (their lines keep the originals)"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 
   private:
     /// The file with the translations of its side file, written over itself or to `output`
     /// (then, for an archive, its .jad). False when anything failed.
+    struct ApplyChoices {
+        bool stripSignature = false;
+        /// Refuse to write a file while a translation fails placeholders or unwritable.
+        bool strict = false;
+        /// Leave the translations that need review out of the file.
+        bool onlyReviewed = false;
+    };
     static bool applyTo(const std::string& path, const std::optional<std::string>& output,
-                        bool stripSignature, bool onlyReviewed, std::ostream& out,
-                        std::ostream& err);
+                        const ApplyChoices& choices, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace lexorin::cli

@@ -8,8 +8,9 @@ namespace lexorin::cli {
 class CheckCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "check"; }
-    std::string_view usage() const override {
-        return "FILE...   load each class, write it back in memory, compare with the file";
+    std::string_view operands() const override { return "FILE..."; }
+    std::string_view summary() const override {
+        return "Load each class, write it back in memory and compare it with the file.";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 

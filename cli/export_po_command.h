@@ -10,10 +10,13 @@ namespace lexorin::cli {
 class ExportPoCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "export-po"; }
-    std::string_view usage() const override {
-        return "FILE [-o OUT.po]   write the texts and translations as a PO file";
+    std::string_view operands() const override { return "FILE"; }
+    std::string_view summary() const override {
+        return "Write the texts and their translations as a PO file.";
     }
-    std::vector<Option> options() const override { return {{"-o", true}}; }
+    std::vector<Option> options() const override {
+        return {{"-o", true, "OUT.po", "write OUT.po, not FILE's name with .po"}};
+    }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
 

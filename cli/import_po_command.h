@@ -9,8 +9,9 @@ namespace lexorin::cli {
 class ImportPoCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "import-po"; }
-    std::string_view usage() const override {
-        return "FILE.po FILE   store the translations of a PO file into the side file of FILE";
+    std::string_view operands() const override { return "FILE.po FILE"; }
+    std::string_view summary() const override {
+        return "Store the translations of a PO file into the side file of FILE.";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

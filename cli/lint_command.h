@@ -12,12 +12,13 @@ namespace lexorin::cli {
 class LintCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "lint"; }
-    std::string_view usage() const override {
-        return "[--review] FILE...    check each translation of the side file beside FILE: "
-               "placeholders, blanks, line breaks, ending punctuation, length, lines left "
-               "unchanged (with --review, lines needing review too)";
+    std::string_view operands() const override { return "FILE..."; }
+    std::string_view summary() const override {
+        return "Check each translation of the side file beside FILE, as Check Translations does.";
     }
-    std::vector<Option> options() const override { return {{"--review", false}}; }
+    std::vector<Option> options() const override {
+        return {{"--review", false, {}, "also report each line whose translation needs review"}};
+    }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 
   private:

@@ -19,19 +19,16 @@ namespace lexorin::cli {
 class StringsCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "strings"; }
-    std::string_view usage() const override {
-        return "[--uses] [--context] [--original] [--resources-only] [--format tsv|json] FILE    "
-               "list the texts to translate: position, constant-pool index, text (--uses: and the "
-               "names sharing it; --context: and the places loading it; --original: the originals "
-               "the side file remembers; --resources-only: only the archive's text resources; "
-               "--format json: one JSON array of objects)";
+    std::string_view operands() const override { return "FILE"; }
+    std::string_view summary() const override {
+        return "List the texts to translate: position, constant-pool index, text.";
     }
     std::vector<Option> options() const override {
-        return {{"--uses", false},
-                {"--context", false},
-                {"--original", false},
-                {"--resources-only", false},
-                {"--format", true}};
+        return {{"--uses", false, {}, "add what else in the class uses each text"},
+                {"--context", false, {}, "add the places that load each text"},
+                {"--original", false, {}, "show the originals the side file remembers"},
+                {"--resources-only", false, {}, "list only an archive's text resources"},
+                {"--format", true, "tsv|json", "tab-separated lines (the default) or JSON"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

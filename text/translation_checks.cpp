@@ -346,17 +346,6 @@ std::string punctuationProblem(std::string_view original, std::string_view trans
 }
 
 std::string lengthProblem(std::string_view original, std::string_view translation) {
-    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
-    size_t bytes = translation.size();
-    if (original.find("\r\n") == std::string_view::npos) {
-        for (size_t at = translation.find("\r\n"); at != std::string_view::npos;
-             at = translation.find("\r\n", at + 2))
-            --bytes;
-    }
-    if (bytes > kMaxUtf8Bytes) {
-        return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
-               std::to_string(kMaxUtf8Bytes) + " fit";
-    }
     TranslationLength length;
     length.originalChars = graphemeCount(original);
     // Characters are never more than the bytes that begin one: most translations are told
@@ -396,6 +385,8 @@ std::string_view checkName(TranslationCheck check) {
             return "punctuation";
         case TranslationCheck::Length:
             return "length";
+        case TranslationCheck::Unwritable:
+            return "unwritable";
         case TranslationCheck::Unchanged:
             return "unchanged";
     }

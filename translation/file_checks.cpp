@@ -2,6 +2,8 @@
 
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
+#include <algorithm>
+
 #include "text/shared_lines.h"
 #include "translation/translation_file.h"
 
@@ -29,7 +31,20 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
     // finding record component names takes a pass over the class.
     const TextKind kind =
         sameAsOriginal(original, translation) ? kindOf(position) : TextKind::Ordinary;
-    return checkTranslation(original, translation, kind);
+    std::vector<CheckFinding> findings = checkTranslation(original, translation, kind);
+    if (translation.empty())
+        return findings;
+    // What the entry can take is its unit's to say; it goes where its check stands in order.
+    const size_t unitIndex = lines.unitIndexAt(position);
+    const TranslationUnit& unit = *units_[unitIndex];
+    std::string reason = unit.unwritableReason(position - unit.first, translation);
+    if (!reason.empty()) {
+        auto at = std::ranges::find_if(findings, [](const CheckFinding& finding) {
+            return finding.check > TranslationCheck::Unwritable;
+        });
+        findings.insert(at, {TranslationCheck::Unwritable, std::move(reason)});
+    }
+    return findings;
 }
 
 TextKind FileChecks::kindOf(size_t position) const {

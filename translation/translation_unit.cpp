@@ -3,7 +3,9 @@
 #include "archive/game_archive.h"
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
+#include "text/line_breaks.h"
 #include "text/line_text.h"
+#include "text/translatable_strings.h"
 #include "text/translated_class.h"
 
 namespace lexorin {
@@ -27,6 +29,20 @@ void ClassUnit::noteWritten(size_t line, bool stored) {
 
 bool ClassUnit::holdsOriginalText(size_t line) const {
     return classFile_.pool().utf8At(lines->record(line).cpIndex) != nullptr;
+}
+
+std::string ClassUnit::unwritableReason(size_t line, std::string_view translation) const {
+    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
+    const size_t bytes = withLineBreaksOf(translation, lines->text(line)).size();
+    if (bytes <= kMaxUtf8Bytes)
+        return {};
+    return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
+           std::to_string(kMaxUtf8Bytes) + " fit";
+}
+
+std::string ResourceUnit::unwritableReason(size_t line, std::string_view translation) const {
+    return resource_.resource.refusalOf(line, withLineBreaksOf(translation, lines->text(line)),
+                                        writesAsUtf8());
 }
 
 std::optional<std::string> ResourceUnit::textToStore(size_t line) const {

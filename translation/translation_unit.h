@@ -53,6 +53,9 @@ class TranslationUnit {
     virtual void noteWritten(size_t line, bool stored) = 0;
     /// Whether the entry holds the line's text itself (so that equal texts are equal entries).
     virtual bool holdsOriginalText(size_t line) const = 0;
+    /// Why a save would refuse `translation` (as typed) for `line`, as `lint`'s `unwritable`
+    /// finding says it; empty when the entry can take it.
+    virtual std::string unwritableReason(size_t line, std::string_view translation) const = 0;
     /// The unit's section as the side file reads and writes it.
     virtual SideFileSection section() const { return {sectionName, lines}; }
 
@@ -74,6 +77,7 @@ class ClassUnit final : public TranslationUnit {
     std::optional<std::string> textToStore(size_t line) const override;
     void noteWritten(size_t line, bool stored) override;
     bool holdsOriginalText(size_t line) const override;
+    std::string unwritableReason(size_t line, std::string_view translation) const override;
 
   private:
     ClassFile& classFile_;
@@ -87,6 +91,7 @@ class ResourceUnit final : public TranslationUnit {
     std::optional<std::string> textToStore(size_t line) const override;
     void noteWritten(size_t line, bool stored) override;
     bool holdsOriginalText(size_t /*line*/) const override { return true; }
+    std::string unwritableReason(size_t line, std::string_view translation) const override;
     SideFileSection section() const override;
     bool canWriteAsUtf8() const override;
     bool writesAsUtf8() const override;

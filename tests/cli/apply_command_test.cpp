@@ -166,7 +166,7 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
 TEST_F(ApplyCommandTest, IsListedInTheHelp) {
     test::CliResult help = test::runCli({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("  apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]"),
+    EXPECT_NE(help.out.find("  apply       Store the translations of each side file"),
               std::string::npos)
         << help.out;
 }
@@ -194,6 +194,35 @@ TEST(ApplySummaryTest, CountsInTheSingularAndThePlural) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(cli::appliedSummary(c.translations, c.putBack, c.entries), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// apply still saves translations that fail checks, and says how many; --strict refuses to save
+// while one would break the game, and names it.
+TEST(ApplyChecksTest, FailedChecksAreCountedAndStrictRefuses) {
+    test::TempDir dir;
+    const std::string menu = (dir / "Menu.class").string();
+    test::writeFile(menu, test::classWith({"Score: %d", "Time: %02d", "Quit"}));
+    test::writeFile(dir / "Menu.rus",
+                    utf8ToAnsi("[data]\r\n0=Очки: %\r\n1=Время: 03\r\n2=Выход\r\n"));
+    const test::CliResult strict = test::runCli({"apply", "--strict", menu});
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_EQ(strict.out, "");
+    EXPECT_NE(strict.err.find(menu + ":0: placeholders: %d missing\n"), std::string::npos)
+        << strict.err;
+    EXPECT_NE(strict.err.find(menu + ":1: placeholders: %02d missing\n"), std::string::npos);
+    EXPECT_NE(strict.err.find(menu + ": not written: 2 findings of placeholders or unwritable"),
+              std::string::npos);
+    EXPECT_EQ(test::readFile(menu), test::classWith({"Score: %d", "Time: %02d", "Quit"}));
+
+    const test::CliResult applied = test::runCli({"apply", menu});
+    EXPECT_EQ(applied.code, 0) << applied.err;
+    EXPECT_EQ(applied.out, menu + ": 3 translations applied, 2 fail checks\n");
 }
 
 }  // namespace

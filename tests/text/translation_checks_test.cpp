@@ -152,10 +152,10 @@ TEST(TranslationChecksTest, LengthAsTheStatusBarWarns) {
     const std::string tooLong(70000, 'x');
     const std::vector<CheckFinding> findings =
         checkTranslation(original, tooLong, TextKind::Ordinary);
-    ASSERT_FALSE(findings.empty());
+    // What a class file can hold is the unit's to tell (unwritable); length keeps the ratio.
+    ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings.front().check, TranslationCheck::Length);
-    EXPECT_EQ(findings.front().message,
-              "too long for a class file: 70000 bytes, at most 65535 fit");
+    EXPECT_EQ(findings.front().message, "17500.0 times as long as the original");
 }
 
 TEST(TranslationChecksTest, UnchangedUnlessProbablyNotForTranslation) {
