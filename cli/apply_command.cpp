@@ -8,6 +8,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/review_state.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -64,6 +65,13 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(path) << ": warning: no side file " << printable(sidePath)
             << ", so no translations to apply\n";
     readSideFile(*file, err);
+    // With --only-reviewed the lines needing review go out with their originals (and neither
+    // their checks count nor stop the write); the side file written below keeps their
+    // translations.
+    std::optional<HeldForReview> held;
+    if (choices.onlyReviewed)
+        held.emplace(file->lines());
+    const size_t leftForReview = held ? held->count() : 0;
     // The translations that fail checks are counted; with --strict, those that would break the
     // game stop the write.
     size_t failingChecks = 0;
@@ -120,6 +128,12 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
     // The side file beside what was written remembers the originals the file no longer holds;
     // with -o, the input's side file stays as it was.
     file->noteWritten(result.applied);
+    // A line applied without a translation is an original put back in place of an earlier one
+    // (a line held back for review too).
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += file->lines().record(position).translation.empty();
+    held.reset();
     try {
         if (file->holdsTranslations())
             file->writeSideFile(sideFilePath(target));
@@ -127,10 +141,6 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(error.what()) << '\n';
         failed = true;
     }
-    // A line applied without a translation is an original put back in place of an earlier one.
-    size_t putBack = 0;
-    for (size_t position : result.applied)
-        putBack += file->lines().record(position).translation.empty();
     out << printable(path) << ": "
         << appliedSummary(result.applied.size() - putBack, putBack,
                           file->kind() == FileKind::Archive
@@ -138,6 +148,8 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
                               : std::nullopt);
     if (failingChecks > 0)
         out << ", " << failingChecks << (failingChecks == 1 ? " fails" : " fail") << " checks";
+    if (choices.onlyReviewed)
+        out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
 }
@@ -150,7 +162,8 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
     const ApplyChoices choices{!args.values("--strip-signature").empty(),
-                               !args.values("--strict").empty()};
+                               !args.values("--strict").empty(),
+                               !args.values("--only-reviewed").empty()};
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)

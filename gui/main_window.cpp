@@ -38,6 +38,7 @@
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
 #include "gui/replace_bar.h"
+#include "gui/review_controls.h"
 #include "gui/session_dialogs.h"
 #include "gui/spelling_menu.h"
 #include "gui/string_editor.h"
@@ -112,6 +113,9 @@ TForm1::~TForm1() {
     disconnect(FilterEdit, nullptr, this, nullptr);
     disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
+    review_->detach();
+    disconnect(review_, nullptr, this, nullptr);
+    disconnect(review_->reviewOnlyAction(), nullptr, this, nullptr);
     disconnect(filter_, nullptr, this, nullptr);
     disconnect(editor_.get(), nullptr, this, nullptr);
     // The concerns go before the widgets they work on.
@@ -203,6 +207,21 @@ void TForm1::createActions() {
     WriteEntryAsUtf81->setToolTip(
         tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
     connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
+
+    review_ = new ReviewControls(
+        session_,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this] { return selectedLine(); }, [this](const QString& note) { showNote(note); }},
+        this);
+    connect(review_->reviewOnlyAction(), &QAction::toggled, this, [this] { applyFilter(); });
+    // Later: a note is stored while the window shows the line.
+    connect(
+        review_, &ReviewControls::noteStored, this,
+        [this](int line) {
+            model_->lineChanged(line);
+            showSessionState();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::createMenus() {
@@ -238,6 +257,7 @@ void TForm1::createMenus() {
     Edit1->addAction(Replace1);
     Edit1->addSeparator();
     Edit1->addAction(NextUntranslated1);
+    Edit1->addAction(review_->needsReviewAction());
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
     Edit1->addSeparator();
@@ -338,8 +358,16 @@ void TForm1::createComponents() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
+    // The line's note right under its translation.
+    auto* translationPanel = new QWidget;
+    translationPanel->setObjectName(QStringLiteral("TranslationPanel"));
+    auto* translationLayout = new QVBoxLayout(translationPanel);
+    translationLayout->setContentsMargins(0, 0, 0, 0);
+    translationLayout->setSpacing(2);
+    translationLayout->addWidget(Memo2, 1);
+    translationLayout->addWidget(review_->noteField());
     Splitter2->addWidget(Memo1);
-    Splitter2->addWidget(Memo2);
+    Splitter2->addWidget(translationPanel);
     Splitter2->addWidget(contextPane_);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({89, 200, 110});
@@ -386,6 +414,8 @@ void TForm1::createComponents() {
     centralLayout->addWidget(replaceBar_);
     setCentralWidget(central);
 
+    review_->takeShortcutIn({ListBox1, Memo2, review_->noteField()});
+
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
 }
@@ -421,6 +451,7 @@ QWidget* TForm1::createFilterBar() {
 
     layout->addWidget(FilterEdit, 1);
     layout->addWidget(UntranslatedOnlyButton);
+    layout->addWidget(review_->reviewOnlyButton());
     layout->addWidget(shownCount_);
     return bar;
 }
@@ -747,6 +778,7 @@ void TForm1::ClearFilter1Click() {
     guarded([this] {
         FilterEdit->clear();
         UntranslatedOnly1->setChecked(false);
+        review_->reviewOnlyAction()->setChecked(false);
         if (selectedLine() < 0 && filter_->rowOf(hiddenLine_) >= 0) {
             selectRow(filter_->rowOf(hiddenLine_));
             ListBox1Click();
@@ -882,14 +914,20 @@ void TForm1::NextUntranslated1Click() {
         if (!session_.opened())
             return;
         storePendingTranslation();
-        const int found = nextShownRow(Direction::Forward, [this](size_t line) {
-            return session_.items().record(line).translation.empty();
+        // The line Ctrl+Enter leaves is taken as reviewed.
+        const int line = selectedLine();
+        if (line >= 0)
+            session_.setNeedsReview(static_cast<size_t>(line), false);
+        const int found = nextShownRow(Direction::Forward, [this](size_t candidate) {
+            const lexorin::data& record = session_.items().record(candidate);
+            return record.translation.empty() || record.needsReview;
         });
         if (found >= 0)
             selectRow(found);
         ListBox1Click();
+        showSessionState();
         if (found < 0)
-            showNote(tr("No untranslated line is left among the lines shown."));
+            showNote(tr("No line to translate or review is left among the lines shown."));
         if (selectedLine() >= 0)
             Memo2->setFocus(Qt::OtherFocusReason);
     });
@@ -1152,6 +1190,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
     const QString noteBefore = statusNote_->text();
     guarded([&] {
         const StringEditor::Command running(*editor_);
+        review_->storePendingNote();
         stored = storePendingTranslation();
         command();
     });
@@ -1212,8 +1251,11 @@ void TForm1::showTranslatedCount() {
         translatedCount_->clear();
         return;
     }
-    translatedCount_->setText(
-        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count()));
+    QString count =
+        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count());
+    if (session_.needsReviewCount() > 0)
+        count += tr(", %1 to review").arg(session_.needsReviewCount());
+    translatedCount_->setText(count);
 }
 
 void TForm1::enableActions() {
@@ -1226,6 +1268,7 @@ void TForm1::enableActions() {
     WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(line < 0);
+    review_->showLine(line);
 }
 
 void TForm1::showLineState() {
@@ -1309,7 +1352,8 @@ void TForm1::applyFilter() {
         const bool stored = storePendingTranslation();
         steppedInFilter_ = false;
         const int before = selectedLine();
-        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked(),
+                           review_->reviewOnlyAction()->isChecked());
         if (selectedLine() < 0 && before >= 0)
             hiddenLine_ = before;
         if (selectedLine() >= 0) {

@@ -244,6 +244,14 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::PoImported,
      QT_TRANSLATE_NOOP3("Problems", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",
                         "po-imported")},
+    {ProblemId::PoImportedNotes,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6",
+         "po-imported-notes")},
+    {ProblemId::PoMarkedReview,
+     QT_TRANSLATE_NOOP3("Problems", "Marked fuzzy, the translation needs review: %1",
+                        "po-marked-review")},
     {ProblemId::PoLeftOut,
      QT_TRANSLATE_NOOP3(
          "Problems",

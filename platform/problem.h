@@ -170,6 +170,10 @@ namespace lexorin {
     X(PoExported, "po-exported", "%1 messages exported, %2 left out, %3 marked fuzzy", nullptr)    \
     X(PoImported, "po-imported", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",  \
       nullptr)                                                                                     \
+    X(PoImportedNotes, "po-imported-notes",                                                        \
+      "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6", nullptr) \
+    X(PoMarkedReview, "po-marked-review", "Marked fuzzy, the translation needs review: %1",        \
+      nullptr)                                                                                     \
     X(PoLeftOut, "po-left-out",                                                                    \
       "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1", nullptr)    \
     X(PoMarkedFuzzy, "po-marked-fuzzy",                                                            \
