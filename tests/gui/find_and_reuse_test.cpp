@@ -54,7 +54,7 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Settings", "&Help"}));
 
     const QMenu* edit = window.findChild<QMenu*>("Edit1");
     ASSERT_NE(edit, nullptr);
