@@ -293,6 +293,7 @@ bool TextResource::readProperties() {
         }
     };
     std::vector<Span> spans;
+    std::vector<Span> keys;
     size_t i = 0;
     while (i < size) {
         while (i < size && isBlank(at(i)))
@@ -308,6 +309,7 @@ bool TextResource::readProperties() {
         if (i >= size)
             break;
         // The key ends at an unescaped separator or blank.
+        const size_t keyStart = i;
         while (i < size && !isLineEnd(at(i))) {
             if (at(i) == '\\') {
                 skipEscape(i);
@@ -317,6 +319,7 @@ bool TextResource::readProperties() {
                 ++i;
             }
         }
+        const Span key{static_cast<uint32_t>(keyStart), static_cast<uint32_t>(i - keyStart)};
         skipBlanks(i);
         if (i < size && (at(i) == '=' || at(i) == ':')) {
             ++i;
@@ -336,12 +339,15 @@ bool TextResource::readProperties() {
         std::optional<std::u16string> value = decodedValue(spanBytes(span));
         if (!value)
             return false;
-        if (!value->empty())
+        if (!value->empty()) {
             spans.push_back(span);
+            keys.push_back(key);
+        }
         if (spans.size() > kMaxTexts)
             return false;
     }
     spans_ = std::move(spans);
+    keySpans_ = std::move(keys);
     return true;
 }
 
@@ -418,6 +424,13 @@ std::string TextResource::text(size_t position) const {
             return lineTextFromUtf8(bytes).value_or(std::string());
     }
     return {};
+}
+
+std::string TextResource::key(size_t position) const {
+    if (kind_ != ResourceKind::Properties || position >= keySpans_.size())
+        return {};
+    return utf8FromLineText(
+        lineTextFromUtf16(decodedValue(spanBytes(keySpans_[position])).value_or(std::u16string())));
 }
 
 size_t TextResource::lineNumber(size_t position) const {

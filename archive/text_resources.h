@@ -70,6 +70,8 @@ class TextResource {
     std::string text(size_t position) const;
     /// The file's line (from 1) on which text `position` begins.
     size_t lineNumber(size_t position) const;
+    /// For properties: the key of text `position`, unescaped, in UTF-8; else empty.
+    std::string key(size_t position) const;
 
     /// Gives the text to store for a position, none where the resource keeps its own.
     using TextSource = std::function<std::optional<std::string>(size_t position)>;
@@ -107,6 +109,8 @@ class TextResource {
     bool byteOrderMark_ = false;
     std::vector<uint8_t> bytes_;
     std::vector<Span> spans_;
+    /// For properties: each text's key, as its span.
+    std::vector<Span> keySpans_;
 };
 
 /// Whether `choice` (the `encoding` key of an entry's section in the side file) asks for the

@@ -1,6 +1,7 @@
 #include "cli/strings_command.h"
 
 #include "archive/game_archive.h"
+#include "archive/resource_context.h"
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "cli/printable.h"
@@ -24,17 +25,17 @@ struct Columns {
     bool resourcesOnly = false;
 };
 
-// The lines of one text resource: "-" for the constant-pool index, and empty columns where a
-// class names uses and places; nothing in a class loads these texts.
+// The lines of one text resource: "-" for the constant-pool index, an empty column where a
+// class names uses, and where each line lies and what opens the entry where it names places.
 void printResource(std::ostream& out, std::string_view prefix, const StringList& list,
-                   Columns columns) {
+                   Columns columns, const std::vector<LineContext>& contexts) {
     for (size_t position = 0; position < list.count(); ++position) {
         out << prefix << position << "\t-\t"
             << printable(looseUtf8FromLineText(list.text(position)));
         if (columns.uses)
             out << '\t';
         if (columns.context)
-            out << '\t';
+            out << '\t' << printable(joinedPlaces(contexts.at(position)));
         out << '\n';
     }
 }
@@ -87,12 +88,15 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
         showRememberedOriginals(path, *archive, err);
     // Classes and resources in archive order.
     const std::vector<ArchiveResource>& resources = archive->resources();
+    const auto openings = columns.context ? resourceOpenings(*archive)
+                                          : std::vector<std::vector<std::string>>(resources.size());
     size_t resourceIndex = 0;
     auto printResourcesBefore = [&](uint64_t entryIndex) {
         for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
              ++resourceIndex) {
             const ArchiveResource& entry = resources[resourceIndex];
-            printResource(out, printable(entry.entryName) + '\t', entry.strings, columns);
+            printResource(out, printable(entry.entryName) + '\t', entry.strings, columns,
+                          resourceLineContexts(*archive, resourceIndex, openings[resourceIndex]));
         }
     };
     for (const ArchiveClass& entry : archive->classes()) {

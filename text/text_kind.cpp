@@ -185,6 +185,8 @@ std::string_view describeTextKind(TextKind kind) {
         case TextKind::RecordComponentNames:
             return "Probably not for translation: it lists a record's component names, which "
                    "its toString() needs as they are.";
+        case TextKind::Received:
+            return "Not for translation: the call receiving it needs it as it is.";
     }
     return {};
 }

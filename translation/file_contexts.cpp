@@ -1,5 +1,6 @@
 #include "translation/file_contexts.h"
 
+#include "archive/resource_context.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
@@ -12,10 +13,21 @@ const LineContext& FileContexts::of(size_t position) const {
         contexts_.assign(units_.size(), {});
     }
     if (!workedOut_[index]) {
-        // A resource's texts are loaded by whatever reads the resource: no place to name.
-        std::vector<LineContext> contexts = unit.classFile
-                                                ? lineContexts(*unit.classFile, *unit.lines)
-                                                : std::vector<LineContext>(unit.count);
+        // A resource's texts are loaded by whatever reads the resource: the places opening it.
+        std::vector<LineContext> contexts;
+        if (unit.classFile) {
+            contexts = lineContexts(*unit.classFile, *unit.lines);
+        } else if (unit.resource && archive_) {
+            if (!openingsFound_) {
+                openings_ = resourceOpenings(*archive_);
+                openingsFound_ = true;
+            }
+            contexts = resourceLineContexts(*archive_, unit.archiveIndex,
+                                            unit.archiveIndex < openings_.size()
+                                                ? openings_[unit.archiveIndex]
+                                                : std::vector<std::string>());
+        }
+        contexts.resize(unit.count);
         for (LineContext& context : contexts) {
             for (LineUse& use : context.uses) {
                 for (size_t& line : use.before)

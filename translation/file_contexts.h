@@ -10,12 +10,16 @@
 
 namespace lexorin {
 
+class GameArchive;
 struct TranslationUnit;
 
 class FileContexts {
   public:
     /// `units` must outlive this object; their lines and classes' loads must not change.
     explicit FileContexts(const std::vector<TranslationUnit>& units) : units_(units) {}
+    /// The archive the units are of, which gives a resource's lines the places opening it; none
+    /// for a lone class. It must outlive this object.
+    void setArchive(GameArchive* archive) { archive_ = archive; }
 
     /// The context of line `position` of the whole list, which must be inside it; its
     /// neighbours are positions of the whole list too.
@@ -25,6 +29,10 @@ class FileContexts {
 
   private:
     const std::vector<TranslationUnit>& units_;
+    GameArchive* archive_ = nullptr;
+    /// By resource: the places opening it, found when a resource's line is first asked about.
+    mutable std::vector<std::vector<std::string>> openings_;
+    mutable bool openingsFound_ = false;
     /// By unit; empty until its class is worked out.
     mutable std::vector<std::vector<LineContext>> contexts_;
     mutable std::vector<bool> workedOut_;

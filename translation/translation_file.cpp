@@ -76,6 +76,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
     file->archive_ = GameArchive::open(path, error);
     if (!file->archive_)
         return nullptr;
+    file->contexts_.setArchive(file->archive_.get());
     // Classes and resources in archive order, as the entries lie.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
     std::vector<ArchiveResource>& resources = file->archive_->resources();
