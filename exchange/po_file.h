@@ -27,6 +27,9 @@ struct PoMessage {
     std::vector<std::string> references;
     /// Its extracted comments ("#."), each line ending in "\n".
     std::string extractedComments;
+    /// The format flags it carries ("java-printf-format", "java-format"), which tell the
+    /// checkers (msgfmt -c, the editors) to compare the placeholders.
+    std::vector<std::string> formats;
 };
 
 struct PoCatalog {

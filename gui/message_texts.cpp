@@ -33,6 +33,23 @@ const char* const kWholeMessages[] = {
     QT_TRANSLATE_NOOP("Messages",
                       "Probably not for translation: it lists a record's component names, which "
                       "its toString() needs as they are."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Not for translation: a record store name. The game keeps its saved data "
+                      "under this name; translated, it no longer finds what it saved."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Not for translation: a charset name. The game reads or writes text in the "
+                      "charset of this name; translated, that fails."),
+    QT_TRANSLATE_NOOP(
+        "Messages",
+        "Not for translation: an application property name. The game reads the attribute of this "
+        "name from its manifest or .jad; translated, it finds none."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Not for translation: a class name. The game loads the class of this name; "
+                      "translated, it finds none."),
+    QT_TRANSLATE_NOOP("Messages",
+                      "Not for translation: a resource path. The game opens the resource at this "
+                      "path; translated, it finds none."),
+    QT_TRANSLATE_NOOP("Messages", "Not for translation: the call receiving it needs it as it is."),
 };
 
 // A message made of a fixed text around names and numbers: `pattern` finds it, `translation`

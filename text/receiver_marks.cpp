@@ -108,20 +108,20 @@ std::string_view describeReceiverMark(ReceiverMark mark) {
         case ReceiverMark::None:
             return {};
         case ReceiverMark::RecordStoreName:
-            return "Not for translation: the game opens a record store by this name; translated, "
-                   "the game no longer finds what it saved.";
+            return "Not for translation: a record store name. The game keeps its saved data under "
+                   "this name; translated, it no longer finds what it saved.";
         case ReceiverMark::CharsetName:
-            return "Not for translation: the game reads or writes text in the charset of this "
-                   "name; translated, it fails.";
+            return "Not for translation: a charset name. The game reads or writes text in the "
+                   "charset of this name; translated, that fails.";
         case ReceiverMark::AppPropertyName:
-            return "Not for translation: the game reads the attribute of this name from its "
-                   "manifest or .jad; translated, it finds none.";
+            return "Not for translation: an application property name. The game reads the "
+                   "attribute of this name from its manifest or .jad; translated, it finds none.";
         case ReceiverMark::ClassName:
-            return "Not for translation: the game loads the class of this name; translated, it "
-                   "finds none.";
+            return "Not for translation: a class name. The game loads the class of this name; "
+                   "translated, it finds none.";
         case ReceiverMark::ResourcePath:
-            return "Not for translation: the game opens the resource at this path; translated, "
-                   "it finds none.";
+            return "Not for translation: a resource path. The game opens the resource at this "
+                   "path; translated, it finds none.";
     }
     return {};
 }

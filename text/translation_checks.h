@@ -36,6 +36,21 @@ bool sameAsOriginal(std::string_view original, std::string_view translation);
 std::vector<CheckFinding> checkTranslation(std::string_view original, std::string_view translation,
                                            TextKind kind);
 
+/// Which formatter's placeholders a text holds, for the checkers of other tools (a PO file's
+/// format flag).
+enum class FormatKind {
+    None,
+    /// java.util.Formatter: "%d", "%1$s"; every "%" of the text is one of them or "%%".
+    JavaPrintf,
+    /// java.text.MessageFormat: "{0}", "{1,number}"; every brace is one of them, and no
+    /// apostrophe (which the formatter takes for a quote) stands in the text.
+    JavaMessage,
+};
+
+/// The formatter whose placeholders `text` (a line text) holds by the placeholders check's own
+/// rule; None when it holds none, or a "%" or brace that rule does not take for one.
+FormatKind formatKindOf(std::string_view text);
+
 /// The findings' check names joined for a status line: "placeholders, length".
 std::string joinedCheckNames(const std::vector<CheckFinding>& findings);
 

@@ -2,7 +2,9 @@
 
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
+#include "text/receiver_marks.h"
 #include "text/shared_lines.h"
+#include "translation/file_contexts.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
@@ -35,6 +37,10 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
 TextKind FileChecks::kindOf(size_t position) const {
     const FileLines lines(units_);
     const size_t unitIndex = lines.unitIndexAt(position);
+    if (contexts_) {
+        if (const ReceiverMark mark = contexts_->of(position).mark; mark != ReceiverMark::None)
+            return textKindOf(mark);
+    }
     if (recordComponentNames(unitIndex, position - units_[unitIndex].first))
         return TextKind::RecordComponentNames;
     return guessTextKind(lines.text(position));

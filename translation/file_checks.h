@@ -13,6 +13,7 @@
 
 namespace lexorin {
 
+class FileContexts;
 struct TranslationUnit;
 class Utf8Uses;
 
@@ -28,8 +29,12 @@ class FileChecks {
     const std::vector<CheckFinding>& of(size_t position) const;
     /// `translation` checked as line `position`'s, such as one being typed; nothing is kept.
     std::vector<CheckFinding> check(size_t position, std::string_view translation) const;
-    /// What line `position`'s original is taken for: a record's component names when the class
-    /// hands it to ObjectMethods.bootstrap, otherwise as its looks tell.
+    /// Where the lines' texts go, whose receiving calls tell what a text is; it must outlive
+    /// this object.
+    void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
+    /// What line `position`'s original is taken for: what its receiving call marks it as; a
+    /// record's component names when the class hands it to ObjectMethods.bootstrap; otherwise
+    /// as its looks tell.
     TextKind kindOf(size_t position) const;
 
     /// Line `position`'s translation changed.
@@ -47,6 +52,7 @@ class FileChecks {
     bool recordComponentNames(size_t unitIndex, size_t line) const;
 
     const std::vector<TranslationUnit>& units_;
+    const FileContexts* contexts_ = nullptr;
     mutable std::vector<Kept> kept_;
     /// By unit: what its class uses each entry for; none until asked.
     mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;

@@ -58,7 +58,9 @@ data& FileLines::record(size_t position) {
     return unit.lines->record(position - unit.first);
 }
 
-TranslationFile::TranslationFile(Passkey) {}
+TranslationFile::TranslationFile(Passkey) {
+    checks_.setContexts(&contexts_);
+}
 TranslationFile::~TranslationFile() = default;
 
 std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,

@@ -164,7 +164,8 @@ TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
     loaded.translate(2, "Начало без перевода строки");
     loaded.translate(3, "Конец\n");
     loaded.translate(4, "\nОба\n");
-    loaded.translate(5, "%s очков %d");
+    // Flagged java-printf-format, so msgfmt -c holds the placeholders to their order.
+    loaded.translate(5, "%d очков %s");
 
     PoExportSummary summary;
     PoCatalog catalog = exportCatalog(loaded, summary);
