@@ -1183,6 +1183,10 @@ std::string_view TextFlows::methodDescriptor(uint32_t method) const {
                : std::string_view();
 }
 
+size_t bytecodeInstructionLength(std::span<const uint8_t> code, size_t at) {
+    return at < code.size() ? lengthAt(code, at) : 0;
+}
+
 std::string describeCall(const TextCall& call) {
     const size_t slash = call.owner.rfind('/');
     const std::string simple =

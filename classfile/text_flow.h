@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ struct TextCall {
 
     friend bool operator==(const TextCall&, const TextCall&) = default;
 };
+
+/// The length of the bytecode instruction at `at`; 0 when it is not a whole, defined one.
+size_t bytecodeInstructionLength(std::span<const uint8_t> code, size_t at);
 
 /// The call as the user reads it (UTF-8): "RecordStore.openRecordStore(String,boolean)",
 /// "new String(byte[],String)" for a constructor.

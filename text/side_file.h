@@ -1,6 +1,7 @@
 // The side file: the translations of one class, kept next to it as an INI file in Windows-1251.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ enum class SideFileEncoding {
     /// UTF-8, as another editor may have saved it; the next write keeps it in Windows-1251.
     Utf8,
 };
+
+/// A line text in the exact form of the "<position>.x" keys (backslash, CR, LF and what
+/// Windows-1251 lacks escaped, in double quotes), for other keys of the same form.
+std::string exactSideFileForm(std::string_view text);
+/// The line text of a value in that form as ProfileIni reads it (Windows-1251 bytes, quotes
+/// stripped); none for a form this program does not write.
+std::optional<std::string> fromExactSideFileForm(std::string_view value);
 
 /// Writes the translation of every position into `section`, key = position, in Windows-1251 (a
 /// character the code page lacks as "?", nothing from a U+0000 on). A translation that the

@@ -348,6 +348,8 @@ std::string_view checkName(TranslationCheck check) {
             return "length";
         case TranslationCheck::Unchanged:
             return "unchanged";
+        case TranslationCheck::Glyphs:
+            return "glyphs";
     }
     return {};
 }

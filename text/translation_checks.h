@@ -12,10 +12,20 @@
 
 namespace lexorin {
 
-enum class TranslationCheck { Placeholders, Blanks, LineBreaks, Punctuation, Length, Unchanged };
+/// Glyphs: a line drawn with a game's own font holds a character the font cannot draw; checked
+/// where the font is known (translation/file_fonts.h), never by checkTranslation.
+enum class TranslationCheck {
+    Placeholders,
+    Blanks,
+    LineBreaks,
+    Punctuation,
+    Length,
+    Unchanged,
+    Glyphs
+};
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unchanged".
+/// "length", "unchanged", "glyphs".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line, with a short message in UTF-8 ("%d missing").

@@ -5,6 +5,7 @@
 #include "text/receiver_marks.h"
 #include "text/shared_lines.h"
 #include "translation/file_contexts.h"
+#include "translation/file_fonts.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
@@ -31,7 +32,12 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
     // finding record component names takes a pass over the class.
     const TextKind kind =
         sameAsOriginal(original, translation) ? kindOf(position) : TextKind::Ordinary;
-    return checkTranslation(original, translation, kind);
+    std::vector<CheckFinding> findings = checkTranslation(original, translation, kind);
+    if (fonts_) {
+        if (std::optional<CheckFinding> glyphs = fonts_->glyphs(position, translation))
+            findings.push_back(std::move(*glyphs));
+    }
+    return findings;
 }
 
 TextKind FileChecks::kindOf(size_t position) const {

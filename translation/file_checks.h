@@ -14,6 +14,7 @@
 namespace lexorin {
 
 class FileContexts;
+class FileFonts;
 struct TranslationUnit;
 class Utf8Uses;
 
@@ -32,6 +33,8 @@ class FileChecks {
     /// Where the lines' texts go, whose receiving calls tell what a text is; it must outlive
     /// this object.
     void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
+    /// The game's fonts, for the glyphs check; it must outlive this object.
+    void setFonts(const FileFonts* fonts) { fonts_ = fonts; }
     /// What line `position`'s original is taken for: what its receiving call marks it as; a
     /// record's component names when the class hands it to ObjectMethods.bootstrap; otherwise
     /// as its looks tell.
@@ -53,6 +56,7 @@ class FileChecks {
 
     const std::vector<TranslationUnit>& units_;
     const FileContexts* contexts_ = nullptr;
+    const FileFonts* fonts_ = nullptr;
     mutable std::vector<Kept> kept_;
     /// By unit: what its class uses each entry for; none until asked.
     mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;

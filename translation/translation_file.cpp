@@ -10,6 +10,7 @@
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
 #include "platform/output_file.h"
+#include "platform/profile_ini.h"
 #include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
@@ -60,6 +61,7 @@ data& FileLines::record(size_t position) {
 
 TranslationFile::TranslationFile(Passkey) {
     checks_.setContexts(&contexts_);
+    checks_.setFonts(&fonts_);
 }
 TranslationFile::~TranslationFile() = default;
 
@@ -79,6 +81,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
     if (!file->archive_)
         return nullptr;
     file->contexts_.setArchive(file->archive_.get());
+    file->fonts_.setArchive(file->archive_.get());
     // Classes and resources in archive order, as the entries lie.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
     std::vector<ArchiveResource>& resources = file->archive_->resources();
@@ -155,6 +158,7 @@ bool TranslationFile::holdsTranslations() const {
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
     const SideFileEncoding encoding =
         lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+    fonts_.setSettings(readFontSettings(ProfileIni(path)));
     checks_.forget();  // the side file may also give lines their remembered originals
     return encoding;
 }

@@ -15,4 +15,9 @@ namespace lexorin::test {
 /// Fails the test (ADD_FAILURE) when javac or jar fails.
 void buildReceiversGame(const std::filesystem::path& folder);
 
+/// Builds `folder`/fonts.jar from tests/data/fonts: com/fonts/{AsciiFont,ClipFont,StripFont,
+/// TableFont,Screen}.class, one renderer of each kind, and the PNG pictures they load (a header
+/// giving the size the test states, no pixels the tests read).
+void buildFontsGame(const std::filesystem::path& folder);
+
 }  // namespace lexorin::test
