@@ -14,6 +14,7 @@
 #include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
+#include "translation/mapped_letters.h"
 
 namespace lexorin {
 
@@ -183,6 +184,7 @@ std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
 
 void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
     checks_.forget();
+    const MappedTranslations mapped(fonts_, lines_);  // what the write stored
     std::vector<bool> stored(lines_.count(), false);
     for (size_t position : applied)
         stored[position] = true;
@@ -228,6 +230,7 @@ bool TranslationFile::signedFor(const std::string& target) const {
 
 FileWrite TranslationFile::write(const std::string& target, SignatureHandling signature,
                                  const OutputFactory& createOutput) {
+    const MappedTranslations mapped(fonts_, lines_);  // lines drawn with a game font
     FileWrite written;
     if (!archive_) {
         TranslatedClassWrite result =

@@ -120,5 +120,34 @@ TEST_F(FontsCommandsTest, LintFlagsTheLettersAFontLacksAndTheMapMakesThemDrawabl
               std::string::npos);
 }
 
+TEST_F(FontsCommandsTest, ApplyWritesTheMappedLettersAndTheTypedOnesComeBack) {
+    const std::string hello = positionOf("HELLO");
+    const std::string phone = positionOf("Options of the phone");
+    test::writeFile(dir / "fonts.rus",
+                    utf8ToAnsi("[com/fonts/Screen.class]\r\n" + hello + "=ПРИВЕТ\r\n" + phone +
+                               "=Настройки\r\n[#font]\r\nmap.041F=\"N\"\r\nmap.0420=\"P\"\r\n"
+                               "map.0418=\"N\"\r\nmap.0412=\"B\"\r\nmap.0415=\"E\"\r\n"
+                               "map.0422=\"T\"\r\nmap.0430=\"a\"\r\n"));
+    const test::CliResult applied = test::runCli({"apply", jar()});
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    // The game draws the glyphs of the mapped letters: N P N B E T in the strip's order.
+    const std::string java = test::quoted(test::findProgram("java")) + " -cp " +
+                             test::quoted(jar()) + ":" + test::quoted(built_->path() / "stubs") +
+                             " com.fonts.Screen";
+    EXPECT_EQ(test::runCommand(java), "13 15 13 1 4 19\n");
+    // The phone's font draws what was typed: the map is not applied there.
+    const test::CliResult held = test::runCli({"strings", jar()});
+    EXPECT_NE(held.out.find("\tНастройки\n"), std::string::npos) << held.out;
+    EXPECT_NE(held.out.find("\tNPNBET\n"), std::string::npos) << held.out;
+    // Reopened: the English the side file remembers, and the typed Russian.
+    const test::CliResult reopened = test::runCli({"strings", "--original", jar()});
+    EXPECT_NE(reopened.out.find("\t" + hello + "\t"), std::string::npos);
+    EXPECT_NE(reopened.out.find("\tHELLO\n"), std::string::npos) << reopened.out;
+    const std::string side = ansiToUtf8(test::readText(dir / "fonts.rus"));
+    EXPECT_NE(side.find(hello + "=ПРИВЕТ\r\n"), std::string::npos) << side;
+    const test::CliResult lint = test::runCli({"lint", jar()});
+    EXPECT_EQ(lint.out.find("glyphs"), std::string::npos) << lint.out;
+}
+
 }  // namespace
 }  // namespace lexorin::cli

@@ -21,6 +21,11 @@ public class Screen {
         g.drawString("Paused", 0, 60, 0);
     }
 
+    // Prints the glyphs the strip font draws for the greeting, as the class holds it.
+    public static void main(String[] args) {
+        System.out.println(StripFont.indexes("HELLO"));
+    }
+
     String unknown() {
         return "Nobody draws this";
     }

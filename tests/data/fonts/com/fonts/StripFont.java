@@ -12,6 +12,14 @@ public class StripFont {
         strip = Image.createImage("/strip.png");
     }
 
+    /// The glyphs the text falls on, as the test reads them.
+    static String indexes(String text) {
+        StringBuffer out = new StringBuffer();
+        for (int i = 0; i < text.length(); i++)
+            out.append(ORDER.indexOf(text.charAt(i))).append(' ');
+        return out.toString().trim();
+    }
+
     void draw(Graphics g, String text, int x, int y) {
         for (int i = 0; i < text.length(); i++) {
             int index = ORDER.indexOf(text.charAt(i));
