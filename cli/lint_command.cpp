@@ -23,6 +23,8 @@ bool lintFile(const std::string& path, std::ostream& out, std::ostream& err, boo
             << printable(entry.problem) << ")\n";
     }
     noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    if (const std::string shared = sharedTargetsWarning(file->fonts().settings()); !shared.empty())
+        err << printable(path) << ": " << printable(shared) << '\n';
     const FileLines& lines = file->lines();
     const std::string shownPath = printable(path);
     for (const TranslationUnit& unit : file->units()) {

@@ -222,6 +222,8 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                     " bytes\n";
             message.extractedComments += contextComments(unit, contexts[position]);
             message.extractedComments += markComment(unit, position, contexts[position]);
+            if (position < unit.notes.size() && !unit.notes[position].empty())
+                message.extractedComments += oneLine(unit.notes[position]) + '\n';
             switch (formatKindOf(unit.lines->text(position))) {
                 case FormatKind::JavaPrintf:
                     message.formats.emplace_back("java-printf-format");

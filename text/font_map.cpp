@@ -1,5 +1,6 @@
 #include "text/font_map.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/profile_ini.h"
@@ -77,6 +78,96 @@ std::u16string missingGlyphs(std::u16string_view alphabet, std::string_view text
         missing += c;
     }
     return missing;
+}
+
+namespace {
+
+void appendCode(std::string& utf8, char32_t code) {
+    std::u16string units;
+    if (code >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(code);
+    }
+    utf8 += utf8FromLineText(lineTextFromUtf16(units));
+}
+
+}  // namespace
+
+std::map<char32_t, std::string> suggestLetterMap(std::u16string_view alphabet,
+                                                 std::u16string_view used) {
+    static constexpr std::pair<char16_t, char16_t> kLookAlikes[] = {
+        {u'А', u'A'}, {u'В', u'B'}, {u'Е', u'E'}, {u'К', u'K'}, {u'М', u'M'},
+        {u'Н', u'H'}, {u'О', u'O'}, {u'Р', u'P'}, {u'С', u'C'}, {u'Т', u'T'},
+        {u'Х', u'X'}, {u'У', u'Y'}, {u'а', u'a'}, {u'е', u'e'}, {u'о', u'o'},
+        {u'р', u'p'}, {u'с', u'c'}, {u'у', u'y'}, {u'х', u'x'}};
+    const auto has = [&](char16_t c) { return alphabet.find(c) != std::u16string_view::npos; };
+    const bool smallLetters = std::any_of(alphabet.begin(), alphabet.end(),
+                                          [](char16_t c) { return c >= u'a' && c <= u'z'; });
+    std::map<char32_t, std::u16string> map;
+    for (const auto& [letter, latin] : kLookAlikes) {
+        if (has(latin))
+            map[letter] = std::u16string(1, latin);
+    }
+    // The other letters, capitals first, onto what no text of the game holds.
+    std::u16string spare;
+    for (char16_t c : alphabet) {
+        const bool target = std::any_of(map.begin(), map.end(), [&](const auto& entry) {
+            return entry.second == std::u16string(1, c);
+        });
+        if (used.find(c) == std::u16string_view::npos && spare.find(c) == std::u16string::npos &&
+            !target && c != u' ')
+            spare += c;
+    }
+    size_t next = 0;
+    std::u16string letters;
+    for (char16_t c = u'А'; c <= u'Я'; ++c)
+        letters += c;
+    letters += u'Ё';
+    for (char16_t capital : letters) {
+        if (!map.count(capital) && !has(capital) && next < spare.size())
+            map[capital] = std::u16string(1, spare[next++]);
+    }
+    for (char16_t capital : letters) {
+        const char16_t small =
+            capital == u'Ё' ? u'ё' : static_cast<char16_t>(capital + (u'а' - u'А'));
+        if (map.count(small) || has(small))
+            continue;
+        if (!smallLetters) {
+            if (auto target = map.find(capital); target != map.end())
+                map[small] = target->second;
+        } else if (next < spare.size()) {
+            map[small] = std::u16string(1, spare[next++]);
+        }
+    }
+    std::map<char32_t, std::string> suggested;
+    for (const auto& [letter, target] : map)
+        suggested[letter] = lineTextFromUtf16(target);
+    return suggested;
+}
+
+std::string sharedTargetsWarning(const FontSettings& settings) {
+    std::map<std::string, char32_t> first;
+    std::string warning;
+    size_t more = 0;
+    for (const auto& [letter, target] : settings.letters) {
+        auto [seen, added] = first.try_emplace(target, letter);
+        if (added)
+            continue;
+        if (!warning.empty()) {
+            ++more;
+            continue;
+        }
+        warning = "letter map: ";
+        appendCode(warning, seen->second);
+        warning += " and ";
+        appendCode(warning, letter);
+        warning += " both become \"" + utf8FromLineText(target) + "\"";
+    }
+    if (more > 0)
+        warning += " (and " + std::to_string(more) + " more)";
+    return warning;
 }
 
 }  // namespace lexorin

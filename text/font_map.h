@@ -32,4 +32,16 @@ std::string mappedText(const FontSettings& settings, std::string_view text);
 /// blanks and line breaks never count.
 std::u16string missingGlyphs(std::u16string_view alphabet, std::string_view text);
 
+/// A map to start from: each Cyrillic letter, capital and small, onto its Latin look-alike
+/// (А→A, В→B, Е→E, К→K, М→M, Н→H, О→O, Р→P, С→C, Т→T, Х→X, У→Y, а→a, е→e, о→o, р→p, с→c, у→y,
+/// х→x) where `alphabet` has it, small onto capital where the alphabet has no small letters, and
+/// each other letter onto a character of the alphabet that `used` (every text of the game) never
+/// holds, in the alphabet's order, while there are such.
+std::map<char32_t, std::string> suggestLetterMap(std::u16string_view alphabet,
+                                                 std::u16string_view used);
+
+/// The warning for a map sending two letters to the same characters ("letter map: И and Й both
+/// become "N""), one for the first such pair with how many more; empty when there is none.
+std::string sharedTargetsWarning(const FontSettings& settings);
+
 }  // namespace lexorin

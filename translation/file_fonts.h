@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ namespace lexorin {
 
 class FileContexts;
 class GameArchive;
+class ProfileIni;
+struct PoUnit;
+struct SideFileSection;
 struct TranslationUnit;
 
 class FileFonts {
@@ -27,13 +31,17 @@ class FileFonts {
     void setArchive(GameArchive* archive) { archive_ = archive; }
     /// What the side file declares and maps; fonts found stay found.
     void setSettings(FontSettings settings);
+    /// Reads the settings of section "[#font]" and each line's own choice, the key
+    /// "<position>.font" (a number or "phone") of its unit's section (`sections`, by unit).
+    void readSideFile(const ProfileIni& ini, const std::vector<SideFileSection>& sections);
     const FontSettings& settings() const { return settings_; }
 
     /// The fonts found, a declared alphabet in place of the one found, then each font declared
     /// beyond them (with no renderer).
     const std::vector<GameFont>& fonts() const;
-    /// The font drawing line `position`: a game font's number or kPhoneFont. A resource's line
-    /// goes to font 1 when the game has one.
+    /// The font drawing line `position`: the side file's choice for it, else by where its text
+    /// goes (fontOfLine), a game font's number or kPhoneFont. A resource's line goes to font 1
+    /// when the game has one.
     size_t fontOf(size_t position) const;
     /// The glyphs finding of `translation` as line `position`'s, after the letter map; none when
     /// the line goes to the phone's font or every character can be drawn.
@@ -44,10 +52,16 @@ class FileFonts {
     const FileContexts& contexts_;
     GameArchive* archive_ = nullptr;
     FontSettings settings_;
+    /// The side file's choices, by whole-list position.
+    std::map<size_t, size_t> chosen_;
     mutable bool found_ = false;
     mutable std::vector<GameFont> found;
     mutable std::vector<GameFont> fonts_;
     mutable bool declaredApplied_ = false;
 };
+
+/// Gives each line of `unit` a PO note of its font ("Font: 2", "Font: phone") when the game has
+/// fonts of its own.
+void notePoFonts(const FileFonts& fonts, const TranslationUnit& unit, PoUnit& po);
 
 }  // namespace lexorin

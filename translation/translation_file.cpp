@@ -159,7 +159,7 @@ bool TranslationFile::holdsTranslations() const {
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
     const SideFileEncoding encoding =
         lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
-    fonts_.setSettings(readFontSettings(ProfileIni(path)));
+    fonts_.readSideFile(ProfileIni(path), sectionsOf(archive_.get(), units_));
     checks_.forget();  // the side file may also give lines their remembered originals
     return encoding;
 }
@@ -174,10 +174,11 @@ std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
         // A class or resource of an archive keys its lines by its entry; a lone class by position
         // alone.
         if (unit.entryName.empty())
-            units.push_back(PoUnit{fileName, {}, unit.classFile, unit.lines});
+            units.push_back(PoUnit{fileName, {}, unit.classFile, unit.lines, {}});
         else
             units.push_back(
-                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile, unit.lines});
+                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile, unit.lines, {}});
+        notePoFonts(fonts_, unit, units.back());
     }
     return units;
 }

@@ -105,6 +105,9 @@ TEST_F(FontsCommandsTest, LintFlagsTheLettersAFontLacksAndTheMapMakesThemDrawabl
                                          "map.0422=\"T\"\r\nmap.0413=\"r\"\r\nmap.0410=\"A\"\r\n"));
     result = test::runCli({"lint", jar()});
     EXPECT_EQ(result.out.find(":" + hello + ": glyphs"), std::string::npos) << result.out;
+    // П and И both become N: allowed, with one warning.
+    EXPECT_NE(result.err.find("letter map: И and П both become \"N\"\n"), std::string::npos)
+        << result.err;
     // "r" is no letter of the strip, Ь is not mapped.
     EXPECT_NE(result.out.find(":" + play + ": glyphs: font 3 cannot draw r Ь\n"), std::string::npos)
         << result.out;
@@ -147,6 +150,24 @@ TEST_F(FontsCommandsTest, ApplyWritesTheMappedLettersAndTheTypedOnesComeBack) {
     EXPECT_NE(side.find(hello + "=ПРИВЕТ\r\n"), std::string::npos) << side;
     const test::CliResult lint = test::runCli({"lint", jar()});
     EXPECT_EQ(lint.out.find("glyphs"), std::string::npos) << lint.out;
+}
+
+TEST_F(FontsCommandsTest, ALineTakesTheFontTheSideFileChoosesAndPoNotesEachLinesFont) {
+    const std::string phone = positionOf("Options of the phone");
+    const std::string paused = positionOf("Paused");
+    test::writeFile(dir / "fonts.rus", utf8ToAnsi("[com/fonts/Screen.class]\r\n" + phone +
+                                                  "=Телефон\r\n" + phone + ".font=3\r\n"));
+    const test::CliResult lint = test::runCli({"lint", jar()});
+    EXPECT_NE(lint.out.find(":" + phone + ": glyphs: font 3 cannot draw"), std::string::npos)
+        << lint.out;
+
+    const fs::path po = dir / "fonts.po";
+    ASSERT_EQ(test::runCli({"export-po", jar(), "-o", po.string()}).code, 0);
+    const std::string text = test::readText(po);
+    for (const std::string& message :
+         {"#. Font: 3\n#: com/fonts/Screen.class\nmsgctxt \"com/fonts/Screen.class:" + phone,
+          "#. Font: phone\n#: com/fonts/Screen.class\nmsgctxt \"com/fonts/Screen.class:" + paused})
+        EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
 }
 
 }  // namespace

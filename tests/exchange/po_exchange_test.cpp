@@ -46,7 +46,7 @@ struct LoadedClass {
         collectStrings(*classFile, lines);
     }
     PoUnit unit(std::string name = "Game.class", std::string prefix = {}) {
-        return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines};
+        return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines, {}};
     }
     void translate(size_t position, std::string_view utf8) {
         lines.record(position).translation = utf8;
