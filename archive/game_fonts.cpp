@@ -44,6 +44,8 @@ std::string entryOf(std::string_view path, std::string_view className) {
 
 /// The fonts of one class, numbered on from `fonts`' size; the picture read through `archive`.
 void addFonts(const ClassFile& classFile, GameArchive* archive, std::vector<GameFont>& fonts) {
+    if (!mayDrawBitmapFont(classFile))
+        return;
     const StringLoads loads(classFile);
     const TextFlows flows(classFile, loads);
     for (BitmapFont& renderer : findBitmapFonts(classFile, loads, flows)) {

@@ -199,6 +199,20 @@ bool takesText(std::string_view descriptor) {
 
 }  // namespace
 
+bool mayDrawBitmapFont(const ClassFile& classFile) {
+    const ConstantPool& pool = classFile.pool();
+    for (int32_t index = 1; index < pool.slotCount(); ++index) {
+        const CpInfo* entry = pool.entryAt(index);
+        if (!entry || entry->tag() != kTagMethodref)
+            continue;
+        const Member call = memberAt(pool, index);
+        if ((call.owner == kGraphics && (call.name == "drawRegion" || call.name == "drawImage")) ||
+            call.owner == kSprite)
+            return true;
+    }
+    return false;
+}
+
 std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const StringLoads& loads,
                                         const TextFlows& flows) {
     std::vector<BitmapFont> fonts;

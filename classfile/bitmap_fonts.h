@@ -33,6 +33,11 @@ struct BitmapFont {
     std::vector<int> widths;
 };
 
+/// Whether the class can hold a renderer at all: its constant pool names Graphics.drawRegion,
+/// Graphics.drawImage or a Sprite. One look at the pool, so that classes that draw no picture
+/// cost nothing more.
+bool mayDrawBitmapFont(const ClassFile& classFile);
+
 /// The renderers of the class, in method order. `flows` must be of the class, with `loads`.
 std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const StringLoads& loads,
                                         const TextFlows& flows);

@@ -76,6 +76,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
             return nullptr;
         collectStrings(*file->classFile_, file->classLines_);
         file->addUnit({}, 0, file->classFile_.get(), &file->classLines_);
+        file->fonts_.fonts();
         return file;
     }
     file->archive_ = GameArchive::open(path, error);
@@ -101,6 +102,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
             file->addUnit(entry.entryName, index, entry.classFile.get(), &entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
+    file->fonts_.fonts();  // found with the file: a pool look for most classes
     return file;
 }
 
