@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
@@ -45,6 +46,25 @@ FontSettings readFontSettings(const ProfileIni& ini) {
         }
     }
     return settings;
+}
+
+std::string letterKey(char32_t code) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(code));
+    return "map." + std::string(digits);
+}
+
+void writeFontSettings(ProfileIni& ini, const FontSettings& settings) {
+    for (const std::string& key : ini.keysOf(kFontSection)) {
+        const bool ours = numberAfter(key, "alphabet.", 10) || numberAfter(key, "map.", 16);
+        if (ours)
+            ini.removeKey(kFontSection, key);
+    }
+    for (const auto& [font, alphabet] : settings.alphabets)
+        ini.writeString(kFontSection, "alphabet." + std::to_string(font),
+                        exactSideFileForm(alphabet));
+    for (const auto& [code, letters] : settings.letters)
+        ini.writeString(kFontSection, letterKey(code), exactSideFileForm(letters));
 }
 
 std::string mappedText(const FontSettings& settings, std::string_view text) {

@@ -25,6 +25,14 @@ struct FontSettings {
 /// The section as the file holds it; keys of another form are passed over.
 FontSettings readFontSettings(const ProfileIni& ini);
 
+/// Writes the settings into the section "[#font]" of `ini` (in memory; flush writes the file):
+/// each alphabet and mapped letter under its key, the section's other keys of those forms
+/// removed. Codes are written in four to six upper-case hex digits.
+void writeFontSettings(ProfileIni& ini, const FontSettings& settings);
+
+/// The key of a mapped letter: "map.0418".
+std::string letterKey(char32_t code);
+
 /// `text` (a line text) with each character the map holds replaced by what it maps to.
 std::string mappedText(const FontSettings& settings, std::string_view text);
 

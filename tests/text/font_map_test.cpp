@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/profile_ini.h"
+#include "tests/support/temp_dir.h"
 #include "text/line_text.h"
 
 namespace lexorin {
@@ -43,6 +45,32 @@ TEST(FontMapTest, MapsTypedLettersAndFindsWhatAFontLacks) {
     EXPECT_EQ(sharedTargetsWarning(settings), "");
     settings.letters[U'Й'] = "N";
     EXPECT_EQ(sharedTargetsWarning(settings), "letter map: И and Й both become \"N\"");
+}
+
+TEST(FontMapTest, TheSettingsGoIntoTheirSectionAndComeBackExactly) {
+    test::TempDir dir;
+    const auto path = dir / "game.rus";
+    test::writeFile(path,
+                    std::string("[data]\r\n0=x\r\n[#font]\r\nmap.0416=\"Z\"\r\nnote=kept\r\n"));
+    FontSettings settings;
+    settings.alphabets[2] = lineTextFromUtf8("AB\\C\"~").value();
+    settings.letters[U'И'] = "N";
+    settings.letters[U'Ы'] = "bI";
+    settings.letters[0x1F600] = lineTextFromUtf8("\xF0\x9F\x98\x80").value();  // beyond the BMP
+    {
+        ProfileIni ini(path);
+        writeFontSettings(ini, settings);
+        ini.flush();
+    }
+    const std::string written = test::readText(path);
+    EXPECT_NE(written.find("map.0418=\"N\"\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("map.1F600=\"\\uD83D\\uDE00\"\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("map.0416"), std::string::npos) << "a letter no longer mapped";
+    EXPECT_NE(written.find("note=kept"), std::string::npos) << "keys of another form stay";
+    EXPECT_NE(written.find("[data]\r\n0=x\r\n"), std::string::npos);
+    const FontSettings read = readFontSettings(ProfileIni(path));
+    EXPECT_EQ(read.alphabets, settings.alphabets);
+    EXPECT_EQ(read.letters, settings.letters);
 }
 
 }  // namespace
