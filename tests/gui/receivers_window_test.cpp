@@ -8,6 +8,7 @@
 #include "tests/gui/window_fixture.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/receivers_game.h"
+#include "translation/translation_session.h"
 
 namespace lexorin::test {
 namespace {
@@ -66,6 +67,39 @@ TEST_F(ReceiversWindowTest, AResourceLineShowsItsEntryKeyAndThePlacesOpeningIt) 
               "Opened in Loader.load(String)@3, Receivers.open(String)@3");
     selectLine(rowOf("Press 5 to jump over the river."));
     EXPECT_EQ(pane(), "res/readme.txt line 3\nOpened in Receivers.direct(Graphics, byte[])@37");
+}
+
+// A game drawing with fonts of its own: a translation its font cannot draw is marked, one the
+// phone's font draws is not.
+class FontsWindowTest : public WindowTest {
+  protected:
+    QString note(const std::string& text) const {
+        const TranslationSession& session = window.session();
+        for (size_t line = 0; line < session.items().count(); ++line) {
+            if (session.items().text(line) == text)
+                return list()
+                    ->model()
+                    ->index(static_cast<int>(line), StringListModel::TranslationColumn)
+                    .data(StringListModel::NoteRole)
+                    .toString();
+        }
+        ADD_FAILURE() << "no line " << text;
+        return {};
+    }
+};
+
+TEST_F(FontsWindowTest, MarksATranslationTheGamesFontCannotDraw) {
+    if (!haveJavaTools())
+        GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+    buildFontsGame(dir.path());
+    // HELLO (font 3) and Paused (the phone's font), in Windows-1251.
+    writeFile(dir / "fonts.rus",
+              std::string("[com/fonts/Screen.class]\r\n0=\xCF\xD0\xC8\xC2\xC5\xD2\r\n"
+                          "4=\xCF\xE0\xF3\xE7\xE0\r\n"));
+    openClass(dir / "fonts.jar");
+    EXPECT_TRUE(note("HELLO").contains(QString::fromUtf8("glyphs: font 3 cannot draw П Р И В Е Т")))
+        << note("HELLO").toStdString();
+    EXPECT_TRUE(note("Paused").isEmpty()) << note("Paused").toStdString();
 }
 
 }  // namespace
