@@ -14,7 +14,8 @@ class LintCommand final : public Command {
     std::string_view name() const override { return "lint"; }
     std::string_view usage() const override {
         return "FILE...    check each translation of the side file beside FILE: placeholders, "
-               "blanks, line breaks, ending punctuation, length, lines left unchanged";
+               "blanks, line breaks, ending punctuation, length, lines left unchanged, glyphs the "
+               "game's font lacks";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };
