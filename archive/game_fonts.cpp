@@ -55,9 +55,8 @@ void addFonts(const ClassFile& classFile, GameArchive* archive, std::vector<Game
         font.cellWidth = renderer.cellWidth;
         if (archive && !renderer.image.empty()) {
             std::vector<uint8_t> bytes;
-            std::string error;
             const std::string entry = entryOf(renderer.image, font.className);
-            if (archive->entryBytes(entry, kLargestPicture, bytes, error) &&
+            if (archive->entryBytes(entry, kLargestPicture, bytes) &&
                 pngSize(bytes, font.imageWidth, font.imageHeight)) {
                 font.imageEntry = entry;
                 font.cellHeight = font.imageHeight;

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/output_file.h"
 
 namespace lexorin {
@@ -259,7 +260,7 @@ std::string archiveNameOf(std::u16string_view url, JadText::Encoding encoding) {
 
 }  // namespace
 
-std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked) {
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, Problem& looked) {
     std::filesystem::path folder = jad.parent_path();
     if (folder.empty())
         folder = ".";
@@ -289,12 +290,14 @@ std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::stri
         if (std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, jad))
             return candidate;
     }
-    looked.clear();
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back((folder / name).string());
+    // At most two: the one the URL names and the one of the .jad's own name.
+    looked = paths.size() == 1 ? Problem(ProblemId::JadLookedFor, {paths[0]})
+                               : Problem(ProblemId::JadLookedForEither, {paths[0], paths.back()});
     if (!refused.empty())
-        looked = "MIDlet-Jar-URL \"" + refused + "\" names no file beside the .jad; ";
-    looked += "looked for ";
-    for (size_t i = 0; i < names.size(); ++i)
-        looked += (i > 0 ? " and " : "") + (folder / names[i]).string();
+        looked = Problem(ProblemId::JadUrlNamesNoFile, {refused}).with(std::move(looked));
     return {};
 }
 
@@ -311,10 +314,8 @@ std::filesystem::path findJad(const std::filesystem::path& archive) {
     std::string fileName = archive.filename().string();
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string extension = it->path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-        if (extension != ".jad" || !isJadFor(it->path(), archive, text))
+        if (asciiLowered(it->path().extension().string()) != ".jad" ||
+            !isJadFor(it->path(), archive, text))
             continue;
         bool found = false;
         forEachLine(text.units, [&](const Line& line) {
@@ -400,6 +401,10 @@ bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSi
         return false;
     file->write(reinterpret_cast<const uint8_t*>(updated.data()), updated.size());
     return file->commit();
+}
+
+bool isJadPath(const std::filesystem::path& path) {
+    return asciiLowered(path.extension().string()) == ".jad";
 }
 
 }  // namespace lexorin

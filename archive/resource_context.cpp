@@ -61,6 +61,45 @@ struct Analysed {
     std::unique_ptr<TextFlows> flows;
 };
 
+/// The key of the property whose value begins on line `line` (from 1) of a .properties file: the
+/// first key of a logical line starting there, its escapes resolved; empty when none is found.
+std::string propertyKeyOnLine(const std::vector<uint8_t>& bytes, size_t line) {
+    size_t at = 0;
+    size_t number = 1;
+    while (at < bytes.size() && number < line) {
+        if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
+            ++number;
+        ++at;
+    }
+    // A value beginning on a continued line belongs to a key further up: not named.
+    while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\f'))
+        ++at;
+    std::string key;
+    while (at < bytes.size()) {
+        const char c = static_cast<char>(bytes[at]);
+        if (c == '=' || c == ':' || c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n')
+            break;
+        if (c == '\\' && at + 1 < bytes.size()) {
+            ++at;
+            key += static_cast<char>(bytes[at]);
+        } else {
+            key += c;
+        }
+        ++at;
+    }
+    // ISO-8859-1 bytes as UTF-8, as the window shows them.
+    std::string utf8;
+    for (unsigned char c : key) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 }  // namespace
 
 std::string resourceLocation(std::string_view entryName, const TextResource& resource,
@@ -68,7 +107,8 @@ std::string resourceLocation(std::string_view entryName, const TextResource& res
     std::string location(entryName);
     switch (resource.kind()) {
         case ResourceKind::Properties:
-            return location + " key " + resource.key(position);
+            return location + " key " +
+                   propertyKeyOnLine(resource.bytes(), resource.lineNumber(position));
         case ResourceKind::Table:
             return location + " record " + std::to_string(position + 1);
         case ResourceKind::Lines:
@@ -101,7 +141,7 @@ std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
         entry.classFile = archiveClass.classFile.get();
         if (!entry.classFile) {
             std::vector<uint8_t> bytes;
-            std::string error;
+            Problem error;
             if (!archive.entryBytes(archiveClass, bytes, error))
                 return nullptr;
             entry.read = load(std::span<const uint8_t>(bytes));

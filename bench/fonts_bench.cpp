@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     size_t opened = 0;
     for (const fs::path& jar : jars) {
         const Clock::time_point start = Clock::now();
-        std::string problem;
+        Problem problem;
         std::unique_ptr<GameArchive> archive = GameArchive::open(jar, problem);
         const Clock::time_point open = Clock::now();
         if (!archive)

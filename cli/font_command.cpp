@@ -22,14 +22,10 @@ int FontCommand::run(const Arguments& args, std::ostream& out, std::ostream& err
     if (args.operands.size() != 1)
         return usageError(err, args.operands.empty() ? "no file given" : "one file only");
     const std::string& path = args.operands.front();
-    std::string error;
-    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-    if (!file) {
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file)
         return 1;
-    }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    readSideFile(*file, err);
     const FileFonts& fonts = file->fonts();
     const std::vector<GameFont>& all = fonts.fonts();
     if (all.empty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.h"
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
@@ -10,12 +10,13 @@ namespace lexorin::cli {
 /// <width>x<height>` or `widths: <w1> <w2> ...`, `lines: <count>`. A font only the side file
 /// declares shows `font <n>: declared`. Exits 0 when a font was found or declared, 1 when none was
 /// or the file did not load (stderr says which), 2 on a usage error.
-class FontCommand final : public Command {
+class FontCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "font"; }
-    std::string_view usage() const override {
-        return "FILE    list the game's own bitmap fonts: renderer, alphabet, picture, cells, "
-               "lines drawn";
+    std::string_view operands() const override { return "FILE"; }
+    std::string_view summary() const override {
+        return "List the game's own bitmap fonts: renderer, alphabet, picture, cells, lines "
+               "drawn.";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

@@ -9,7 +9,7 @@
 
 #include "text/shared_lines.h"
 
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "gui/window_text.h"
 #include "text/receiver_marks.h"
 #include "text/text_kind.h"
@@ -119,14 +119,13 @@ QString StringListModel::note(size_t row) const {
     const FileContexts* contexts = session_.contexts();
     const ReceiverMark mark =
         contexts && contexts->workedOut(row) ? contexts->of(row).mark : ReceiverMark::None;
-    const std::string_view kind =
+    const std::optional<ProblemId> kind =
         mark != ReceiverMark::None
-            ? describeReceiverMark(mark)
-            : describeTextKind(recordNames ? TextKind::RecordComponentNames
-                                           : guessTextKind(session_.items().text(row)));
-    if (!kind.empty())
-        notes << translatedMessage(
-            QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+            ? receiverMarkProblem(mark)
+            : textKindProblem(recordNames ? TextKind::RecordComponentNames
+                                          : guessTextKind(session_.items().text(row)));
+    if (kind)
+        notes << problemText(Problem(*kind));
     return notes.join(u'\n');
 }
 
@@ -138,7 +137,7 @@ QString StringListModel::findingsNote(size_t row) const {
     for (const CheckFinding& finding : findings) {
         const std::string_view name = checkName(finding.check);
         lines << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                     QStringLiteral(": ") + QString::fromStdString(finding.message);
+                     QStringLiteral(": ") + problemText(finding.problem);
     }
     return lines.join(u'\n');
 }

@@ -103,27 +103,27 @@ std::string_view markIdentifier(ReceiverMark mark) {
     return {};
 }
 
-std::string_view describeReceiverMark(ReceiverMark mark) {
+std::optional<ProblemId> receiverMarkProblem(ReceiverMark mark) {
     switch (mark) {
         case ReceiverMark::None:
-            return {};
+            return std::nullopt;
         case ReceiverMark::RecordStoreName:
-            return "Not for translation: a record store name. The game keeps its saved data under "
-                   "this name; translated, it no longer finds what it saved.";
+            return ProblemId::ReceivedRecordStore;
         case ReceiverMark::CharsetName:
-            return "Not for translation: a charset name. The game reads or writes text in the "
-                   "charset of this name; translated, that fails.";
+            return ProblemId::ReceivedCharset;
         case ReceiverMark::AppPropertyName:
-            return "Not for translation: an application property name. The game reads the "
-                   "attribute of this name from its manifest or .jad; translated, it finds none.";
+            return ProblemId::ReceivedAppProperty;
         case ReceiverMark::ClassName:
-            return "Not for translation: a class name. The game loads the class of this name; "
-                   "translated, it finds none.";
+            return ProblemId::ReceivedClassName;
         case ReceiverMark::ResourcePath:
-            return "Not for translation: a resource path. The game opens the resource at this "
-                   "path; translated, it finds none.";
+            return ProblemId::ReceivedPath;
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string_view describeReceiverMark(ReceiverMark mark) {
+    const std::optional<ProblemId> problem = receiverMarkProblem(mark);
+    return problem ? englishForm(*problem, std::nullopt) : std::string_view();
 }
 
 TextKind textKindOf(ReceiverMark mark) {

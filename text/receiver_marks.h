@@ -3,7 +3,10 @@
 // text (text_kind.h) this is certain, and where the two disagree the receiver's mark wins.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "platform/problem.h"
 
 #include "text/text_kind.h"
 
@@ -34,7 +37,9 @@ ReceiverMark receiverMark(const TextCall& call);
 std::string_view markName(ReceiverMark mark);
 /// Its identifier in JSON: "record-store", "charset", "app-property", "class-name", "path".
 std::string_view markIdentifier(ReceiverMark mark);
-/// Why the text is not for translation, for its tooltip (English; the window translates it).
+/// Why the text is not for translation, for its tooltip; none for None.
+std::optional<ProblemId> receiverMarkProblem(ReceiverMark mark);
+/// Its English text.
 std::string_view describeReceiverMark(ReceiverMark mark);
 /// What the checks take a text so marked for: never Ordinary for a mark.
 TextKind textKindOf(ReceiverMark mark);

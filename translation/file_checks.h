@@ -10,18 +10,18 @@
 
 #include "text/text_kind.h"
 #include "text/translation_checks.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
 
 class FileContexts;
 class FileFonts;
-struct TranslationUnit;
 class Utf8Uses;
 
 class FileChecks {
   public:
     /// `units` must outlive this object; their classes must not change.
-    explicit FileChecks(const std::vector<TranslationUnit>& units);
+    explicit FileChecks(const UnitList& units);
     ~FileChecks();
     FileChecks(const FileChecks&) = delete;
     FileChecks& operator=(const FileChecks&) = delete;
@@ -30,15 +30,13 @@ class FileChecks {
     const std::vector<CheckFinding>& of(size_t position) const;
     /// `translation` checked as line `position`'s, such as one being typed; nothing is kept.
     std::vector<CheckFinding> check(size_t position, std::string_view translation) const;
-    /// Where the lines' texts go, whose receiving calls tell what a text is; it must outlive
-    /// this object.
-    void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
-    /// The game's fonts, for the glyphs check; it must outlive this object.
-    void setFonts(const FileFonts* fonts) { fonts_ = fonts; }
-    /// What line `position`'s original is taken for: what its receiving call marks it as; a
-    /// record's component names when the class hands it to ObjectMethods.bootstrap; otherwise
-    /// as its looks tell.
+    /// What line `position`'s original is taken for: a record's component names when the class
+    /// hands it to ObjectMethods.bootstrap, otherwise as its looks tell.
     TextKind kindOf(size_t position) const;
+    /// Where the lines' texts go, whose receiving calls tell what a text is (kindOf); and the
+    /// game's fonts, for the glyphs check. Both must outlive this object.
+    void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
+    void setFonts(const FileFonts* fonts) { fonts_ = fonts; }
 
     /// Line `position`'s translation changed.
     void lineChanged(size_t position);
@@ -54,7 +52,7 @@ class FileChecks {
     /// the unit's class are found on the first ask, as that takes a pass over the class.
     bool recordComponentNames(size_t unitIndex, size_t line) const;
 
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
     const FileContexts* contexts_ = nullptr;
     const FileFonts* fonts_ = nullptr;
     mutable std::vector<Kept> kept_;

@@ -1,5 +1,6 @@
 #include "translation/file_contexts.h"
 
+#include "archive/game_archive.h"
 #include "archive/resource_context.h"
 #include "translation/translation_file.h"
 
@@ -7,7 +8,7 @@ namespace lexorin {
 
 const LineContext& FileContexts::of(size_t position) const {
     const size_t index = FileLines(units_).unitIndexAt(position);
-    const TranslationUnit& unit = units_[index];
+    const TranslationUnit& unit = *units_[index];
     if (workedOut_.size() != units_.size()) {
         workedOut_.assign(units_.size(), false);
         contexts_.assign(units_.size(), {});
@@ -15,17 +16,18 @@ const LineContext& FileContexts::of(size_t position) const {
     if (!workedOut_[index]) {
         // A resource's texts are loaded by whatever reads the resource: the places opening it.
         std::vector<LineContext> contexts;
-        if (unit.classFile) {
-            contexts = lineContexts(*unit.classFile, *unit.lines);
-        } else if (unit.resource && archive_) {
+        if (unit.classFile()) {
+            contexts = lineContexts(*unit.classFile(), *unit.lines);
+        } else if (archive_) {
             if (!openingsFound_) {
                 openings_ = resourceOpenings(*archive_);
                 openingsFound_ = true;
             }
-            contexts = resourceLineContexts(*archive_, unit.archiveIndex,
-                                            unit.archiveIndex < openings_.size()
-                                                ? openings_[unit.archiveIndex]
-                                                : std::vector<std::string>());
+            const std::vector<ArchiveResource>& resources = archive_->resources();
+            for (size_t r = 0; r < resources.size() && r < openings_.size(); ++r) {
+                if (resources[r].entryIndex == unit.entryIndex)
+                    contexts = resourceLineContexts(*archive_, r, openings_[r]);
+            }
         }
         contexts.resize(unit.count);
         for (LineContext& context : contexts) {

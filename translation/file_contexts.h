@@ -4,19 +4,20 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "text/line_context.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
 
 class GameArchive;
-struct TranslationUnit;
 
 class FileContexts {
   public:
     /// `units` must outlive this object; their lines and classes' loads must not change.
-    explicit FileContexts(const std::vector<TranslationUnit>& units) : units_(units) {}
+    explicit FileContexts(const UnitList& units) : units_(units) {}
     /// The archive the units are of, which gives a resource's lines the places opening it; none
     /// for a lone class. It must outlive this object.
     void setArchive(GameArchive* archive) { archive_ = archive; }
@@ -28,7 +29,7 @@ class FileContexts {
     bool workedOut(size_t position) const;
 
   private:
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
     GameArchive* archive_ = nullptr;
     /// By resource: the places opening it, found when a resource's line is first asked about.
     mutable std::vector<std::vector<std::string>> openings_;

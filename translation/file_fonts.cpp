@@ -21,7 +21,7 @@ void FileFonts::readSideFile(const ProfileIni& ini, const std::vector<SideFileSe
     setSettings(readFontSettings(ini));
     chosen_.clear();
     for (size_t index = 0; index < sections.size() && index < units_.size(); ++index) {
-        const TranslationUnit& unit = units_[index];
+        const TranslationUnit& unit = *units_[index];
         for (const std::string& key : ini.keysOf(sections[index].name)) {
             if (!key.ends_with(".font"))
                 continue;
@@ -50,9 +50,9 @@ const std::vector<GameFont>& FileFonts::fonts() const {
         if (archive_) {
             found = findGameFonts(*archive_);
         } else {
-            for (const TranslationUnit& unit : units_) {
-                if (unit.classFile)
-                    found = findGameFonts(*unit.classFile);
+            for (const auto& unit : units_) {
+                if (unit->classFile())
+                    found = findGameFonts(*unit->classFile());
             }
         }
     }
@@ -76,8 +76,8 @@ size_t FileFonts::fontOf(size_t position) const {
     if (auto chosen = chosen_.find(position); chosen != chosen_.end())
         return chosen->second;
     const std::vector<GameFont>& all = fonts();
-    const TranslationUnit& unit = units_[FileLines(units_).unitIndexAt(position)];
-    if (!unit.classFile)
+    const TranslationUnit& unit = *units_[FileLines(units_).unitIndexAt(position)];
+    if (!unit.classFile())
         return all.empty() ? kPhoneFont : 1;
     return fontOfLine(all, contexts_.of(position));
 }
@@ -98,7 +98,8 @@ std::optional<CheckFinding> FileFonts::glyphs(size_t position, std::string_view 
             names += ' ';
         appendUtf8(names, c);
     }
-    return CheckFinding{TranslationCheck::Glyphs, fontName(font) + " cannot draw " + names};
+    return CheckFinding(TranslationCheck::Glyphs,
+                        Problem(ProblemId::GlyphsMissing, {fontName(font), names}));
 }
 
 void notePoFonts(const FileFonts& fonts, const TranslationUnit& unit, PoUnit& po) {

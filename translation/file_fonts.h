@@ -12,6 +12,7 @@
 #include "archive/game_fonts.h"
 #include "text/font_map.h"
 #include "text/translation_checks.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
 
@@ -20,12 +21,11 @@ class GameArchive;
 class ProfileIni;
 struct PoUnit;
 struct SideFileSection;
-struct TranslationUnit;
 
 class FileFonts {
   public:
     /// `units` and `contexts` must outlive this object.
-    FileFonts(const std::vector<TranslationUnit>& units, const FileContexts& contexts)
+    FileFonts(const UnitList& units, const FileContexts& contexts)
         : units_(units), contexts_(contexts) {}
     /// The archive the units are of (its pictures give the fonts' sizes); none for a class.
     void setArchive(GameArchive* archive) { archive_ = archive; }
@@ -48,7 +48,7 @@ class FileFonts {
     std::optional<CheckFinding> glyphs(size_t position, std::string_view translation) const;
 
   private:
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
     const FileContexts& contexts_;
     GameArchive* archive_ = nullptr;
     FontSettings settings_;
