@@ -67,7 +67,8 @@ std::string propertyKeyOnLine(const std::vector<uint8_t>& bytes, size_t line) {
     size_t at = 0;
     size_t number = 1;
     while (at < bytes.size() && number < line) {
-        if (bytes[at] == '\n' || (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
+        if (bytes[at] == '\n' ||
+            (bytes[at] == '\r' && (at + 1 >= bytes.size() || bytes[at + 1] != '\n')))
             ++number;
         ++at;
     }
