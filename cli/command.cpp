@@ -6,6 +6,7 @@
 #include "cli/apply_command.h"
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
+#include "cli/font_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
 #include "cli/printable.h"
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ExportPoCommand>());
     commands.push_back(std::make_unique<ImportPoCommand>());
     commands.push_back(std::make_unique<LintCommand>());
+    commands.push_back(std::make_unique<FontCommand>());
     return commands;
 }
 

@@ -40,12 +40,14 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
             row.original = lines.text(position);
         }
         row.needsReview = record.needsReview;
+        if (marks)
+            row.font = file.fonts().fontOf(unit.first + position);
         row.note = record.note;
         if (marks)
             row.marks = lineMarks(shared[position], lines.text(position));
         if (columns.uses && shared[position])
             row.uses = usePhrases(*shared[position]);
-        if (columns.context && classFile) {
+        if (columns.context) {  // a resource's line too: where it lies, what opens it
             row.context = &file.contexts().of(unit.first + position);
             row.lines = &lines;
         }

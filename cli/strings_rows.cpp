@@ -107,6 +107,7 @@ class JsonRows final : public StringsFormatter {
         }
         if (columns_.originals && row.original)
             putText(object, "original", "originalBytes", *row.original);
+        object["font"] = row.font == 0 ? nlohmann::json("phone") : nlohmann::json(row.font);
         if (row.needsReview)
             object["review"] = true;
         if (!row.note.empty())
