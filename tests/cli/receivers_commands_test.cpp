@@ -3,6 +3,8 @@
 // format flags and marks of a PO export, which msgfmt -c then checks.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 
 #include "exchange/po_file.h"
@@ -50,6 +52,23 @@ TEST_F(ReceiversCommandsTest, StringsNamesTheReceivingCallAfterEachPlace) {
              "\tYou have %d lives\tReceivers.format(int, int)@7\n",
          })
         EXPECT_NE(result.out.find(ending), std::string::npos) << ending << "\n" << result.out;
+}
+
+// The JSON rows name the receiving call of each place, and its mark stands among the line's.
+TEST_F(ReceiversCommandsTest, JsonRowsNameTheReceiverAndItsMark) {
+    test::CliResult result = test::runCli({"strings", "--format", "json", "--context", jar()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const nlohmann::json rows = nlohmann::json::parse(result.out);
+    bool found = false;
+    for (const nlohmann::json& row : rows) {
+        if (row["text"] != "scores direct")
+            continue;
+        found = true;
+        EXPECT_EQ(row["marks"], nlohmann::json::array({"record-store"}));
+        ASSERT_FALSE(row["context"].empty());
+        EXPECT_EQ(row["context"][0]["receiver"], "RecordStore.openRecordStore(String,boolean)");
+    }
+    EXPECT_TRUE(found) << result.out.substr(0, 2000);
 }
 
 TEST_F(ReceiversCommandsTest, AResourceLineGivesItsEntryLineOrKeyAndThePlacesOpeningIt) {
