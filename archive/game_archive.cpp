@@ -1,6 +1,7 @@
 #include "archive/game_archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <list>
@@ -11,6 +12,7 @@
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
+#include "platform/error.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
@@ -373,23 +375,24 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     result.resourcesWritten = std::move(built.resourcesWritten);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
-        result.message = "Unable to write to " + targetName;
+        result.message = unableToWrite(targetName, errno);
         return result;
     }
     file->write(built.bytes.data(), built.bytes.size());
     if (!file->commit()) {
-        result.message = "Unable to write to " + targetName;
+        result.message = unableToWrite(targetName, file->error());
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
     result.size = built.bytes.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
-        result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
+        const std::string problem = updateJadFile(result.jad, result.size, dropSignature);
+        result.jadWritten = problem.empty();
         if (!result.jadWritten) {
             result.message = "The archive is saved, but " + result.jad.string() +
-                             " could not be written; its MIDlet-Jar-Size should be " +
-                             std::to_string(result.size);
+                             " could not be written (" + problem +
+                             "); its MIDlet-Jar-Size should be " + std::to_string(result.size);
         }
     }
     return result;

@@ -1,8 +1,10 @@
 #include "archive/jad_file.h"
 
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/output_file.h"
 
 namespace lexorin {
@@ -165,10 +167,8 @@ bool isSignatureName(std::u16string_view name) {
     return equalsAscii(name, "MIDlet-Jar-RSA-SHA1") || startsWithAscii(name, "MIDlet-Certificate-");
 }
 
-// Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
-bool parsesAsJad(const JadText& text) {
-    if (!text.leftover.empty() || text.units.find(u'\0') != text.units.npos)
-        return false;
+// Whether the text has attribute lines of a MIDlet, whatever else it holds.
+bool hasJadAttributes(const JadText& text) {
     bool attribute = false;
     forEachLine(text.units, [&](const Line& line) {
         std::u16string_view name = nameOf(line.text);
@@ -176,6 +176,20 @@ bool parsesAsJad(const JadText& text) {
             attribute || startsWithAscii(name, "MIDlet-") || startsWithAscii(name, "MicroEdition-");
     });
     return attribute;
+}
+
+// Why the text cannot be written back as a .jad; empty when it can.
+std::string jadDefect(const JadText& text) {
+    if (!text.leftover.empty())
+        return "its UTF-16 text ends in half a character";
+    if (text.units.find(u'\0') != text.units.npos)
+        return "it holds a zero byte";
+    return {};
+}
+
+// Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
+bool parsesAsJad(const JadText& text) {
+    return jadDefect(text).empty() && hasJadAttributes(text);
 }
 
 bool readJad(const std::filesystem::path& path, JadText& text) {
@@ -215,13 +229,14 @@ bool isJadFor(const std::filesystem::path& candidate, const std::filesystem::pat
            readJad(candidate, text) && parsesAsJad(text);
 }
 
-// The .jad of the archive's own name, when there is one: taken unless it is read and does not
-// parse, so that one which cannot be read is still named to the user with the size it needs.
+// The .jad of the archive's own name, when there is one: taken unless it is read and has no
+// MIDlet line, so that one which cannot be read or updated is still named to the user with the
+// size it needs.
 bool isSameNameJad(const std::filesystem::path& candidate, const std::filesystem::path& archive) {
     std::error_code ec;
     JadText text;
     return std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, archive) &&
-           (!readJad(candidate, text) || parsesAsJad(text));
+           (!readJad(candidate, text) || hasJadAttributes(text));
 }
 
 // The file name that a MIDlet-Jar-URL's last path segment gives, with its %XX escapes decoded;
@@ -387,19 +402,28 @@ std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature)
     return encode(out);
 }
 
-bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature) {
+std::string updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, kMaxJadSize))
-        return false;
+    int error = 0;
+    if (!readWholeFile(path, bytes, kMaxJadSize, error)) {
+        if (error == kFileTooLarge)
+            return "it is larger than 4 MiB, the most Lexorin reads of a .jad";
+        return errorReason(error);
+    }
     std::string text(bytes.begin(), bytes.end());
+    const std::string defect = jadDefect(decode(text));
+    if (!defect.empty())
+        return defect;
     std::string updated = withJarSize(text, size, dropSignature);
     if (updated == text)
-        return true;
+        return {};
     std::unique_ptr<OutputFile> file = createReplacingFile(path);
     if (!file)
-        return false;
+        return errorReason(errno);
     file->write(reinterpret_cast<const uint8_t*>(updated.data()), updated.size());
-    return file->commit();
+    if (!file->commit())
+        return errorReason(file->error());
+    return {};
 }
 
 }  // namespace lexorin

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/safe_save.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -43,10 +44,20 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
             << printable(entry.problem) << ")\n";
         failed = true;
     }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
-    FileWrite result = file->write(
-        target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
-        [](const std::filesystem::path& output) { return createReplacingFile(output); });
+    if (!noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path))))
+        return false;  // nothing is written without the side file that keeps the English
+    // The side file beside what is written remembers the originals the file no longer holds,
+    // written before and after it (translation/safe_save.h); with -o, the input's side file
+    // stays as it was.
+    SafeSave saved = saveSafely(
+        *file, target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
+        [](const std::filesystem::path& output) { return createReplacingFile(output); },
+        SideFileNeed::WhenTranslated);
+    if (saved.stopped == SafeSave::Step::SideFileBefore) {
+        err << printable(saved.sideFileError) << '\n';
+        return false;
+    }
+    const FileWrite& result = saved.write;
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
         if (unit.resource)
@@ -65,19 +76,13 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
-        // An archive's message has said why; a class is named with its target.
+        // An archive's message has said why; a class is named with its target and the reason.
         if (result.message.empty())
-            err << printable(target) << ": not written\n";
+            err << printable(unableToWrite(target, result.error)) << '\n';
         return false;
     }
-    // The side file beside what was written remembers the originals the file no longer holds;
-    // with -o, the input's side file stays as it was.
-    file->noteWritten(result.applied);
-    try {
-        if (file->holdsTranslations())
-            file->writeSideFile(sideFilePath(target));
-    } catch (const Error& error) {
-        err << printable(error.what()) << '\n';
+    if (saved.stopped == SafeSave::Step::SideFileAfter) {
+        err << printable(saved.sideFileError) << '\n';
         failed = true;
     }
     out << printable(path) << ": " << result.applied.size() << " translations applied";

@@ -44,11 +44,16 @@ int Command::usageError(std::ostream& err, std::string_view problem) const {
     return kUsageError;
 }
 
-void noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
-                          SideFileEncoding encoding) {
-    if (encoding == SideFileEncoding::Utf8)
+bool noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
+                          const SideFileRead& read) {
+    if (read.problem != 0) {
+        err << printable(unusableSideFileMessage(sidePath, read.problem)) << '\n';
+        return false;
+    }
+    if (read.encoding == SideFileEncoding::Utf8)
         err << printable(sidePath)
             << ": read as UTF-8; it is written in Windows-1251 when next saved\n";
+    return true;
 }
 
 namespace {

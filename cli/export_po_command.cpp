@@ -31,7 +31,9 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             << '\n';
         return 1;
     }
-    noteSideFileEncoding(err, sideFilePath(*file), translated->readSideFile(sideFilePath(*file)));
+    if (!noteSideFileEncoding(err, sideFilePath(*file),
+                              translated->readSideFile(sideFilePath(*file))))
+        return 1;
     const std::string name = std::filesystem::path(*file).filename().string();
     const std::vector<PoUnit> units = translated->poUnits(name);
     PoExportSummary summary;

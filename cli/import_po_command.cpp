@@ -25,7 +25,8 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
         return 1;
     }
     const std::string sidePath = sideFilePath(file);
-    noteSideFileEncoding(err, sidePath, translated->readSideFile(sidePath));
+    if (!noteSideFileEncoding(err, sidePath, translated->readSideFile(sidePath)))
+        return 1;
     try {
         PoCatalog catalog = readPoFile(poPath);
         const std::vector<PoUnit> units =

@@ -22,7 +22,8 @@ bool lintFile(const std::string& path, std::ostream& out, std::ostream& err, boo
         err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
             << printable(entry.problem) << ")\n";
     }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    if (!noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path))))
+        return false;
     const FileLines& lines = file->lines();
     const std::string shownPath = printable(path);
     for (const TranslationUnit& unit : file->units()) {

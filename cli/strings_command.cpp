@@ -63,7 +63,7 @@ void printList(std::ostream& out, std::string_view prefix, const ClassFile& clas
 }
 
 // Shows the originals that the archive's side file remembers in place of what its classes hold.
-void showRememberedOriginals(const std::string& path, GameArchive& archive, std::ostream& err) {
+bool showRememberedOriginals(const std::string& path, GameArchive& archive, std::ostream& err) {
     const std::vector<std::string> names = archive.sectionNames();
     std::vector<SideFileSection> sections;
     for (size_t index = 0; index < archive.classes().size(); ++index)
@@ -72,7 +72,8 @@ void showRememberedOriginals(const std::string& path, GameArchive& archive, std:
         sections.push_back(
             {names[archive.classes().size() + index], &archive.resources()[index].strings});
     }
-    noteSideFileEncoding(err, sideFilePath(path), readSideFile(sideFilePath(path), sections));
+    return noteSideFileEncoding(err, sideFilePath(path),
+                                readSideFile(sideFilePath(path), sections));
 }
 
 int listArchive(const std::string& path, Columns columns, std::ostream& out, std::ostream& err) {
@@ -83,8 +84,7 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
             << printable(path) << ": not loaded\n";
         return 1;
     }
-    if (columns.originals)
-        showRememberedOriginals(path, *archive, err);
+    const bool sideFileUsed = !columns.originals || showRememberedOriginals(path, *archive, err);
     // Classes and resources in archive order.
     const std::vector<ArchiveResource>& resources = archive->resources();
     size_t resourceIndex = 0;
@@ -111,7 +111,7 @@ int listArchive(const std::string& path, Columns columns, std::ostream& out, std
     }
     printResourcesBefore(UINT64_MAX);
     out.flush();
-    return archive->notLoadedCount() == 0 || columns.resourcesOnly ? 0 : 1;
+    return (archive->notLoadedCount() == 0 || columns.resourcesOnly) && sideFileUsed ? 0 : 1;
 }
 
 }  // namespace
@@ -135,11 +135,12 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     StringList list;
     collectStrings(*classFile, list);
-    if (columns.originals)
+    const bool sideFileUsed =
+        !columns.originals ||
         noteSideFileEncoding(err, sideFilePath(path), readSideFile(sideFilePath(path), list));
     printList(out, {}, *classFile, list, columns);
     out.flush();
-    return 0;
+    return sideFileUsed ? 0 : 1;
 }
 
 }  // namespace lexorin::cli

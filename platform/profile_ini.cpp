@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -248,15 +249,54 @@ bool ProfileIni::FoldedEqual::operator()(std::string_view a, std::string_view b)
     return foldedEqual(a, b);
 }
 
-ProfileIni::ProfileIni(std::filesystem::path path) : path_(std::move(path)) {
-    if (readWholeFile(path_, bytes_, kMaxProfileSize)) {
+namespace {
+
+// Control bytes other than tab, CR and LF: a file of text holds next to none.
+bool isControlByte(uint8_t byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
+}
+
+// Whether more than 1 % of the bytes are control bytes: binary data, not a text file.
+bool looksBinary(const std::vector<uint8_t>& bytes) {
+    size_t controls = 0;
+    for (uint8_t byte : bytes)
+        controls += isControlByte(byte);
+    return controls * 100 > bytes.size();
+}
+
+}  // namespace
+
+ProfileIni::ProfileIni(std::filesystem::path path, std::string_view headerLine)
+    : path_(std::move(path)), headerLine_(headerLine) {
+    int error = 0;
+    if (readWholeFile(path_, bytes_, kMaxProfileSize, error)) {
+        existed_ = true;
+        if (looksBinary(bytes_)) {
+            problem_ = kNotText;
+            bytes_.clear();
+            return;
+        }
         parse();
-    } else {
-        bytes_.clear();
-        std::error_code error;
-        unreadable_ = std::filesystem::symlink_status(path_, error).type() !=
-                      std::filesystem::file_type::not_found;
+        return;
     }
+    bytes_.clear();
+    std::error_code ignored;
+    existed_ = error != ENOENT || std::filesystem::symlink_status(path_, ignored).type() !=
+                                      std::filesystem::file_type::not_found;
+    // A link to no file is a file still to be made.
+    if (error == ENOENT)
+        return;
+    problem_ = error;
+}
+
+bool ProfileIni::hasHeaderLine() const {
+    std::string_view text = contents();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    if (headerLine_.empty() || !text.starts_with(headerLine_))
+        return false;
+    text.remove_prefix(headerLine_.size());
+    return text.empty() || text.front() == '\r' || text.front() == '\n';
 }
 
 ProfileIni::~ProfileIni() = default;
@@ -274,16 +314,19 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
     changed_ = true;
 }
 
-// Calls `visit` with each line of `text`, without its line end (LF or CR LF).
+// Calls `visit` with each line of `text`, without its line end: CR LF, LF or CR alone.
 template <class Visit>
 void forEachLine(std::string_view text, Visit visit) {
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == text.npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        visit(line);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char* stop = at;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        visit(std::string_view(at, static_cast<size_t>(stop - at)));
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
+            ++stop;
+        at = stop + 1;
     }
 }
 
@@ -391,19 +434,62 @@ bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
     return true;
 }
 
+namespace {
+
+bool sameExtension(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return foldProfileName(a.extension().string()) == foldProfileName(b.extension().string());
+}
+
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const std::filesystem::path first = a.parent_path().empty() ? "." : a.parent_path();
+    const std::filesystem::path second = b.parent_path().empty() ? "." : b.parent_path();
+    return std::filesystem::equivalent(first, second, error);
+}
+
+bool beginsWith(const std::filesystem::path& path, std::string_view line) {
+    if (line.empty())
+        return false;
+    std::vector<uint8_t> start;
+    if (!readFileStart(path, start, line.size() + 3))
+        return false;
+    std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text.starts_with(line);
+}
+
+}  // namespace
+
 void ProfileIni::flush() {
     if (!changed_)
         return;
-    auto fail = [this] { return Error("Unable to write to " + path_.string()); };
-    if (unreadable_)
-        throw fail();
-    std::unique_ptr<OutputFile> file = createReplacingFile(path_);
+    if (problem_ != 0)
+        throw Error(unableToWrite(path_.string(), problem_));
+    // A link is written through only to a file that is plainly a side file: one beside it named
+    // as one, or one of ours. Anything else (a copy of /etc/passwd that an archive brought along)
+    // stays as it is.
+    std::filesystem::path target = path_;
+    std::error_code error;
+    if (std::filesystem::is_symlink(path_, error)) {
+        const std::filesystem::path link = std::filesystem::read_symlink(path_, error);
+        target = link.is_absolute() ? link : path_.parent_path() / link;
+        if (error || !((sameFolder(target, path_) && sameExtension(target, path_)) ||
+                       beginsWith(target, headerLine_))) {
+            throw Error("Unable to write to " + path_.string() + ": it is a link to " +
+                        target.string() + ", which is not a side file");
+        }
+    }
+    std::unique_ptr<OutputFile> file = createReplacingFileNoFollow(target);
     if (!file)
-        throw fail();
+        throw Error(unableToWrite(path_.string(), errno));
     auto writeLine = [&file](std::string_view line) {
         file->write(reinterpret_cast<const uint8_t*>(line.data()), line.size());
         file->write(reinterpret_cast<const uint8_t*>("\r\n"), 2);
     };
+    const bool headerFirst = !preamble_.empty() && preamble_.front() == headerLine_;
+    if (!headerLine_.empty() && !headerFirst)
+        writeLine(headerLine_);
     for (std::string_view line : preamble_)
         writeLine(line);
     for (const auto& section : sections_) {
@@ -414,7 +500,7 @@ void ProfileIni::flush() {
         }
     }
     if (!file->commit())
-        throw fail();
+        throw Error(unableToWrite(path_.string(), file->error()));
     changed_ = false;
 }
 

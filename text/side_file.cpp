@@ -1,9 +1,15 @@
 #include "text/side_file.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "platform/ansi_code_page.h"
+#include "platform/error.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
 
@@ -26,6 +32,9 @@ constexpr std::string_view kExactKeySuffix = ".x";
 // into the class in its place, both in the exact form.
 constexpr std::string_view kOriginalKeySuffix = ".o";
 constexpr std::string_view kWrittenKeySuffix = ".w";
+// While a save is under way: what the file held before it, when that was another text an
+// earlier save wrote.
+constexpr std::string_view kPreviousKeySuffix = ".v";
 // No stored value holds a line break, so this default tells a missing key.
 constexpr std::string_view kMissing = "\n";
 
@@ -191,18 +200,29 @@ std::string exactKey(std::string_view key) {
 }
 
 // Keeps, or removes once nothing needs it, what shows the line's original again after the class
-// on disk took its translation.
+// on disk took its translation: `written`, what the file holds in its place, and `previous`, what
+// it held before a save under way (empty when none is).
 void writeRememberedOriginal(ProfileIni& ini, std::string_view section, const std::string& key,
-                             const std::string& original, const std::string& written) {
+                             const std::string& original, const std::string& written,
+                             const std::string& previous) {
     const std::string originalKey = key + std::string(kOriginalKeySuffix);
     const std::string writtenKey = key + std::string(kWrittenKeySuffix);
-    if (written.empty()) {
+    const std::string previousKey = key + std::string(kPreviousKeySuffix);
+    if (written.empty() && previous.empty()) {
         ini.removeKey(section, originalKey);
         ini.removeKey(section, writtenKey);
+        ini.removeKey(section, previousKey);
         return;
     }
     ini.writeString(section, originalKey, exactForm(original));
-    ini.writeString(section, writtenKey, exactForm(written));
+    if (written.empty())
+        ini.removeKey(section, writtenKey);
+    else
+        ini.writeString(section, writtenKey, exactForm(written));
+    if (previous.empty())
+        ini.removeKey(section, previousKey);
+    else
+        ini.writeString(section, previousKey, exactForm(previous));
 }
 
 // A side file's values as read, in the encoding the file was found in.
@@ -246,15 +266,19 @@ class StoredValues {
     SideFileEncoding encoding_;
 };
 
-// The line shows its remembered original again when the class holds what the last save wrote.
+// The line shows its remembered original again when the class holds what the last save wrote,
+// or what it held before a save that did not end.
 void readRememberedOriginal(const StoredValues& values, std::string_view section,
                             const std::string& key, StringList& list, size_t position) {
     std::string written;
-    std::string original;
-    const auto writtenValue = values.units(section, key + std::string(kWrittenKeySuffix));
-    if (!writtenValue || !fromExactForm(*writtenValue, written) || written.empty() ||
-        written != list.text(position))
+    auto holds = [&](std::string_view suffix) {
+        const auto value = values.units(section, key + std::string(suffix));
+        return value && fromExactForm(*value, written) && !written.empty() &&
+               written == list.text(position);
+    };
+    if (!holds(kWrittenKeySuffix) && !holds(kPreviousKeySuffix))
         return;
+    std::string original;
     const auto originalValue = values.units(section, key + std::string(kOriginalKeySuffix));
     if (!originalValue || !fromExactForm(*originalValue, original) || original.empty())
         return;
@@ -284,15 +308,36 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
     }
 }
 
-// A UTF-8 side file: one with a byte order mark, or valid UTF-8 with bytes above 0x7F, which
-// real Windows-1251 text practically never is.
+// Whether at least half of the non-ASCII characters of valid UTF-8 are letters of one script:
+// real text in UTF-8 is, Windows-1251 bytes that happen to form UTF-8 ("ВЁ" as U+00A8) are not.
+bool readsAsLettersOfOneScript(std::string_view utf8) {
+    std::map<int, size_t> letters;
+    size_t nonAscii = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+    for (int32_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0)
+            return false;
+        ++nonAscii;
+        if (u_isalpha(c) && (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0) {
+            UErrorCode status = U_ZERO_ERROR;
+            ++letters[uscript_getScript(c, &status)];
+        }
+    }
+    size_t most = 0;
+    for (const auto& [script, count] : letters)
+        most = std::max(most, count);
+    return nonAscii > 0 && most * 2 >= nonAscii;
+}
+
 SideFileEncoding encodingOf(const ProfileIni& ini) {
-    const std::string_view contents = ini.contents();
-    if (contents.starts_with("\xEF\xBB\xBF"))
-        return isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
-    const bool high = std::any_of(contents.begin(), contents.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return high && isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+    return sideFileEncodingOf(ini.contents());
 }
 
 // Keeps a UTF-8 side file in the described encoding from its next write on; every key this
@@ -317,7 +362,29 @@ std::string sideFilePath(std::string_view classPath) {
     return withExtension(classPath, ".rus");
 }
 
-void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list) {
+SideFileEncoding sideFileEncodingOf(std::string_view contents) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = contents.starts_with(kBom);
+    std::string_view text = bom ? contents.substr(kBom.size()) : contents;
+    if (text.starts_with(kSideFileHeader)) {
+        const std::string_view rest = text.substr(kSideFileHeader.size());
+        if (rest.empty() || rest.front() == '\r' || rest.front() == '\n')
+            return bom && isValidUtf8(text) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+    }
+    if (!isValidUtf8(text))
+        return SideFileEncoding::Ansi;
+    if (bom)
+        return SideFileEncoding::Utf8;
+    return readsAsLettersOfOneScript(text) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+}
+
+std::string unusableSideFileMessage(const std::string& path, int problem) {
+    return path + " cannot be used as a side file (" + errorReason(problem) +
+           "): it is not overwritten; move it aside";
+}
+
+void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list,
+                          const std::vector<std::string>* pending) {
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
@@ -332,8 +399,14 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
                 ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.writeString(section, exactKey(key), exactForm(translation));
         }
-        writeRememberedOriginal(ini, section, key, list.text(position),
-                                list.record(position).written);
+        const std::string& written = list.record(position).written;
+        if (!pending) {
+            writeRememberedOriginal(ini, section, key, list.text(position), written, {});
+        } else {
+            const std::string& next = (*pending)[position];
+            writeRememberedOriginal(ini, section, key, list.text(position), next,
+                                    written != next ? written : std::string());
+        }
     }
 }
 
@@ -342,10 +415,10 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
 }
 
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
-    ProfileIni ini(path);
+    ProfileIni ini(path, kSideFileHeader);
     recodeToAnsi(ini);
     for (const SideFileSection& section : sections) {
-        writeSideFileSection(ini, section.name, *section.lines);
+        writeSideFileSection(ini, section.name, *section.lines, section.pending);
         if (section.encoding && !section.encoding->empty())
             ini.writeString(section.name, kEncodingKey, *section.encoding);
         else if (section.encoding)
@@ -354,26 +427,28 @@ void writeSideFile(const std::string& path, std::span<const SideFileSection> sec
     ini.flush();
 }
 
-SideFileEncoding readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
-    ProfileIni ini(path);
-    const SideFileEncoding encoding = encodingOf(ini);
-    const StoredValues values(ini, encoding);
+SideFileRead readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
+    ProfileIni ini(path, kSideFileHeader);
+    SideFileRead read;
+    read.problem = ini.problem();
+    if (read.problem != 0)
+        return read;
+    read.encoding = encodingOf(ini);
+    const StoredValues values(ini, read.encoding);
     for (const SideFileSection& section : sections) {
         readSection(values, section.name, *section.lines);
         if (section.encoding)
             *section.encoding = ini.readString(section.name, kEncodingKey, {});
     }
-    return encoding;
+    return read;
 }
 
 void writeSideFile(const std::string& path, const StringList& list) {
-    ProfileIni ini(path);
-    recodeToAnsi(ini);
-    writeSideFileSection(ini, kDataSection, list);
-    ini.flush();
+    const SideFileSection section{std::string(kDataSection), const_cast<StringList*>(&list)};
+    writeSideFile(path, {&section, 1});
 }
 
-SideFileEncoding readSideFile(const std::string& path, StringList& list) {
+SideFileRead readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
     return readSideFile(path, {&section, 1});
 }

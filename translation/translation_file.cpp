@@ -1,6 +1,7 @@
 #include "translation/translation_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <utility>
 
@@ -29,6 +30,25 @@ bool opensAsArchive(const std::string& path) {
 
 // The section of a lone class's side file.
 constexpr const char* kClassSection = "data";
+
+// Passes every call on to the file it wraps, and keeps why the file failed for after it is gone.
+class ErrorKeepingFile final : public OutputFile {
+  public:
+    ErrorKeepingFile(std::unique_ptr<OutputFile> file, int& error)
+        : file_(std::move(file)), error_(error) {}
+    void write(const uint8_t* data, size_t count) override { file_->write(data, count); }
+    bool commit() override {
+        const bool committed = file_->commit();
+        if (!committed)
+            error_ = file_->error();
+        return committed;
+    }
+    int error() const override { return file_->error(); }
+
+  private:
+    std::unique_ptr<OutputFile> file_;
+    int& error_;
+};
 
 }  // namespace
 
@@ -149,15 +169,45 @@ bool TranslationFile::holdsTranslations() const {
     return false;
 }
 
-SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
-    const SideFileEncoding encoding =
-        lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+SideFileRead TranslationFile::readSideFile(const std::string& path) {
+    const SideFileRead read = lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
     checks_.forget();  // the side file may also give lines their remembered originals
-    return encoding;
+    return read;
 }
 
-void TranslationFile::writeSideFile(const std::string& path) const {
-    lexorin::writeSideFile(path, sectionsOf(archive_.get(), units_));
+void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) const {
+    std::vector<SideFileSection> sections = sectionsOf(archive_.get(), units_);
+    // Each unit's part of the pending texts, which the sections point to.
+    std::vector<std::vector<std::string>> pending;
+    if (beforeWrite) {
+        std::vector<std::string> all = pendingTexts();
+        pending.reserve(units_.size());
+        for (const TranslationUnit& unit : units_) {
+            pending.emplace_back(std::make_move_iterator(all.begin() + unit.first),
+                                 std::make_move_iterator(all.begin() + unit.first + unit.count));
+        }
+        for (size_t index = 0; index < sections.size(); ++index)
+            sections[index].pending = &pending[index];
+    }
+    lexorin::writeSideFile(path, sections);
+}
+
+std::vector<std::string> TranslationFile::pendingTexts() const {
+    std::vector<std::string> texts(lines_.count());
+    for (const TranslationUnit& unit : units_) {
+        for (size_t line = 0; line < unit.count; ++line) {
+            if (unit.lines->record(line).translation.empty())
+                continue;  // the file will hold the original
+            if (unit.resource) {
+                texts[unit.first + line] = lineTextFromUtf16(
+                    utf16FromLineText(resourceTextToStore(*unit.resource, line).value_or("")));
+            } else {
+                texts[unit.first + line] =
+                    textToStore(*unit.classFile, *unit.lines, line).value_or("");
+            }
+        }
+    }
+    return texts;
 }
 
 std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
@@ -223,8 +273,14 @@ FileWrite TranslationFile::write(const std::string& target, SignatureHandling si
                                  const OutputFactory& createOutput) {
     FileWrite written;
     if (!archive_) {
+        errno = 0;
+        std::unique_ptr<OutputFile> output = createOutput(target);
+        if (output)
+            output = std::make_unique<ErrorKeepingFile>(std::move(output), written.error);
+        else
+            written.error = errno;
         TranslatedClassWrite result =
-            writeTranslatedClass(*classFile_, classLines_, createOutput(target));
+            writeTranslatedClass(*classFile_, classLines_, std::move(output));
         switch (result.status) {
             case TranslatedClassWrite::Status::NotWritable:
                 written.status = FileWrite::Status::NotWritable;

@@ -8,12 +8,14 @@
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
+#include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
 #include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
+#include "translation/safe_save.h"
 
 namespace lexorin {
 
@@ -129,6 +131,10 @@ void TranslationSession::open() {
     const std::string notLoaded = notLoadedText(*file_);
     if (!notLoaded.empty())
         window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
+    // Nothing is saved over a side file that is not one; the translator moves it aside.
+    if (sideFileProblem_ != 0)
+        window_.showMessageBox(unusableSideFileMessage(sideFilePath(fileName_), sideFileProblem_),
+                               "Attention", MessageIcon::Warning);
 }
 
 void TranslationSession::save() {
@@ -154,8 +160,10 @@ void TranslationSession::saveTo(const std::string& path) {
         window_.setWindowTitle(title());
     }
     window_.repaintList();
-    // The side file beside the written file remembers what it now holds.
-    file_->writeSideFile(sideFilePath(fileName_));
+    // The side file's last step failed: the file is saved, the translations still count as
+    // unsaved, and the window shows why.
+    if (!sideFileError_.empty())
+        throw Error(std::exchange(sideFileError_, {}));
     history_.markSaved();
     encodingChanged_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
@@ -282,7 +290,9 @@ void TranslationSession::saveTranslations() {
 }
 
 void TranslationSession::loadTranslations() {
-    sideFileEncoding_ = file_->readSideFile(sideFilePath(fileName_));
+    const SideFileRead read = file_->readSideFile(sideFilePath(fileName_));
+    sideFileEncoding_ = read.encoding;
+    sideFileProblem_ = read.problem;
     recountTranslated();
 }
 
@@ -484,7 +494,14 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
                 break;
         }
     }
-    FileWrite result = file_->write(path, signature, createOutput_);
+    // The side file first, then the file, then the side file again (translation/safe_save.h).
+    SafeSave saved = saveSafely(*file_, path, signature, createOutput_, SideFileNeed::Always);
+    if (saved.stopped == SafeSave::Step::SideFileBefore) {
+        // Nothing was written: without the side file a save would lose the English.
+        window_.showMessageBox(saved.sideFileError, "Error", MessageIcon::Error);
+        return std::nullopt;
+    }
+    FileWrite& result = saved.write;
     switch (result.status) {
         case FileWrite::Status::NotWritable:
             return std::nullopt;  // the model has shown "No output stream was provided."
@@ -492,8 +509,8 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
             // The model may hold some translations already; the lines keep them all, so the
             // next save stores them again.
             window_.showMessageBox(
-                result.message.empty() ? "Unable to write to " + path : result.message, "Error",
-                MessageIcon::Error);
+                result.message.empty() ? unableToWrite(path, result.error) : result.message,
+                "Error", MessageIcon::Error);
             return std::nullopt;
         case FileWrite::Status::Written:
             break;
@@ -501,10 +518,10 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     // A signature left out stays out at the next save; one kept is asked about again.
     if (asked && signature == SignatureHandling::Drop)
         signatureChoice_ = signature;
-    file_->noteWritten(result.applied);
     if (!result.message.empty())  // the archive is saved, its .jad is not
         window_.showMessageBox(result.message, "Error", MessageIcon::Error);
-    return result;
+    sideFileError_ = saved.sideFileError;
+    return std::move(result);
 }
 
 void TranslationSession::reportRefused(std::vector<size_t> refused,

@@ -244,6 +244,10 @@ class TranslationSession {
     size_t translatedCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
+    /// Why the side file read at the open cannot be used (SideFileRead::problem); 0 when it can.
+    int sideFileProblem_ = 0;
+    /// Why the last step of the save under way could not write the side file; empty otherwise.
+    std::string sideFileError_;
     /// What items() and units() give while no file is open.
     const std::vector<TranslationUnit> noUnits_;
     const FileLines noLines_{noUnits_};

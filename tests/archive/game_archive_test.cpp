@@ -278,7 +278,8 @@ TEST_F(GameArchiveTest, AFailedWriteChangesNothingAndSaysWhy) {
     fs::path target = dir / "missing" / "game.jar";
     ArchiveWrite result = writeGameArchive(*archive, target, SignatureHandling::Keep);
     EXPECT_EQ(result.status, ArchiveWrite::Status::Failed);
-    EXPECT_EQ(result.message, "Unable to write to " + target.string());
+    EXPECT_EQ(result.message,
+              "Unable to write to " + target.string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_EQ(test::readFile(jar()), original);
 }
@@ -295,7 +296,8 @@ TEST_F(GameArchiveTest, AJadThatCannotBeWrittenLeavesTheArchiveSavedAndNamesTheS
     uint64_t size = fs::file_size(jar());
     EXPECT_FALSE(result.jadWritten);
     EXPECT_EQ(result.message, "The archive is saved, but " + (dir / "game.jad").string() +
-                                  " could not be written; its MIDlet-Jar-Size should be " +
+                                  " could not be written (it is larger than 4 MiB, the most "
+                                  "Lexorin reads of a .jad); its MIDlet-Jar-Size should be " +
                                   std::to_string(size));
     EXPECT_EQ(test::readText(dir / "game.jad"), hugeJad);
     EXPECT_EQ(test::runGame(jar()), "New game\nВыход\nThe dark forest\nHigh score\n");

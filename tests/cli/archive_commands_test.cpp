@@ -253,9 +253,10 @@ TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {
     test::CliResult imported = test::runCli({"import-po", po, jar()});
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(test::readText(dir / "game.rus"),
-              utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
-                         "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
-                         "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
+              test::kSideHeader +
+                  utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
+                             "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
+                             "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
 }
 
 }  // namespace

@@ -417,7 +417,8 @@ TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
         readPoFile(fifo);
         ADD_FAILURE() << "a FIFO was read";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to read " + fifo.string());
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to read " + fifo.string() + ": Not a regular file");
     }
     EXPECT_THROW(readPoFile(dir / "missing.po"), Error);
 
@@ -432,7 +433,8 @@ TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
         writePoFile(kept, exportCatalog(loaded, summary));
         ADD_FAILURE() << "written into a read-only folder";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + kept.string());
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to write to " + kept.string() + ": Permission denied");
     }
     EXPECT_EQ(test::readText(kept), "old");
 }
