@@ -112,6 +112,7 @@ bool unnamedAllowed() {
 
 // Set by allowUnnamedTemporaryFiles; -1 while the environment decides.
 int unnamedSetting = -1;
+bool syncedWrites = true;
 
 // ".lexorin-<pid>-XXXXXX" with six random letters and digits.
 std::string temporaryName() {
@@ -240,7 +241,7 @@ class ReplacingFile final : public DescriptorFile {
     bool commit() override {
         committed_ = true;
         flush();
-        if (ok_ && ::fsync(fd_) != 0)
+        if (ok_ && syncedWrites && ::fsync(fd_) != 0)
             fail(errno);
         if (ok_ && temp_.empty() && !linkUnnamed(fd_, folder_, temp_))
             fail(errno);
@@ -250,7 +251,7 @@ class ReplacingFile final : public DescriptorFile {
             ::unlink(temp_.c_str());
         if (!closeFile())
             fail(errno);
-        if (ok_)
+        if (ok_ && syncedWrites)
             syncFolder(folder_);
         return ok_;
     }
@@ -454,6 +455,10 @@ ScopedWriteDevice::~ScopedWriteDevice() {
 
 void allowUnnamedTemporaryFiles(bool allowed) {
     unnamedSetting = allowed ? 1 : 0;
+}
+
+void syncReplacingFiles(bool synced) {
+    syncedWrites = synced;
 }
 
 bool isTemporaryFileName(std::string_view name) {

@@ -77,6 +77,11 @@ class ScopedWriteDevice {
 /// named road.
 void allowUnnamedTemporaryFiles(bool allowed);
 
+/// Whether a replacing file is flushed to the disk (fsync, of the file and its folder) before and
+/// after it takes its target's place; on by default. Tests that save thousands of times turn it
+/// off: the order of the steps is what they check, not the disk.
+void syncReplacingFiles(bool synced);
+
 /// Whether `name` is one of our temporary files' names: `.lexorin-<pid>-XXXXXX`, or the
 /// `.lexorin-XXXXXX` that earlier versions made.
 bool isTemporaryFileName(std::string_view name);
