@@ -161,7 +161,6 @@ TEST(TruncatingFile, CreatesOrEmptiesARegularFile) {
     EXPECT_EQ(test::readText(dir / "fresh.class"), "new");
 }
 
-
 // Both roads of a replacing file, unnamed and named, write whole and leave nothing beside.
 TEST(ReplacingFile, UnnamedAndNamedTemporaryFilesLeaveNothingBehind) {
     for (bool unnamed : {true, false}) {
@@ -193,17 +192,17 @@ TEST(ReplacingFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
     auto make = [&](const std::string& name, time_t age) {
         test::writeFile(dir / name, std::string("x"));
         const time_t when = std::time(nullptr) - age;
-        const struct utimbuf times {when, when};
+        const struct utimbuf times { when, when };
         ::utime((dir / name).c_str(), &times);
     };
     const time_t day = 24 * 60 * 60;
-    make(".lexorin-123-AbC9xZ", 0);     // a killed save's: no process holds it
-    make(".lexorin-Ab12Cd", 2 * day);   // an earlier version's, old
-    make(".lexorin-Ef34Gh", 60);        // an earlier version's, recent: maybe still written
-    make(".lexorin-123-short", 0);      // not the pattern
-    make(".lexorin-12a-AbC9xZ", 0);     // not the pattern
+    make(".lexorin-123-AbC9xZ", 0);    // a killed save's: no process holds it
+    make(".lexorin-Ab12Cd", 2 * day);  // an earlier version's, old
+    make(".lexorin-Ef34Gh", 60);       // an earlier version's, recent: maybe still written
+    make(".lexorin-123-short", 0);     // not the pattern
+    make(".lexorin-12a-AbC9xZ", 0);    // not the pattern
     make("game.jar", 2 * day);
-    make(".lexorin-77-Held00", 0);      // held by a save under way
+    make(".lexorin-77-Held00", 0);  // held by a save under way
     fs::create_directory(dir / ".lexorin-9-Folder");
     fs::create_symlink(dir / "game.jar", dir / ".lexorin-9-Linked");
     const int held = ::open((dir / ".lexorin-77-Held00").c_str(), O_RDONLY);
@@ -216,8 +215,7 @@ TEST(ReplacingFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
     std::ranges::sort(left);
     EXPECT_EQ(left, (std::vector<std::string>{".lexorin-123-short", ".lexorin-12a-AbC9xZ",
                                               ".lexorin-77-Held00", ".lexorin-9-Folder",
-                                              ".lexorin-9-Linked", ".lexorin-Ef34Gh",
-                                              "game.jar"}));
+                                              ".lexorin-9-Linked", ".lexorin-Ef34Gh", "game.jar"}));
     ::close(held);
     // The next replacing file in the folder cleans up as well.
     ASSERT_TRUE(replaceWith(dir / "game.jar", "new"));

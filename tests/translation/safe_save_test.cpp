@@ -311,8 +311,7 @@ class KilledSaveTest : public test::GameTest, public ::testing::WithParamInterfa
 TEST_P(KilledSaveTest, LeavesNoTemporaryFileAfterTheNextSave) {
     const bool unnamed = GetParam();
     const Texts english = reopen(jarPath()).originals;
-    const size_t quit =
-        static_cast<size_t>(std::ranges::find(english, "Quit") - english.begin());
+    const size_t quit = static_cast<size_t>(std::ranges::find(english, "Quit") - english.begin());
     std::mt19937 random(12345);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
