@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "gui/system_reasons.h"
+
 namespace lexorin {
 
 namespace {
@@ -51,6 +53,10 @@ const PatternMessage kPatternMessages[] = {
      QT_TRANSLATE_NOOP("Messages", "Saved %1: 1 translation, %2 refused")},
     {R"re(^Saved (.+): (\d+) translations, (\d+) refused$)re",
      QT_TRANSLATE_NOOP("Messages", "Saved %1: %2 translations, %3 refused")},
+    {R"re(^Unable to write to (.+): it is a link to (.+), which is not a side file$)re",
+     QT_TRANSLATE_NOOP("Messages",
+                       "Unable to write to %1: it is a link to %2, which is not a "
+                       "side file")},
     {R"re(^Unable to write to (.+)$)re", QT_TRANSLATE_NOOP("Messages", "Unable to write to %1")},
     {R"re(^Unable to read (.+)$)re", QT_TRANSLATE_NOOP("Messages", "Unable to read %1")},
     {R"re(^These translations are too long for a class file and were not saved, lines: (.+)\. Shorten them and save again\.$)re",
@@ -91,10 +97,16 @@ const PatternMessage kPatternMessages[] = {
                        ".jad; looked for %3.")},
     {R"re(^No archive found for (.+): looked for (.+)\.$)re",
      QT_TRANSLATE_NOOP("Messages", "No archive found for %1: looked for %2.")},
-    {R"re(^The archive is saved, but (.+) could not be written; its MIDlet-Jar-Size should be (\d+)$)re",
+    {R"re(^The archive is saved, but (.+) could not be written \((.+)\); its MIDlet-Jar-Size should be (\d+)$)re",
      QT_TRANSLATE_NOOP("Messages",
-                       "The archive is saved, but %1 could not be written; its MIDlet-Jar-Size "
-                       "should be %2")},
+                       "The archive is saved, but %1 could not be written (%2); its "
+                       "MIDlet-Jar-Size should be %3")},
+    {R"re(^(.+) cannot be used as a side file \((.+)\): it is not overwritten; move it aside$)re",
+     QT_TRANSLATE_NOOP("Messages",
+                       "%1 cannot be used as a side file (%2): it is not overwritten; move it "
+                       "aside")},
+    {R"re(^(.+): the PO file holds no messages; nothing was imported$)re",
+     QT_TRANSLATE_NOOP("Messages", "%1: the PO file holds no messages; nothing was imported")},
 };
 
 // " and 3 more" at the end of a list of lines.
@@ -128,6 +140,12 @@ QString filledIn(const QString& text, const QStringList& values) {
 }
 
 QString translatedLine(const QString& line) {
+    // "Unable to write to <path>: <reason>": the message, then the system's reason, each
+    // translated.
+    QString head;
+    QString reason;
+    if (splitKnownReason(line, head, reason))
+        return translatedLine(head) + QStringLiteral(": ") + reason;
     for (const char* whole : kWholeMessages) {
         if (line == QLatin1String(whole))
             return translate(whole);
@@ -142,7 +160,7 @@ QString translatedLine(const QString& line) {
             return line;  // no translation: the message exactly as it was written
         QStringList values;
         for (int group = 1; group <= pattern.captureCount(); ++group)
-            values << translatedListEnd(match.captured(group));
+            values << translatedReason(translatedListEnd(match.captured(group)));
         return filledIn(shown, values);
     }
     return line;

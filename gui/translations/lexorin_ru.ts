@@ -108,10 +108,6 @@
         <translation>Не найден архив для %1: искали %2.</translation>
     </message>
     <message>
-        <source>The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2</source>
-        <translation>Архив сохранён, но не удалось записать %1; значение MIDlet-Jar-Size должно быть %2</translation>
-    </message>
-    <message>
         <source>Saved %1: 1 translation</source>
         <translation>Сохранено %1: переводов: 1</translation>
     </message>
@@ -146,6 +142,105 @@
     <message>
         <source>Check Translations: %1 findings in %2 of %3 translated lines</source>
         <translation>Проверка переводов: замечаний: %1, строк с замечаниями: %2 из %3 переведённых</translation>
+    </message>
+    <message>
+        <source>The archive is saved, but %1 could not be written (%2); its MIDlet-Jar-Size should be %3</source>
+        <translation>Архив сохранён, но не удалось записать %1 (%2); значение MIDlet-Jar-Size должно быть %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used as a side file (%2): it is not overwritten; move it aside</source>
+        <translation>%1 нельзя использовать как файл перевода (%2): Lexorin его не перезаписывает; переместите его в другое место</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: it is a link to %2, which is not a side file</source>
+        <translation>Не удалось записать %1: это ссылка на %2, а это не файл перевода</translation>
+    </message>
+    <message>
+        <source>%1: the PO file holds no messages; nothing was imported</source>
+        <translation>%1: в PO-файле нет сообщений; ничего не импортировано</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReasons</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось свободного места</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Отказано в доступе</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Операция не позволена</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это каталог</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не каталог</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода/вывода</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Слишком много уровней символьных ссылок</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Текстовый файл занят</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Устройство или ресурс занято</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>Not a text file</source>
+        <translation>Это не текстовый файл</translation>
+    </message>
+    <message>
+        <source>it is larger than 4 MiB, the most Lexorin reads of a .jad</source>
+        <translation>он больше 4 МиБ, а больше Lexorin .jad не читает</translation>
+    </message>
+    <message>
+        <source>its UTF-16 text ends in half a character</source>
+        <translation>его текст в UTF-16 обрывается на половине символа</translation>
+    </message>
+    <message>
+        <source>it holds a zero byte</source>
+        <translation>в нём есть нулевой байт</translation>
     </message>
 </context>
 <context>

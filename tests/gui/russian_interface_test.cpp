@@ -47,6 +47,27 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
          u"Не загрузилось классов: 2 из 5; их нет в списке, и они сохраняются без изменений:\n"
          u"a.class (it is no class file the model reads)"},
         {"Unable to write to /tmp/%2.rus", u"Не удалось записать /tmp/%2.rus"},
+        // The system's reasons follow the message, each in Russian; a path holding ": " stays.
+        {"Unable to write to /tmp/game.jar: No space left on device",
+         u"Не удалось записать /tmp/game.jar: На устройстве не осталось свободного места"},
+        {"Unable to write to /media/a: b/game.rus: Read-only file system",
+         u"Не удалось записать /media/a: b/game.rus: Файловая система доступна только для чтения"},
+        {"Unable to write to /tmp/Menu.class: Permission denied",
+         u"Не удалось записать /tmp/Menu.class: Отказано в доступе"},
+        {"Unable to read /tmp/a.po: No such file or directory",
+         u"Не удалось прочитать /tmp/a.po: Нет такого файла или каталога"},
+        {"Unable to write to /tmp/a.rus: An error no table knows",
+         u"Не удалось записать /tmp/a.rus: An error no table knows"},
+        {"/g/game.rus cannot be used as a side file (Not a text file): it is not overwritten; "
+         "move it aside",
+         u"/g/game.rus нельзя использовать как файл перевода (Это не текстовый файл): Lexorin его "
+         u"не перезаписывает; переместите его в другое место"},
+        {"Unable to write to /g/game.rus: it is a link to /etc/passwd, which is not a side file",
+         u"Не удалось записать /g/game.rus: это ссылка на /etc/passwd, а это не файл перевода"},
+        {"The archive is saved, but /g/game.jad could not be written (it is larger than 4 MiB, "
+         "the most Lexorin reads of a .jad); its MIDlet-Jar-Size should be 1234",
+         u"Архив сохранён, но не удалось записать /g/game.jad (он больше 4 МиБ, а больше Lexorin "
+         u".jad не читает); значение MIDlet-Jar-Size должно быть 1234"},
         {"a reason only the model knows", u"a reason only the model knows"},
     };
     for (const Case& c : cases)
