@@ -188,14 +188,32 @@ struct ProfileIni::Section {
     /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
     std::pmr::vector<std::string_view> lines;
     size_t trailingBlanks = 0;
-    KeyIndex keys;
-    /// Some key has more than one line; only the first counts.
-    bool repeatedKeys = false;
+    /// Built when a key is first looked up: a side file read in one pass (forEachKey) needs
+    /// none.
+    mutable KeyIndex keys;
+    mutable bool indexed = false;
+    /// Some key has more than one line; only the first counts. Known once indexed.
+    mutable bool repeatedKeys = false;
 
-    size_t find(std::string_view key) const { return keys.find(key, lines); }
+    void ensureIndexed() const {
+        if (indexed)
+            return;
+        indexed = true;
+        keys.reserve(lines.size());
+        for (size_t at = 0; at < lines.size(); ++at) {
+            if (!isRemoved(lines[at]) && !isBlank(lines[at]))
+                index(lines[at], at);
+        }
+    }
+
+    size_t find(std::string_view key) const {
+        ensureIndexed();
+        return keys.find(key, lines);
+    }
 
     /// Removes every line of `key`; false when there is none.
     bool remove(std::string_view key) {
+        ensureIndexed();
         size_t line = keys.remove(key, lines);
         if (line == KeyIndex::kNone)
             return false;
@@ -211,23 +229,22 @@ struct ProfileIni::Section {
 
     /// A line read from the file.
     void append(std::string_view line) {
-        if (isBlank(line)) {
+        if (isBlank(line))
             ++trailingBlanks;
-        } else {
+        else
             trailingBlanks = 0;
-            index(line, lines.size());
-        }
         lines.push_back(line);
     }
 
     /// A new key's line, after the last non-blank line.
     void insertKeyLine(std::string_view line) {
+        ensureIndexed();
         size_t at = lines.size() - trailingBlanks;
         lines.insert(lines.begin() + static_cast<ptrdiff_t>(at), line);
         index(line, at);
     }
 
-    void index(std::string_view line, size_t at) {
+    void index(std::string_view line, size_t at) const {
         std::string_view key = keyOf(line);
         if (!key.empty() && !keys.add(key, at, lines))
             repeatedKeys = true;  // the first of equal keys counts
@@ -306,6 +323,7 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     const std::string converted = recoded(text);
+    lastSection_ = nullptr;
     preamble_.clear();
     sectionIndex_.clear();
     sections_.clear();
@@ -358,7 +376,6 @@ void ProfileIni::parse() {
             sections_.push_back(std::make_unique<Section>(line, &arena_));
             current = sections_.back().get();
             current->lines.reserve(size);
-            current->keys.reserve(size);
             sectionIndex_.emplace(name, current);  // the first of equal names counts
         } else if (current) {
             current->append(line);
@@ -383,8 +400,14 @@ std::string_view ProfileIni::keep(std::initializer_list<std::string_view> parts)
 }
 
 ProfileIni::Section* ProfileIni::findSection(std::string_view name) const {
+    if (lastSection_ && name == lastSectionName_)
+        return const_cast<Section*>(lastSection_);
     auto found = sectionIndex_.find(trim(name));
-    return found == sectionIndex_.end() ? nullptr : found->second;
+    if (found == sectionIndex_.end())
+        return nullptr;
+    lastSection_ = found->second;
+    lastSectionName_.assign(name);
+    return found->second;
 }
 
 std::string ProfileIni::readString(std::string_view section, std::string_view key,
@@ -401,6 +424,34 @@ std::string ProfileIni::readString(std::string_view section, std::string_view ke
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
+}
+
+namespace {
+
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool ProfileIni::forEachKey(
+    std::string_view section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+    const Section* found = findSection(section);
+    if (!found)
+        return false;
+    for (std::string_view line : found->lines) {
+        if (isRemoved(line))
+            continue;
+        const std::string_view key = keyOf(line);
+        if (!key.empty())
+            visit(key, unquoted(rawValueOf(line)));
+    }
+    return true;
 }
 
 void ProfileIni::writeString(std::string_view section, std::string_view key,

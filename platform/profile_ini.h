@@ -41,6 +41,13 @@ class ProfileIni {
     /// Whether the file has `section` (matched as readString matches it).
     bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
+    /// Calls `visit(key, value)` for each key line of `section` in file order, the value as
+    /// readString gives it; a key given twice is visited twice, and readString takes the first.
+    /// False, visiting nothing, when the section is missing. For reading a whole section in one
+    /// pass, without a lookup per key.
+    bool forEachKey(std::string_view section,
+                    const std::function<void(std::string_view, std::string_view)>& visit) const;
+
     /// Sets `key` in `section` to `value`, written exactly as given. Section and key hold no
     /// "]", "=", CR or LF, and the value no CR or LF: they would change the file's lines.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
@@ -102,6 +109,11 @@ class ProfileIni {
     std::vector<std::string_view> preamble_;
     std::vector<std::unique_ptr<Section>> sections_;
     std::unordered_map<std::string_view, Section*, FoldedHash, FoldedEqual> sectionIndex_;
+    /// The section last found, by the name it was asked for: a side file is read section by
+    /// section, several keys a line, and folding a long entry's name each time costs more than
+    /// the rest of the lookup.
+    mutable const Section* lastSection_ = nullptr;
+    mutable std::string lastSectionName_;
     /// The comment line a file of ours begins with; empty for none.
     std::string headerLine_;
     /// Why the file could not be used (problem()): writing it would lose what it holds.

@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 
@@ -236,9 +237,14 @@ class StoredValues {
         const std::string value = ini_.readString(section, key, kMissing);
         if (value == kMissing)
             return std::nullopt;
+        return unitsOf(value);
+    }
+    std::optional<std::u16string> unitsOf(std::optional<std::string_view> value) const {
+        if (!value)
+            return std::nullopt;
         if (encoding_ == SideFileEncoding::Utf8)
-            return utf16FromLineText(*lineTextFromUtf8(value));
-        return ansiToUtf16(value);
+            return utf16FromLineText(*lineTextFromUtf8(*value));
+        return ansiToUtf16(*value);
     }
 
     /// A numbered key's value as read: its bytes in the described form (Windows-1251, "?" for
@@ -248,7 +254,9 @@ class StoredValues {
         std::string text;
     };
     Described described(std::string_view section, std::string_view key) const {
-        std::string value = ini_.readString(section, key, {});
+        return describedOf(ini_.readString(section, key, {}));
+    }
+    Described describedOf(std::string value) const {
         if (encoding_ == SideFileEncoding::Ansi) {
             // The common case, kept to byte work: side files hold thousands of such values.
             std::string text = lineTextFromAnsi(unescapeBytes(value));
@@ -260,26 +268,89 @@ class StoredValues {
     }
 
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+    const ProfileIni& ini() const { return ini_; }
 
   private:
     const ProfileIni& ini_;
     SideFileEncoding encoding_;
 };
 
+// The keys a position has in a side file.
+enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kKeyKinds };
+
+// One position's values as read, none for a missing key.
+using PositionValues = std::array<std::optional<std::string_view>, kKeyKinds>;
+
+// The position and kind of a key this program reads ("12", "12.x", "12.O"), matched as the
+// profile rules match keys; false for any other key.
+bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
+    size_t digits = 0;
+    while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9 || (digits > 1 && key[0] == '0'))
+        return false;
+    position = 0;
+    for (size_t i = 0; i < digits; ++i)
+        position = position * 10 + static_cast<size_t>(key[i] - '0');
+    const std::string_view suffix = key.substr(digits);
+    if (suffix.empty()) {
+        kind = kNumbered;
+        return true;
+    }
+    if (suffix.size() != 2 || suffix[0] != '.')
+        return false;
+    switch (suffix[1] | 0x20) {
+        case 'x':
+            kind = kExact;
+            return true;
+        case 'o':
+            kind = kOriginal;
+            return true;
+        case 'w':
+            kind = kWritten;
+            return true;
+        case 'v':
+            kind = kPrevious;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Every position's values of one section, in one pass over its lines; none when the section is
+// missing.
+std::optional<std::vector<PositionValues>> gatheredValues(const ProfileIni& ini,
+                                                          std::string_view section, size_t count) {
+    std::vector<PositionValues> values(count);
+    const bool gathered =
+        ini.forEachKey(section, [&](std::string_view key, std::string_view value) {
+            size_t position = 0;
+            KeyKind kind = kNumbered;
+            // The first of equal keys counts, as a lookup takes it.
+            if (positionKey(key, position, kind) && position < count && !values[position][kind])
+                values[position][kind] = value;
+        });
+    if (!gathered)
+        return std::nullopt;
+    return values;
+}
+
 // The line shows its remembered original again when the class holds what the last save wrote,
 // or what it held before a save that did not end.
-void readRememberedOriginal(const StoredValues& values, std::string_view section,
-                            const std::string& key, StringList& list, size_t position) {
+void readRememberedOriginal(const StoredValues& values, const PositionValues& stored,
+                            StringList& list, size_t position) {
+    if (!stored[kWritten] && !stored[kPrevious])
+        return;
     std::string written;
-    auto holds = [&](std::string_view suffix) {
-        const auto value = values.units(section, key + std::string(suffix));
+    auto holds = [&](KeyKind kind) {
+        const auto value = values.unitsOf(stored[kind]);
         return value && fromExactForm(*value, written) && !written.empty() &&
                written == list.text(position);
     };
-    if (!holds(kWrittenKeySuffix) && !holds(kPreviousKeySuffix))
+    if (!holds(kWritten) && !holds(kPrevious))
         return;
     std::string original;
-    const auto originalValue = values.units(section, key + std::string(kOriginalKeySuffix));
+    const auto originalValue = values.unitsOf(stored[kOriginal]);
     if (!originalValue || !fromExactForm(*originalValue, original) || original.empty())
         return;
     list.setText(position, std::move(original));
@@ -290,21 +361,26 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
     // A class without translations yet: nothing to look up line by line.
     if (!values.hasSection(section))
         return;
+    const std::optional<std::vector<PositionValues>> gathered =
+        gatheredValues(values.ini(), section, list.count());
+    if (!gathered)
+        return;
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
-        const std::string key = std::to_string(position);
-        StoredValues::Described stored = values.described(section, key);
+        const PositionValues& stored = (*gathered)[position];
+        StoredValues::Described described =
+            values.describedOf(std::string(stored[kNumbered].value_or("")));
         std::string value;
-        const auto exactValue = values.units(section, exactKey(key));
+        const auto exactValue = values.unitsOf(stored[kExact]);
         if (exactValue && fromExactForm(*exactValue, exact) &&
-            describedForm(exact) == stored.ansi) {
+            describedForm(exact) == described.ansi) {
             value = std::move(exact);
         } else {
-            value = std::move(stored.text);
+            value = std::move(described.text);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
-        readRememberedOriginal(values, section, key, list, position);
+        readRememberedOriginal(values, stored, list, position);
     }
 }
 

@@ -172,8 +172,9 @@ TEST(SideFileReading, BrokenSideFilesAreReportedAndNeverOverwritten) {
             }
         });
         EXPECT_EQ(fs::symlink_status(path).type(), type);
-        if (type == fs::file_type::regular)
+        if (type == fs::file_type::regular) {
             EXPECT_EQ(fs::file_size(path), size);
+        }
     }
     EXPECT_EQ(unusableSideFileMessage("/g/Menu.rus", kNotText),
               "/g/Menu.rus cannot be used as a side file (Not a text file): it is not "
