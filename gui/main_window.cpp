@@ -46,6 +46,7 @@
 
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/disk_change_watch.h"
 #include "gui/message_texts.h"
 #include "gui/replace_bar.h"
 #include "gui/spell_checker.h"
@@ -106,6 +107,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
+    // Back from another program: the game or its side file may have changed on disk.
+    new DiskChangeWatch(this, [this] {
+        if (commandDepth_ == 0)
+            runCommand([this] { session_.checkDiskOnFocus(); });
+    });
 }
 
 TForm1::~TForm1() {

@@ -20,6 +20,7 @@ const char* const kWholeMessages[] = {
     QT_TRANSLATE_NOOP("Messages", "Attention"),
     QT_TRANSLATE_NOOP("Messages", "Save"),
     QT_TRANSLATE_NOOP("Messages", "Save Russian Text?"),
+    QT_TRANSLATE_NOOP("Messages", "Changed on Disk"),
     QT_TRANSLATE_NOOP("Messages", "Error while open file"),
     QT_TRANSLATE_NOOP("Messages", "Where is no strings in file"),
     QT_TRANSLATE_NOOP("Messages", "Not a Class File!"),
@@ -105,6 +106,23 @@ const PatternMessage kPatternMessages[] = {
      QT_TRANSLATE_NOOP("Messages",
                        "%1 cannot be used as a side file (%2): it is not overwritten; move it "
                        "aside")},
+    {R"re(^(.+) was changed on disk by another program since it was opened\. Reload it\? Yes reloads it and keeps your translations of the lines whose originals are still there; No overwrites it with the file as this window has it; Cancel does neither\.$)re",
+     QT_TRANSLATE_NOOP("Messages",
+                       "%1 was changed on disk by another program since it was opened. Reload "
+                       "it? Yes reloads it and keeps your translations of the lines whose "
+                       "originals are still there; No overwrites it with the file as this "
+                       "window has it; Cancel does neither.")},
+    {R"re(^(.+) was deleted by another program; Save writes it anew\.$)re",
+     QT_TRANSLATE_NOOP("Messages", "%1 was deleted by another program; Save writes it anew.")},
+    {R"re(^(.+) was changed by another program, and these lines were changed both there and here: (.+)\. Keep your translations\? Yes keeps yours, No takes theirs\.$)re",
+     QT_TRANSLATE_NOOP("Messages",
+                       "%1 was changed by another program, and these lines were changed both "
+                       "there and here: %2. Keep your translations? Yes keeps yours, No takes "
+                       "theirs.")},
+    {R"re(^Took (\d+) translations from (.+), changed by another program$)re",
+     QT_TRANSLATE_NOOP("Messages", "Took %1 translations from %2, changed by another program")},
+    {R"re(^Reloaded (.+): (\d+) translated$)re",
+     QT_TRANSLATE_NOOP("Messages", "Reloaded %1: %2 translated")},
     {R"re(^(.+): the PO file holds no messages; nothing was imported$)re",
      QT_TRANSLATE_NOOP("Messages", "%1: the PO file holds no messages; nothing was imported")},
 };

@@ -121,6 +121,7 @@ void TranslationSession::open() {
     window_.setEditingEnabled(true);
     window_.setWindowTitle(title());
     opened_ = true;
+    rememberDisk();
     history_.clear();
     encodingChanged_ = false;
     closedModified_ = false;
@@ -138,7 +139,7 @@ void TranslationSession::open() {
 }
 
 void TranslationSession::save() {
-    if (opened_)
+    if (opened_ && checkDisk(true))
         saveTo(fileName_);
 }
 
@@ -166,6 +167,7 @@ void TranslationSession::saveTo(const std::string& path) {
         throw Error(std::exchange(sideFileError_, {}));
     history_.markSaved();
     encodingChanged_ = false;
+    rememberDisk();
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
     std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
@@ -183,6 +185,7 @@ void TranslationSession::saveRussianText() {
         return;
     history_.markSaved();
     encodingChanged_ = false;
+    rememberSideFile();
     window_.showStatus("Saved " +
                        std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
                        translationsText(translatedCount_));

@@ -159,6 +159,30 @@
         <source>%1: the PO file holds no messages; nothing was imported</source>
         <translation>%1: в PO-файле нет сообщений; ничего не импортировано</translation>
     </message>
+    <message>
+        <source>Changed on Disk</source>
+        <translation>Изменён на диске</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program since it was opened. Reload it? Yes reloads it and keeps your translations of the lines whose originals are still there; No overwrites it with the file as this window has it; Cancel does neither.</source>
+        <translation>%1 изменён на диске другой программой после открытия. Загрузить его заново? «Да» загружает его заново и сохраняет ваши переводы строк, оригиналы которых остались; «Нет» перезаписывает его файлом, каким он открыт в этом окне; «Отмена» не делает ни того, ни другого.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted by another program; Save writes it anew.</source>
+        <translation>%1 удалён другой программой; сохранение запишет его заново.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program, and these lines were changed both there and here: %2. Keep your translations? Yes keeps yours, No takes theirs.</source>
+        <translation>%1 изменён другой программой, и эти строки изменены и там, и здесь: %2. Оставить ваши переводы? «Да» оставляет ваши, «Нет» берёт переводы из файла.</translation>
+    </message>
+    <message>
+        <source>Took %1 translations from %2, changed by another program</source>
+        <translation>Взято переводов из %2, изменённого другой программой: %1</translation>
+    </message>
+    <message>
+        <source>Reloaded %1: %2 translated</source>
+        <translation>Загружен заново %1: переведено %2</translation>
+    </message>
 </context>
 <context>
     <name>SystemReasons</name>
