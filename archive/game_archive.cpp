@@ -12,6 +12,7 @@
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
+#include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
@@ -32,10 +33,10 @@ class HeldMessages final : public MessageService {
   public:
     HeldMessages() : scope_(*this) {}
     void show(const Message& message) override {
-        if (text.empty())
-            text = message.text;
+        if (!problem)
+            problem = message.problem;
     }
-    std::string text;
+    std::optional<Problem> problem;
 
   private:
     ScopedMessageService scope_;
@@ -45,24 +46,17 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
-    return out;
-}
-
 // The entries of the archive's signatures, in archive order: each META-INF/X.SF with the block
 // signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
 std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
     auto signatureFile = [](std::string_view name, std::string& base, bool& block) {
-        std::string folded = upper(name);
-        if (!folded.starts_with("META-INF/") || folded.find('/', 9) != folded.npos)
+        std::string folded = asciiLowered(name);
+        if (!folded.starts_with("meta-inf/") || folded.find('/', 9) != folded.npos)
             return false;
-        for (std::string_view extension : {".SF", ".RSA", ".DSA", ".EC"}) {
+        for (std::string_view extension : {".sf", ".rsa", ".dsa", ".ec"}) {
             if (endsWith(folded, extension)) {
                 base = folded.substr(0, folded.size() - extension.size());
-                block = extension != ".SF";
+                block = extension != ".sf";
                 return true;
             }
         }
@@ -127,27 +121,26 @@ ArchiveClass::~ArchiveClass() = default;
 GameArchive::GameArchive(Passkey) {}
 GameArchive::~GameArchive() = default;
 
-std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path,
-                                               std::string& error, const ArchiveLimits& limits,
-                                               KeptModels kept) {
+std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path, Problem& error,
+                                               const ArchiveLimits& limits, KeptModels kept) {
     std::vector<uint8_t> bytes;
     std::error_code ec;
     if (!readWholeFile(path, bytes, limits.archiveBytes)) {
         if (std::filesystem::is_regular_file(path, ec) &&
             std::filesystem::file_size(path, ec) > limits.archiveBytes) {
-            error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+            error = Problem(ProblemId::ArchiveTooLarge, {std::to_string(limits.archiveBytes)});
         } else {
-            error = "cannot be opened";
+            error = Problem(ProblemId::CannotBeOpened);
         }
         return nullptr;
     }
     return open(std::move(bytes), error, limits, kept);
 }
 
-std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::string& error,
+std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, Problem& error,
                                                const ArchiveLimits& limits, KeptModels kept) {
     if (bytes.size() > limits.archiveBytes) {
-        error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+        error = Problem(ProblemId::ArchiveTooLarge, {std::to_string(limits.archiveBytes)});
         return nullptr;
     }
     auto archive = std::make_unique<GameArchive>(Passkey{});
@@ -157,11 +150,11 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::
     return archive;
 }
 
-bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string& error) {
-    std::string problem;
+bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& error) {
+    Problem problem;
     std::optional<ZipDirectory> directory = readZipDirectory(bytes_, problem);
     if (!directory) {
-        error = "not a readable archive (" + problem + ")";
+        error = Problem(ProblemId::NotReadableArchive).with(std::move(problem));
         return false;
     }
     directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
@@ -180,16 +173,16 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
         entry.entryName = record.name;
         entry.entryIndex = index;
         if (record.size > limits.classBytes) {
-            entry.problem = "it is larger than " + std::to_string(limits.classBytes) + " bytes";
+            entry.problem = Problem(ProblemId::ClassTooLarge, {std::to_string(limits.classBytes)});
         } else if (record.size >
                    limits.totalClassBytes - std::min<uint64_t>(inflated, limits.totalClassBytes)) {
-            entry.problem = "the archive's classes together are larger than " +
-                            std::to_string(limits.totalClassBytes) + " bytes";
+            entry.problem =
+                Problem(ProblemId::ClassesTooLarge, {std::to_string(limits.totalClassBytes)});
         } else if (record.size / kMaxDeflateRatio > record.compressedSize) {
-            entry.problem = "its stated size does not fit its compressed size";
+            entry.problem = Problem(ProblemId::StatedSizeMismatch);
         } else {
             entry.problem = readZipEntry(bytes_, record, true, classBytes, inflated);
-            if (entry.problem.empty()) {
+            if (!entry.problem) {
                 HeldMessages held;
                 entry.classFile = load(std::span<const uint8_t>(classBytes));
                 if (entry.classFile) {
@@ -197,8 +190,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
                     if (entry.strings.empty() && kept == KeptModels::WithTexts)
                         entry.classFile.reset();
                 } else {
-                    entry.problem =
-                        held.text.empty() ? "it is no class file the model reads" : held.text;
+                    entry.problem = held.problem.value_or(Problem(ProblemId::NoClassTheModelReads));
                 }
             }
         }
@@ -218,7 +210,7 @@ void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
         record.size / kMaxDeflateRatio > record.compressedSize)
         return;
     std::vector<uint8_t> bytes;
-    if (!readZipEntry(bytes_, record, false, bytes, inflatedBytes_).empty())
+    if (readZipEntry(bytes_, record, false, bytes, inflatedBytes_))
         return;
     std::optional<TextResource> resource = TextResource::recognise(record.name, std::move(bytes));
     if (!resource || resource->textCount() > limits.resourceTexts - resourceTexts_)
@@ -232,7 +224,7 @@ void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
         entry.strings.add(entry.resource.text(position), data{});
 }
 
-const ZipDirectory* GameArchive::directory(std::string& error) {
+const ZipDirectory* GameArchive::directory(Problem& error) {
     if (!directory_) {
         std::optional<ZipDirectory> directory = readZipDirectory(bytes_, error);
         if (!directory)
@@ -243,18 +235,20 @@ const ZipDirectory* GameArchive::directory(std::string& error) {
 }
 
 bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes,
-                             std::string& error) {
+                             Problem& error) {
     const ZipDirectory* zip = directory(error);
     if (!zip)
         return false;
     const ZipRecord& record = zip->records.at(entry.entryIndex);
     if (record.size > kMaxClassFileSize || record.size / kMaxDeflateRatio > record.compressedSize) {
-        error = "its stated size does not fit its compressed size";
+        error = Problem(ProblemId::StatedSizeMismatch);
         return false;
     }
     uint64_t inflated = 0;
-    error = readZipEntry(bytes_, record, true, bytes, inflated);
-    return error.empty();
+    std::optional<Problem> problem = readZipEntry(bytes_, record, true, bytes, inflated);
+    if (problem)
+        error = std::move(*problem);
+    return !problem;
 }
 
 std::vector<std::string> GameArchive::sectionNames() const {
@@ -279,12 +273,12 @@ std::string GameArchive::notLoadedSummary() const {
                        " classes did not load and are kept unchanged:";
     for (const ArchiveClass& entry : classes_) {
         if (!entry.loaded())
-            text += "\n" + entry.entryName + " (" + entry.problem + ")";
+            text += "\n" + entry.entryName + " (" + englishText(*entry.problem) + ")";
     }
     return text;
 }
 
-bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
+bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
     built = Built{};
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
@@ -314,9 +308,9 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     }
     // Said before any class takes its translations, so that a refused write changes nothing.
     const ZipDirectory* zip = directory(error);
-    if (zip && !zip->overlap.empty())
-        error = zip->overlap;
-    if (!zip || !zip->overlap.empty())
+    if (zip && zip->overlap)
+        error = *zip->overlap;
+    if (!zip || zip->overlap)
         return false;
     // The new classes' bytes, which the edits point to.
     std::list<std::vector<uint8_t>> classBytes;
@@ -325,17 +319,16 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         std::vector<uint8_t>& bytes = classBytes.emplace_back();
         TranslatedClassWrite result =
             writeTranslatedClass(*entry.classFile, entry.strings, createMemoryFile(bytes));
-        for (size_t position : result.refused)
-            built.refused.push_back(entry.entryName + ": translation " + std::to_string(position));
         if (result.status != TranslatedClassWrite::Status::Written) {
-            error = entry.entryName + " could not be written";
+            error = Problem(ProblemId::EntryNotWritten, {entry.entryName});
             return false;
         }
-        built.applied += result.applied.size();
-        if (!result.applied.empty())
-            ++built.translatedClasses;
-        built.classesWritten.push_back({classIndex, std::move(result.applied),
-                                        std::move(result.refused), std::move(result.moved)});
+        EntryWritten& written = built.entries.emplace_back();
+        written.entryIndex = entry.entryIndex;
+        written.applied = std::move(result.applied);
+        for (size_t position : result.refused)
+            written.refused.push_back({position, {}});
+        written.moved = std::move(result.moved);
         edits[entry.entryIndex].content = &bytes;
     }
     for (size_t resourceIndex : rewritten) {
@@ -343,18 +336,26 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         ResourceRewrite result = entry.resource.rewrite(
             [&](size_t position) { return resourceTextToStore(entry, position); },
             entry.writesAsUtf8());
-        for (const ResourceRefusal& refusal : result.refused)
-            built.refused.push_back(entry.entryName + ": " + refusal.reason);
-        built.applied += result.applied.size();
-        if (!result.applied.empty())
-            ++built.translatedClasses;
         // An entry that comes out as it was keeps its compressed bytes.
         if (result.bytes != entry.resource.bytes())
             edits[entry.entryIndex].content = &classBytes.emplace_back(std::move(result.bytes));
-        built.resourcesWritten.push_back(
-            {resourceIndex, std::move(result.applied), std::move(result.refused)});
+        built.entries.push_back(
+            {entry.entryIndex, std::move(result.applied), std::move(result.refused), {}});
     }
+    std::ranges::sort(built.entries, {}, &EntryWritten::entryIndex);
     return rewriteZip(bytes_, *zip, edits, built.bytes, error);
+}
+
+size_t EntriesWritten::applied() const {
+    size_t count = 0;
+    for (const EntryWritten& entry : entries)
+        count += entry.applied.size();
+    return count;
+}
+
+size_t EntriesWritten::translatedEntries() const {
+    return static_cast<size_t>(std::ranges::count_if(
+        entries, [](const EntryWritten& entry) { return !entry.applied.empty(); }));
 }
 
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
@@ -362,17 +363,13 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     ArchiveWrite result;
     bool dropSignature = signature == SignatureHandling::Drop;
     GameArchive::Built built;
-    std::string error;
+    Problem error;
     const std::string targetName = target.string();
     if (!archive.build(dropSignature, built, error)) {
-        result.message = "Unable to write to " + targetName + ": " + error;
+        result.message = Problem(ProblemId::UnableToWriteBecause, {targetName}).with(error);
         return result;
     }
-    result.applied = built.applied;
-    result.translatedClasses = built.translatedClasses;
-    result.refused = std::move(built.refused);
-    result.classesWritten = std::move(built.classesWritten);
-    result.resourcesWritten = std::move(built.resourcesWritten);
+    result.entries = std::move(built.entries);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
         result.message = unableToWrite(targetName, errno);
@@ -387,29 +384,33 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     result.size = built.bytes.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
-        const std::string problem = updateJadFile(result.jad, result.size, dropSignature);
-        result.jadWritten = problem.empty();
+        const std::optional<Problem> problem =
+            updateJadFile(result.jad, result.size, dropSignature);
+        result.jadWritten = !problem;
         if (!result.jadWritten) {
-            result.message = "The archive is saved, but " + result.jad.string() +
-                             " could not be written (" + problem +
-                             "); its MIDlet-Jar-Size should be " + std::to_string(result.size);
+            result.message = Problem(ProblemId::JadNotWrittenBecause)
+                                 .with(result.jad.string())
+                                 .with(*problem)
+                                 .with(std::to_string(result.size));
         }
     }
     return result;
 }
 
-bool looksLikeArchive(const std::filesystem::path& path) {
-    std::string extension = upper(path.extension().string());
-    if (extension == ".CLASS")
-        return false;
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, kMaxArchiveSize))
-        return extension == ".JAR" || extension == ".ZIP";
+FileForm fileFormOf(const std::filesystem::path& path, const std::vector<uint8_t>* bytes) {
+    const std::string extension = asciiLowered(path.extension().string());
+    if (extension == ".class")
+        return FileForm::Class;
+    const bool namedArchive = extension == ".jar" || extension == ".zip";
+    if (!bytes)
+        return namedArchive ? FileForm::DamagedArchive : FileForm::Class;
     // The end record decides, wherever the archive begins. A file without one that starts like
     // an archive or is named as one is a damaged archive, and is reported as such.
-    return holdsZipDirectory(bytes) ||
-           (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0) ||
-           extension == ".JAR" || extension == ".ZIP";
+    if (holdsZipDirectory(*bytes))
+        return FileForm::Archive;
+    if ((bytes->size() >= 4 && std::memcmp(bytes->data(), "PK\x03\x04", 4) == 0) || namedArchive)
+        return FileForm::DamagedArchive;
+    return FileForm::Class;
 }
 
 }  // namespace lexorin

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/text_resources.h"
+#include "platform/problem.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
 
@@ -60,13 +61,13 @@ struct ArchiveClass {
     /// None when the entry did not load, or loaded without texts and the archive keeps only the
     /// models with texts (KeptModels); the entry is then written back unchanged.
     std::unique_ptr<ClassFile> classFile;
-    /// Why the entry did not load, in UTF-8; empty when it loaded.
-    std::string problem;
+    /// Why the entry did not load; none when it loaded.
+    std::optional<Problem> problem;
     /// The texts offered for translation, in the order of a single class's list.
     StringList strings;
 
     /// Whether the entry loaded as a class.
-    bool loaded() const { return problem.empty(); }
+    bool loaded() const { return !problem; }
 
     ArchiveClass();
     ArchiveClass(ArchiveClass&&) noexcept;
@@ -95,24 +96,27 @@ struct ArchiveResource {
 /// line shows, that original. None when the entry keeps its own text.
 std::optional<std::string> resourceTextToStore(const ArchiveResource& entry, size_t position);
 
-/// What one build did with one resource entry.
-struct ResourceWritten {
-    /// The entry's place in GameArchive::resources().
-    size_t resourceIndex = 0;
+/// What one build did with one class or resource entry, keyed by the entry's index in the
+/// archive's directory, which classes and resources share.
+struct EntryWritten {
+    uint64_t entryIndex = 0;
+    /// Positions of the entry's list whose translations the entry now holds.
     std::vector<size_t> applied;
+    /// Positions whose translations the entry could not take, with why for a resource; a class
+    /// refuses only what is too long for a class file, and gives no reason.
     std::vector<ResourceRefusal> refused;
+    /// Applied positions of a class whose translation went into an entry of its own (see
+    /// MovedLine).
+    std::vector<MovedLine> moved;
 };
 
-/// What one build did with one class entry.
-struct ClassWritten {
-    /// The entry's place in GameArchive::classes().
-    size_t classIndex = 0;
-    /// Positions of the entry's list whose translations the class now holds.
-    std::vector<size_t> applied;
-    /// Positions whose translations are too long for a class file; not stored.
-    std::vector<size_t> refused;
-    /// Applied positions whose translation went into an entry of its own (see MovedLine).
-    std::vector<MovedLine> moved;
+/// What one build of an archive did with its entries, in archive order.
+struct EntriesWritten {
+    std::vector<EntryWritten> entries;
+    /// How many translations the entries took in all.
+    size_t applied() const;
+    /// How many classes and resources hold translations.
+    size_t translatedEntries() const;
 };
 
 /// An archive held in memory: the bytes as read and its class entries.
@@ -123,11 +127,11 @@ class GameArchive {
     /// header is missing or disagrees with its record (see readZipDirectory). Class entries that
     /// do not load do not fail the read: they are listed with their problem, and the model's own
     /// messages about them are held back (see notLoadedSummary).
-    static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, std::string& error,
+    static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, Problem& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
     /// The same for an archive already in memory.
-    static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, std::string& error,
+    static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, Problem& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
     /// Made only by open().
@@ -156,7 +160,7 @@ class GameArchive {
 
     /// Inflates the class entry again, as the archive holds it; false, with `error`, when it
     /// cannot be.
-    bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, std::string& error);
+    bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, Problem& error);
 
     /// The entries of the signatures: each META-INF/X.SF with the block signing it (X.RSA, X.DSA
     /// or X.EC); either without the other signs nothing. Non-empty when signed.
@@ -176,32 +180,21 @@ class GameArchive {
     /// (TextResource::rewrite), both stored compressed; every other entry keeps its compressed
     /// bytes, CRC, name, place, time, extra fields and comment. Signature entries are left out
     /// when `dropSignature`. False, with `error` set, when the zip writer fails.
-    struct Built {
+    struct Built : EntriesWritten {
         std::vector<uint8_t> bytes;
-        size_t applied = 0;
-        /// Classes and resources holding translations.
-        size_t translatedClasses = 0;
-        /// "<entry>: translation <position>" for each translation too long for its class, and
-        /// "<entry>: <reason>" for each its resource refused.
-        std::vector<std::string> refused;
-        /// Each class written, by its place in classes(), with the positions of its list as
-        /// writeTranslatedClass reported them.
-        std::vector<ClassWritten> classesWritten;
-        /// Each resource rewritten, by its place in resources().
-        std::vector<ResourceWritten> resourcesWritten;
         /// The built archive's entries, in its order.
         std::vector<std::string> entryNames;
     };
-    bool build(bool dropSignature, Built& built, std::string& error);
+    bool build(bool dropSignature, Built& built, Problem& error);
 
   private:
-    bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
+    bool read(const ArchiveLimits& limits, KeptModels kept, Problem& error);
     /// Inflates entry `index` (no class) within the limits and keeps it when it is a text
     /// resource.
     void readResource(size_t index, const ArchiveLimits& limits);
     /// The directory of bytes_, read when first needed; none, with
     /// `error`, when it cannot be read.
-    const ZipDirectory* directory(std::string& error);
+    const ZipDirectory* directory(Problem& error);
 
     std::vector<uint8_t> bytes_;
     /// The directory the archive is read and written by.
@@ -220,21 +213,16 @@ class GameArchive {
 enum class SignatureHandling { Keep, Drop };
 
 /// What became of one write of an archive and its .jad.
-struct ArchiveWrite {
+struct ArchiveWrite : EntriesWritten {
     enum class Status {
         /// The archive was not written; `message` says why, and the target is as it was.
         Failed,
         Written,
     };
     Status status = Status::Failed;
-    /// Why the archive or its .jad was not written (UTF-8); empty when all went well.
-    std::string message;
+    /// Why the archive or its .jad was not written; none when all went well.
+    std::optional<Problem> message;
     uint64_t size = 0;
-    size_t applied = 0;
-    size_t translatedClasses = 0;
-    std::vector<std::string> refused;
-    std::vector<ClassWritten> classesWritten;
-    std::vector<ResourceWritten> resourcesWritten;
     /// The .jad updated, or that should have been; empty when the target has none.
     std::filesystem::path jad;
     bool jadWritten = false;
@@ -248,10 +236,22 @@ struct ArchiveWrite {
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature);
 
-/// Whether the file is to be read as an archive rather than a class: never when its name ends in
-/// ".class"; else when it holds an archive's end record, wherever the archive begins (a stub may
-/// stand before it); else, as a damaged archive, when it begins with a local header or its name
-/// ends in ".jar" or ".zip" (also when it cannot be read).
-bool looksLikeArchive(const std::filesystem::path& path);
+/// What a file to translate is, told from its name and its bytes (see fileFormOf).
+enum class FileForm {
+    Class,
+    /// It holds an archive's end record, wherever the archive begins (a stub may stand before
+    /// it).
+    Archive,
+    /// No end record, but it begins with a local header or is named ".jar" or ".zip": reported
+    /// as a damaged archive rather than read as a class.
+    DamagedArchive,
+};
+
+/// The one place that tells a class from an archive: a file named ".class" is always a class;
+/// else the end record decides; else a file that begins like an archive or is named as one is a
+/// damaged archive; else a class. `bytes` are the file's, none when it could not be read (a file
+/// named as an archive is then a damaged archive, any other a class, which the class model
+/// reports).
+FileForm fileFormOf(const std::filesystem::path& path, const std::vector<uint8_t>* bytes);
 
 }  // namespace lexorin

@@ -1,9 +1,11 @@
 #include "archive/jad_file.h"
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -178,18 +180,18 @@ bool hasJadAttributes(const JadText& text) {
     return attribute;
 }
 
-// Why the text cannot be written back as a .jad; empty when it can.
-std::string jadDefect(const JadText& text) {
+// Why the text cannot be written back as a .jad; none when it can.
+std::optional<Problem> jadDefect(const JadText& text) {
     if (!text.leftover.empty())
-        return "its UTF-16 text ends in half a character";
+        return Problem(ProblemId::JadHalfCharacter);
     if (text.units.find(u'\0') != text.units.npos)
-        return "it holds a zero byte";
-    return {};
+        return Problem(ProblemId::JadZeroByte);
+    return std::nullopt;
 }
 
 // Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
 bool parsesAsJad(const JadText& text) {
-    return jadDefect(text).empty() && hasJadAttributes(text);
+    return !jadDefect(text) && hasJadAttributes(text);
 }
 
 bool readJad(const std::filesystem::path& path, JadText& text) {
@@ -274,7 +276,7 @@ std::string archiveNameOf(std::u16string_view url, JadText::Encoding encoding) {
 
 }  // namespace
 
-std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked) {
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, Problem& looked) {
     std::filesystem::path folder = jad.parent_path();
     if (folder.empty())
         folder = ".";
@@ -304,12 +306,14 @@ std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::stri
         if (std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, jad))
             return candidate;
     }
-    looked.clear();
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back((folder / name).string());
+    // At most two: the one the URL names and the one of the .jad's own name.
+    looked = paths.size() == 1 ? Problem(ProblemId::JadLookedFor, {paths[0]})
+                               : Problem(ProblemId::JadLookedForEither, {paths[0], paths.back()});
     if (!refused.empty())
-        looked = "MIDlet-Jar-URL \"" + refused + "\" names no file beside the .jad; ";
-    looked += "looked for ";
-    for (size_t i = 0; i < names.size(); ++i)
-        looked += (i > 0 ? " and " : "") + (folder / names[i]).string();
+        looked = Problem(ProblemId::JadUrlNamesNoFile, {refused}).with(std::move(looked));
     return {};
 }
 
@@ -326,10 +330,8 @@ std::filesystem::path findJad(const std::filesystem::path& archive) {
     std::string fileName = archive.filename().string();
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string extension = it->path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-        if (extension != ".jad" || !isJadFor(it->path(), archive, text))
+        if (asciiLowered(it->path().extension().string()) != ".jad" ||
+            !isJadFor(it->path(), archive, text))
             continue;
         bool found = false;
         forEachLine(text.units, [&](const Line& line) {
@@ -402,28 +404,32 @@ std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature)
     return encode(out);
 }
 
-std::string updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature) {
+std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
+                                     bool dropSignature) {
     std::vector<uint8_t> bytes;
     int error = 0;
     if (!readWholeFile(path, bytes, kMaxJadSize, error)) {
         if (error == kFileTooLarge)
-            return "it is larger than 4 MiB, the most Lexorin reads of a .jad";
-        return errorReason(error);
+            return Problem(ProblemId::JadTooLarge);
+        return reasonProblem(error);
     }
     std::string text(bytes.begin(), bytes.end());
-    const std::string defect = jadDefect(decode(text));
-    if (!defect.empty())
+    if (std::optional<Problem> defect = jadDefect(decode(text)))
         return defect;
     std::string updated = withJarSize(text, size, dropSignature);
     if (updated == text)
-        return {};
+        return std::nullopt;
     std::unique_ptr<OutputFile> file = createReplacingFile(path);
     if (!file)
-        return errorReason(errno);
+        return reasonProblem(errno);
     file->write(reinterpret_cast<const uint8_t*>(updated.data()), updated.size());
     if (!file->commit())
-        return errorReason(file->error());
-    return {};
+        return reasonProblem(file->error());
+    return std::nullopt;
+}
+
+bool isJadPath(const std::filesystem::path& path) {
+    return asciiLowered(path.extension().string()) == ".jad";
 }
 
 }  // namespace lexorin

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 /// The largest .jad read.
@@ -24,8 +26,12 @@ std::filesystem::path findJad(const std::filesystem::path& archive);
 /// path segment of its MIDlet-Jar-URL (a query or fragment after it aside, %XX escapes decoded),
 /// looked for only in the .jad's own folder; else the .jad's base name with ".jar" there. A
 /// segment that would name anything but a file in that folder ("..", a path) is never followed.
-/// Empty when neither is a file; `looked` then says what was looked for, in UTF-8.
-std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked);
+/// Empty when neither is a file; `looked` then says what was looked for.
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, Problem& looked);
+
+/// Whether `path` names a .jad, by its extension in any case: a game opened by its .jad is
+/// opened as the archive it describes (findJadArchive).
+bool isJadPath(const std::filesystem::path& path);
 
 /// True when `bytes` read as a .jad: text without NUL, in a byte encoding or in UTF-16 after a
 /// byte-order mark, with at least one MIDlet-* or MicroEdition-* attribute line.
@@ -41,9 +47,9 @@ bool isSignedJad(std::string_view jad);
 std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature);
 
 /// Reads the .jad at `path`, sets its MIDlet-Jar-Size and writes it back through a replacing
-/// file. Empty when it did; else why it could not (the system's reason, "it is larger than
-/// 4 MiB, the most Lexorin reads of a .jad", "its UTF-16 text ends in half a character", "it
-/// holds a zero byte"), and the .jad then stays as it was.
-std::string updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature);
+/// file. None when it did; else why it could not (the system's reason, JadTooLarge,
+/// JadHalfCharacter, JadZeroByte), and the .jad then stays as it was.
+std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
+                                     bool dropSignature);
 
 }  // namespace lexorin

@@ -282,38 +282,39 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
     return summary;
 }
 
-std::string summaryLine(const PoExportSummary& summary) {
-    return std::to_string(summary.messages) + " messages exported, " +
-           std::to_string(summary.leftOut.size()) + " left out, " +
-           std::to_string(summary.fuzzy.size()) + " marked fuzzy";
+Problem summaryLine(const PoExportSummary& summary) {
+    return Problem(ProblemId::PoExported,
+                   {std::to_string(summary.messages), std::to_string(summary.leftOut.size()),
+                    std::to_string(summary.fuzzy.size())});
 }
 
-std::string summaryLine(const PoImportSummary& summary) {
-    return std::to_string(summary.imported) + " imported, " + std::to_string(summary.unchanged) +
-           " unchanged, " + std::to_string(summary.notFound) + " not found, " +
-           std::to_string(summary.fuzzy) + " fuzzy, " + std::to_string(summary.refused.size()) +
-           " refused";
+Problem summaryLine(const PoImportSummary& summary) {
+    return Problem(ProblemId::PoImported,
+                   {std::to_string(summary.imported), std::to_string(summary.unchanged),
+                    std::to_string(summary.notFound), std::to_string(summary.fuzzy),
+                    std::to_string(summary.refused.size())});
 }
 
-std::string summaryDetails(const PoExportSummary& summary) {
-    std::string out;
-    if (!summary.leftOut.empty()) {
-        out += "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): " +
-               joined(summary.leftOut) + "\n";
-    }
-    if (!summary.fuzzy.empty()) {
-        out +=
-            "Marked fuzzy, the translation does not begin or end with a line break as the "
-            "original does: " +
-            joined(summary.fuzzy) + "\n";
-    }
-    return out;
+std::vector<Problem> summaryDetails(const PoExportSummary& summary) {
+    std::vector<Problem> details;
+    if (!summary.leftOut.empty())
+        details.push_back(Problem(ProblemId::PoLeftOut, {joined(summary.leftOut)}));
+    if (!summary.fuzzy.empty())
+        details.push_back(Problem(ProblemId::PoMarkedFuzzy, {joined(summary.fuzzy)}));
+    return details;
 }
 
-std::string summaryDetails(const PoImportSummary& summary) {
+std::vector<Problem> summaryDetails(const PoImportSummary& summary) {
     if (summary.refused.empty())
         return {};
-    return "Refused, the translation is not valid UTF-8: " + joined(summary.refused) + "\n";
+    return {Problem(ProblemId::PoRefusedUtf8, {joined(summary.refused)})};
+}
+
+std::string detailLines(const std::vector<Problem>& details) {
+    std::string text;
+    for (const Problem& detail : details)
+        text += englishText(detail) + "\n";
+    return text;
 }
 
 std::string poFilePath(std::string_view path) {

@@ -13,6 +13,8 @@
 #include "exchange/po_file.h"
 #include "text/string_list.h"
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 class ClassFile;
@@ -70,11 +72,13 @@ struct PoImportSummary {
 PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units);
 
 /// One line each for the summaries, in UTF-8, such as "5 imported, 0 unchanged, ...".
-std::string summaryLine(const PoExportSummary& summary);
-std::string summaryLine(const PoImportSummary& summary);
+Problem summaryLine(const PoExportSummary& summary);
+Problem summaryLine(const PoImportSummary& summary);
 /// The lines that need the user's attention, with why; one line per reason, or empty.
-std::string summaryDetails(const PoExportSummary& summary);
-std::string summaryDetails(const PoImportSummary& summary);
+std::vector<Problem> summaryDetails(const PoExportSummary& summary);
+std::vector<Problem> summaryDetails(const PoImportSummary& summary);
+/// The details in English, one line each.
+std::string detailLines(const std::vector<Problem>& details);
 
 /// The PO file an export writes by default: the path with its extension replaced by ".po".
 std::string poFilePath(std::string_view path);

@@ -227,7 +227,7 @@ std::optional<std::vector<uint8_t>> utf8OfUtf16(std::span<const uint8_t> bytes,
         return std::nullopt;
     iconv_t descriptor = ::iconv_open("UTF-8", little ? "UTF-16LE" : "UTF-16BE");
     if (descriptor == reinterpret_cast<iconv_t>(-1))
-        throw Error(displayName + ": the file is in UTF-16, which cannot be converted here");
+        throw Error(Problem(ProblemId::PoNotUtf16, {displayName}));
     std::string in(bytes.begin() + 2, bytes.end());
     std::vector<uint8_t> out(in.size() * 2 + 16);
     char* inPtr = in.data();
@@ -238,7 +238,7 @@ std::optional<std::vector<uint8_t>> utf8OfUtf16(std::span<const uint8_t> bytes,
         ::iconv(descriptor, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
     ::iconv_close(descriptor);
     if (!converted)
-        throw Error(displayName + ": the file is not valid UTF-16");
+        throw Error(Problem(ProblemId::PoNotUtf16, {displayName}));
     out.resize(out.size() - outLeft);
     return out;
 }
@@ -260,7 +260,7 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         bytes = *fromUtf16;
     ScratchFile scratch;
     if (!scratch.isOpen() || !scratch.fill(bytes))
-        throw Error("Unable to read " + displayName);
+        throw Error(Problem(ProblemId::UnableToRead, {displayName}));
     Problems problems{displayName, {}, false};
     PoFilePtr file;
     {
@@ -268,24 +268,23 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         file.reset(po_file_read(scratch.path(), &kHandler));
     }
     if (!file)
-        throw Error("Unable to read " + displayName);
+        throw Error(Problem(ProblemId::UnableToRead, {displayName}));
     if (problems.failed)
-        throw Error(problems.first);
+        throw Error(Problem::plain(problems.first));
 
     PoCatalog catalog;
     std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
     if (fromUtf16)
         charset = "UTF-8";
     else if (namesUtf16Or32(charset))
-        throw Error(displayName + ": the header names the charset " + charset +
-                    ", but the file does not begin with its byte order mark; it cannot be read");
+        throw Error(Problem(ProblemId::PoUtf16NotGiven, {displayName, charset}));
     ToUtf8 toUtf8(charset);
     if (!toUtf8.isOpen())
-        throw Error(displayName + ": unknown charset " + charset);
+        throw Error(Problem(ProblemId::PoUnknownCharset, {displayName, charset}));
     const auto text = [&](const char* value) {
         std::optional<std::string> converted = toUtf8(value);
         if (!converted) {
-            throw Error(displayName + ": a text is not valid in its charset " + charset);
+            throw Error(Problem(ProblemId::PoInvalidInCharset, {displayName, charset}));
         }
         return std::move(*converted);
     };
@@ -357,7 +356,8 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     std::vector<uint8_t> bytes;
     if (!scratch.isOpen() || !writeCatalog(file.get(), scratch.path(), problems) ||
         !scratch.contents(bytes)) {
-        throw Error(problems.failed ? problems.first : std::string("Unable to write the PO file"));
+        throw Error(problems.failed ? Problem::plain(problems.first)
+                                    : Problem(ProblemId::PoWriteFailed));
     }
     return bytes;
 }
@@ -366,11 +366,12 @@ PoCatalog readPoFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     int error = 0;
     if (!readWholeFile(path, bytes, kMaxPoFileSize, error))
-        throw Error("Unable to read " + path.string() + ": " + errorReason(error));
+        throw Error(
+            Problem(ProblemId::UnableToReadBecause).with(path.string()).with(reasonProblem(error)));
     PoCatalog catalog = parsePo(bytes, path.string());
     // An empty file, or one of a header alone, would import as a side file of empty sections.
     if (catalog.messages.empty())
-        throw Error(path.string() + ": the PO file holds no messages; nothing was imported");
+        throw Error(Problem(ProblemId::PoNoMessages, {path.string()}));
     return catalog;
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -113,6 +114,15 @@ QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool t
     return option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
+QChar StringListDelegate::loneCrMark() {
+    // "␍", where the interface's font draws it; else "⇤" (back to the line's start), which fonts
+    // without the control pictures (DejaVu Sans) have, rather than a box.
+    static const QChar mark = QFontMetrics(QGuiApplication::font()).inFont(QChar(u'\u240D'))
+                                  ? QChar(u'\u240D')
+                                  : QChar(u'\u21E4');
+    return mark;
+}
+
 QString StringListDelegate::markedText(const QString& text) {
     qsizetype first = 0;
     qsizetype end = text.size();
@@ -122,6 +132,8 @@ QString StringListDelegate::markedText(const QString& text) {
         --end;
 
     static const QChar kBreak(u'\u21B5');  // ↵
+    static const QChar kLoneCr = loneCrMark();
+    static const QChar kTab(u'\u21E5');    // ⇥: a tab would draw as nothing
     static const QChar kBlank(u'\u00B7');  // ·
     QString marked;
     marked.reserve(text.size());
@@ -129,9 +141,12 @@ QString StringListDelegate::markedText(const QString& text) {
     for (qsizetype i = first; i < end; ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
-            if (i + 1 < end && text[i + 1] == u'\n')
+            const bool crLf = i + 1 < end && text[i + 1] == u'\n';
+            if (crLf)
                 ++i;
-            marked.append(kBreak);
+            marked.append(crLf ? kBreak : kLoneCr);
+        } else if (c == u'\t') {
+            marked.append(kTab);
         } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             marked.append(kBreak);
         } else {

@@ -29,8 +29,11 @@ class StringListDelegate final : public QStyledItemDelegate {
 
     /// The colour of a line's text for the line's state (selected, focus) and translation.
     static QColor textColour(const QStyleOptionViewItem& option, bool translated);
-    /// A text as one line of the list: each line break as "↵", blanks at either end as "·".
+    /// A text as one line of the list: each line break (CR LF, LF) as "↵", a CR alone as
+    /// loneCrMark(), a tab as "⇥", blanks at either end as "·".
     static QString markedText(const QString& text);
+    /// How a CR that is no part of a CR LF shows: "␍", or "⇤" where the font lacks "␍".
+    static QChar loneCrMark();
     /// What a cell of `width` pixels shows of `text`: the marked text, elided at the right.
     static QString shownText(const QString& text, const QFontMetrics& metrics, int width);
     /// A marked text elided at the right to `width` pixels.

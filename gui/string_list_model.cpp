@@ -9,7 +9,7 @@
 
 #include "text/shared_lines.h"
 
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "gui/window_text.h"
 #include "text/text_kind.h"
 #include "translation/translation_session.h"
@@ -112,11 +112,10 @@ QString StringListModel::note(size_t row) const {
     if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
         notes << sharedNotes_[row];
     const bool recordNames = row < recordNames_.size() && recordNames_[row];
-    const std::string_view kind = describeTextKind(
+    const std::optional<ProblemId> kind = textKindProblem(
         recordNames ? TextKind::RecordComponentNames : guessTextKind(session_.items().text(row)));
-    if (!kind.empty())
-        notes << translatedMessage(
-            QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+    if (kind)
+        notes << problemText(Problem(*kind));
     return notes.join(u'\n');
 }
 
@@ -128,7 +127,7 @@ QString StringListModel::findingsNote(size_t row) const {
     for (const CheckFinding& finding : findings) {
         const std::string_view name = checkName(finding.check);
         lines << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                     QStringLiteral(": ") + QString::fromStdString(finding.message);
+                     QStringLiteral(": ") + problemText(finding.problem);
     }
     return lines.join(u'\n');
 }

@@ -7,7 +7,7 @@ namespace lexorin {
 namespace {
 
 // The system's reasons a translator meets when saving, as glibc words them in English, and the
-// reasons of our own (platform/error.h, the .jad's).
+// reasons of our own (platform/error.h).
 const char* const kReasons[] = {
     QT_TRANSLATE_NOOP("SystemReasons", "No space left on device"),
     QT_TRANSLATE_NOOP("SystemReasons", "Read-only file system"),
@@ -26,9 +26,6 @@ const char* const kReasons[] = {
     QT_TRANSLATE_NOOP("SystemReasons", "Too many open files"),
     QT_TRANSLATE_NOOP("SystemReasons", "Not a regular file"),
     QT_TRANSLATE_NOOP("SystemReasons", "Not a text file"),
-    QT_TRANSLATE_NOOP("SystemReasons", "it is larger than 4 MiB, the most Lexorin reads of a .jad"),
-    QT_TRANSLATE_NOOP("SystemReasons", "its UTF-16 text ends in half a character"),
-    QT_TRANSLATE_NOOP("SystemReasons", "it holds a zero byte"),
 };
 
 }  // namespace
@@ -39,18 +36,6 @@ QString translatedReason(const QString& reason) {
             return QCoreApplication::translate("SystemReasons", known);
     }
     return reason;
-}
-
-bool splitKnownReason(const QString& line, QString& head, QString& reason) {
-    for (const char* known : kReasons) {
-        const QString suffix = QStringLiteral(": ") + QLatin1String(known);
-        if (line.size() > suffix.size() && line.endsWith(suffix)) {
-            head = line.left(line.size() - suffix.size());
-            reason = QCoreApplication::translate("SystemReasons", known);
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace lexorin

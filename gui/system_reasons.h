@@ -10,8 +10,4 @@ namespace lexorin {
 /// The translation of `reason` when it is one of the known reasons, else `reason` itself.
 QString translatedReason(const QString& reason);
 
-/// `line` with a known reason at its end (": <reason>") split off: the line before it, and the
-/// reason translated. False when the line ends in no known reason.
-bool splitKnownReason(const QString& line, QString& head, QString& reason);
-
 }  // namespace lexorin

@@ -22,11 +22,16 @@ std::string errorReason(int error) {
     return text ? std::string(text) : "Unknown error " + std::to_string(error);
 }
 
-std::string unableToWrite(std::string_view path, int error) {
-    std::string text = "Unable to write to " + std::string(path);
-    if (error != 0)
-        text += ": " + errorReason(error);
-    return text;
+Problem reasonProblem(int error) {
+    return Problem(ProblemId::SystemReason, {errorReason(error)});
+}
+
+Problem unableToWrite(std::string_view path, int error) {
+    if (error == 0)
+        return Problem(ProblemId::UnableToWrite, {std::string(path)});
+    return Problem(ProblemId::UnableToWriteBecause)
+        .with(std::string(path))
+        .with(reasonProblem(error));
 }
 
 }  // namespace lexorin

@@ -5,13 +5,21 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/problem.h"
 
 namespace lexorin {
 
-/// An error with a message in UTF-8, for the application's error display.
+/// An error with the problem it reports; what() is its English text.
 class Error : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit Error(Problem problem)
+        : std::runtime_error(englishText(problem)), problem_(std::move(problem)) {}
+    const Problem& problem() const { return problem_; }
+
+  private:
+    Problem problem_;
 };
 
 /// Error numbers of our own beside the system's (errno), which are all positive.
@@ -26,7 +34,10 @@ inline constexpr int kNotText = -3;
 /// device", "Read-only file system", "Permission denied"), or one of our own reasons; empty for 0.
 std::string errorReason(int error);
 
+/// The reason as a problem (SystemReason), which the window shows translated.
+Problem reasonProblem(int error);
+
 /// The described "Unable to write to <path>", followed by ": <reason>" when the error is known.
-std::string unableToWrite(std::string_view path, int error);
+Problem unableToWrite(std::string_view path, int error);
 
 }  // namespace lexorin

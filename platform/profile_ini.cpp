@@ -527,8 +527,7 @@ void ProfileIni::flush() {
         target = link.is_absolute() ? link : path_.parent_path() / link;
         if (error || !((sameFolder(target, path_) && sameExtension(target, path_)) ||
                        beginsWith(target, headerLine_))) {
-            throw Error("Unable to write to " + path_.string() + ": it is a link to " +
-                        target.string() + ", which is not a side file");
+            throw Error(Problem(ProblemId::LinkNotSideFile, {path_.string(), target.string()}));
         }
     }
     std::unique_ptr<OutputFile> file = createReplacingFileNoFollow(target);

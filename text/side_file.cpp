@@ -454,9 +454,8 @@ SideFileEncoding sideFileEncodingOf(std::string_view contents) {
     return readsAsLettersOfOneScript(text) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
 }
 
-std::string unusableSideFileMessage(const std::string& path, int problem) {
-    return path + " cannot be used as a side file (" + errorReason(problem) +
-           "): it is not overwritten; move it aside";
+Problem unusableSideFileMessage(const std::string& path, int problem) {
+    return Problem(ProblemId::UnusableSideFile).with(path).with(reasonProblem(problem));
 }
 
 void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list,

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
 #include "text/string_list.h"
 
 namespace lexorin {
@@ -44,7 +45,7 @@ struct SideFileRead {
 
 /// The message for a side file that cannot be used (`problem` as SideFileRead's): "<path> cannot
 /// be used as a side file (<reason>): it is not overwritten; move it aside".
-std::string unusableSideFileMessage(const std::string& path, int problem);
+Problem unusableSideFileMessage(const std::string& path, int problem);
 
 /// The encoding a side file's bytes are read in: Windows-1251 when it begins with the header line
 /// (unless it has a UTF-8 byte order mark). Without it, UTF-8 when it has a byte order mark, or

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include "text/line_breaks.h"
 #include "text/line_text.h"
@@ -159,7 +163,7 @@ bool mayHoldPlaceholders(std::string_view text) {
     });
 }
 
-std::string placeholderProblem(std::string_view original, std::string_view translation) {
+std::optional<Problem> placeholderProblem(std::string_view original, std::string_view translation) {
     if (!mayHoldPlaceholders(original) && !mayHoldPlaceholders(translation))
         return {};
     const std::vector<Placeholder> expected = placeholdersOf(original);
@@ -177,19 +181,20 @@ std::string placeholderProblem(std::string_view original, std::string_view trans
     if (expectedAll != foundAll) {
         const std::vector<std::string> missing = beyond(expectedAll, foundAll);
         const std::vector<std::string> extra = beyond(foundAll, expectedAll);
-        std::string message;
+        std::optional<Problem> lost;
+        std::optional<Problem> added;
         if (!missing.empty())
-            message = joined(missing) + " missing";
+            lost = Problem(ProblemId::PlaceholdersMissing, {joined(missing)});
         if (!extra.empty())
-            message += (message.empty() ? "" : "; ") + joined(extra) + " not in the original";
-        return message;
+            added = Problem(ProblemId::PlaceholdersExtra, {joined(extra)});
+        if (lost && added)
+            return Problem(ProblemId::BothParts).with(std::move(*lost)).with(std::move(*added));
+        return lost ? lost : added;
     }
     const std::vector<std::string> ordered = texts(expected, false);
-    if (ordered != texts(found, false)) {
-        return joined(ordered) +
-               " in another order; only numbered ones (%1$s, {0}) may change places";
-    }
-    return {};
+    if (ordered != texts(found, false))
+        return Problem(ProblemId::PlaceholdersOrder, {joined(ordered)});
+    return std::nullopt;
 }
 
 bool isBlankAt(std::string_view text, size_t at) {
@@ -220,26 +225,31 @@ size_t trailingBlanks(std::string_view text) {
     return count;
 }
 
-// "no blank", "1 blank", "2 blanks".
-std::string counted(size_t count, const char* thing) {
-    if (count == 0)
-        return std::string("no ") + thing;
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+// "no blank", "1 blank", "2 blanks" (or line breaks).
+Problem counted(size_t count, ProblemId some, ProblemId none) {
+    return count == 0 ? Problem(none) : Problem(some).counting(static_cast<long long>(count));
 }
 
-std::string blankProblem(std::string_view original, std::string_view translation) {
-    std::string message;
-    const auto compare = [&](size_t expected, size_t found, const char* where) {
-        if (expected == found)
-            return;
-        if (!message.empty())
-            message += "; ";
-        message += counted(found, "blank") + " at the " + where + ", the original has " +
-                   (expected == 0 ? "none" : std::to_string(expected));
+// What the original has: "none", or the number.
+Problem originalHas(size_t count) {
+    return count == 0 ? Problem(ProblemId::NoneOfThem) : Problem::plain(std::to_string(count));
+}
+
+std::optional<Problem> blankProblem(std::string_view original, std::string_view translation) {
+    std::vector<Problem> parts;
+    const auto compare = [&](size_t expected, size_t found, ProblemId where) {
+        if (expected != found)
+            parts.push_back(Problem(where)
+                                .with(counted(found, ProblemId::Blanks, ProblemId::NoBlank))
+                                .with(originalHas(expected)));
     };
-    compare(leadingBlanks(original), leadingBlanks(translation), "start");
-    compare(trailingBlanks(original), trailingBlanks(translation), "end");
-    return message;
+    compare(leadingBlanks(original), leadingBlanks(translation), ProblemId::BlanksAtStart);
+    compare(trailingBlanks(original), trailingBlanks(translation), ProblemId::BlanksAtEnd);
+    if (parts.empty())
+        return std::nullopt;
+    if (parts.size() == 1)
+        return parts[0];
+    return Problem(ProblemId::BothParts).with(std::move(parts[0])).with(std::move(parts[1]));
 }
 
 size_t lineBreaks(std::string_view text) {
@@ -253,60 +263,127 @@ size_t lineBreaks(std::string_view text) {
 
 // The punctuation a text ends with, after its blanks and line breaks: "." "!" "?" ":" or "…"
 // (three full stops count as one "…"); empty when it ends otherwise.
-std::string_view endingPunctuation(std::string_view text) {
-    while (!text.empty()) {
-        const char last = text.back();
-        if (last == ' ' || last == '\t' || last == '\r' || last == '\n') {
-            text.remove_suffix(1);
-        } else if (text.ends_with("\xC2\xA0")) {
-            text.remove_suffix(2);
-        } else {
-            break;
-        }
+// Whether a character after the last punctuation is passed over: blanks and line breaks, and
+// what follows a sentence without ending it (an emoji, a symbol, its variation selector, joiner
+// and skin tone).
+bool passedAfterPunctuation(UChar32 c) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x202F)
+        return true;
+    if (c == 0xFE0F || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF))
+        return true;
+    const int8_t type = u_charType(c);
+    return type == U_OTHER_SYMBOL || type == U_MODIFIER_SYMBOL || type == U_MATH_SYMBOL;
+}
+
+// Short words ending in a full stop that end a translation as words, not as a sentence; a
+// translation may end with one where its original ends with no full stop.
+constexpr std::u16string_view kAbbreviations[] = {
+    // Russian
+    u"вкл.",
+    u"выкл.",
+    u"мин.",
+    u"макс.",
+    u"сек.",
+    u"ур.",
+    u"оч.",
+    u"ед.",
+    u"шт.",
+    u"др.",
+    u"т.д.",
+    u"т.п.",
+    u"руб.",
+    u"коп.",
+    u"стр.",
+    u"гл.",
+    u"им.",
+    u"г.",
+    // German
+    u"z.B.",
+    u"bzw.",
+    u"usw.",
+    u"ca.",
+    u"Nr.",
+    u"inkl.",
+    u"max.",
+    u"min.",
+    u"Std.",
+    u"Min.",
+    u"Sek.",
+    // French
+    u"etc.",
+    u"env.",
+    u"p.ex.",
+    u"max.",
+    u"min.",
+    u"sec.",
+    u"niv.",
+    u"pts.",
+};
+
+// Whether `units` ends with an abbreviation of the list as a whole word.
+bool endsWithAbbreviation(std::u16string_view units) {
+    for (std::u16string_view abbreviation : kAbbreviations) {
+        if (!units.ends_with(abbreviation))
+            continue;
+        const size_t start = units.size() - abbreviation.size();
+        if (start == 0)
+            return true;
+        UChar32 before = 0;
+        size_t at = start;
+        U16_PREV(units.data(), 0, at, before);
+        if (!u_isalnum(before))
+            return true;
     }
-    if (text.ends_with("...") || text.ends_with("\xE2\x80\xA6"))
+    return false;
+}
+
+// The punctuation a text ends with, after what follows it without ending it: "." "!" "?" ":" or
+// "…" ("..." counts as one); empty for none. `abbreviations` passes a full stop that ends one.
+std::string_view endingPunctuation(std::string_view text, bool abbreviations = false) {
+    const std::u16string whole = utf16FromLineText(text);
+    std::u16string_view units = whole;
+    while (!units.empty()) {
+        size_t at = units.size();
+        UChar32 c = 0;
+        U16_PREV(units.data(), 0, at, c);
+        if (!passedAfterPunctuation(c))
+            break;
+        units = units.substr(0, at);
+    }
+    if (units.ends_with(u"...") || units.ends_with(u"\u2026"))
         return "\xE2\x80\xA6";
-    if (text.empty())
+    if (units.empty())
         return {};
-    switch (text.back()) {
-        case '.':
-            return ".";
-        case '!':
+    switch (units.back()) {
+        case u'.':
+            return abbreviations && endsWithAbbreviation(units) ? std::string_view() : ".";
+        case u'!':
             return "!";
-        case '?':
+        case u'?':
             return "?";
-        case ':':
+        case u':':
             return ":";
         default:
             return {};
     }
 }
 
-std::string punctuationProblem(std::string_view original, std::string_view translation) {
+std::optional<Problem> punctuationProblem(std::string_view original, std::string_view translation) {
     const std::string_view expected = endingPunctuation(original);
-    const std::string_view found = endingPunctuation(translation);
+    std::string_view found = endingPunctuation(translation);
+    // "вкл." ends a word where the original ends with none.
+    if (found == "." && expected.empty())
+        found = endingPunctuation(translation, true);
     if (expected == found)
-        return {};
+        return std::nullopt;
     if (found.empty())
-        return "does not end with \"" + std::string(expected) + "\" as the original does";
+        return Problem(ProblemId::PunctuationMissing, {std::string(expected)});
     if (expected.empty())
-        return "ends with \"" + std::string(found) + "\", the original does not";
-    return "ends with \"" + std::string(found) + "\", the original with \"" +
-           std::string(expected) + "\"";
+        return Problem(ProblemId::PunctuationAdded, {std::string(found)});
+    return Problem(ProblemId::PunctuationOther, {std::string(found), std::string(expected)});
 }
 
-std::string lengthProblem(std::string_view original, std::string_view translation) {
-    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
-    size_t bytes = translation.size();
-    if (original.find("\r\n") == std::string_view::npos) {
-        for (size_t at = translation.find("\r\n"); at != std::string_view::npos;
-             at = translation.find("\r\n", at + 2))
-            --bytes;
-    }
-    if (bytes > kMaxUtf8Bytes) {
-        return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
-               std::to_string(kMaxUtf8Bytes) + " fit";
-    }
+std::optional<Problem> lengthProblem(std::string_view original, std::string_view translation) {
     TranslationLength length;
     length.originalChars = graphemeCount(original);
     // Characters are never more than the bytes that begin one: most translations are told
@@ -314,15 +391,15 @@ std::string lengthProblem(std::string_view original, std::string_view translatio
     length.translationChars = static_cast<size_t>(std::ranges::count_if(
         translation, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     if (!length.muchLonger())
-        return {};
+        return std::nullopt;
     length.translationChars = graphemeCount(translation);
     if (!length.muchLonger())
-        return {};
+        return std::nullopt;
     char times[32];
     std::snprintf(times, sizeof times, "%.1f",
                   static_cast<double>(length.translationChars) /
                       static_cast<double>(std::max<size_t>(length.originalChars, 1)));
-    return std::string(times) + " times as long as the original";
+    return Problem(ProblemId::TimesAsLong, {times});
 }
 
 // Something a player reads: a letter of any alphabet (every byte from 0x80 starts or continues
@@ -346,6 +423,8 @@ std::string_view checkName(TranslationCheck check) {
             return "punctuation";
         case TranslationCheck::Length:
             return "length";
+        case TranslationCheck::Unwritable:
+            return "unwritable";
         case TranslationCheck::Unchanged:
             return "unchanged";
     }
@@ -365,21 +444,23 @@ std::vector<CheckFinding> checkTranslation(std::string_view original, std::strin
     std::vector<CheckFinding> findings;
     if (translation.empty())
         return findings;
-    const auto add = [&](TranslationCheck check, std::string message) {
-        if (!message.empty())
-            findings.push_back({check, std::move(message)});
+    const auto add = [&](TranslationCheck check, std::optional<Problem> problem) {
+        if (problem)
+            findings.push_back(CheckFinding(check, std::move(*problem)));
     };
     add(TranslationCheck::Placeholders, placeholderProblem(original, translation));
     add(TranslationCheck::Blanks, blankProblem(original, translation));
     if (const size_t expected = lineBreaks(original), found = lineBreaks(translation);
         expected != found) {
-        add(TranslationCheck::LineBreaks, counted(found, "line break") + ", the original has " +
-                                              (expected == 0 ? "none" : std::to_string(expected)));
+        add(TranslationCheck::LineBreaks,
+            Problem(ProblemId::LineBreaksDiffer)
+                .with(counted(found, ProblemId::LineBreaks, ProblemId::NoLineBreak))
+                .with(originalHas(expected)));
     }
     add(TranslationCheck::Punctuation, punctuationProblem(original, translation));
     add(TranslationCheck::Length, lengthProblem(original, translation));
     if (kind == TextKind::Ordinary && hasLetter(original) && sameAsOriginal(original, translation))
-        add(TranslationCheck::Unchanged, "the translation is the original itself");
+        add(TranslationCheck::Unchanged, Problem(ProblemId::OriginalItself));
     return findings;
 }
 

@@ -8,22 +8,38 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
 #include "text/text_kind.h"
 
 namespace lexorin {
 
-enum class TranslationCheck { Placeholders, Blanks, LineBreaks, Punctuation, Length, Unchanged };
+enum class TranslationCheck {
+    Placeholders,
+    Blanks,
+    LineBreaks,
+    Punctuation,
+    Length,
+    /// What a save would refuse: too long for its entry, a character its file cannot carry.
+    /// Told by the line's unit (translation/file_checks.h), not by the texts alone.
+    Unwritable,
+    Unchanged,
+};
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unchanged".
+/// "length", "unwritable", "unchanged".
 std::string_view checkName(TranslationCheck check);
 
-/// One failed check of a line, with a short message in UTF-8 ("%d missing").
+/// One failed check of a line: the problem, and its short English message ("%d missing").
 struct CheckFinding {
+    CheckFinding(TranslationCheck failed, Problem why)
+        : check(failed), message(englishText(why)), problem(std::move(why)) {}
     TranslationCheck check;
     std::string message;
+    Problem problem;
 
-    friend bool operator==(const CheckFinding&, const CheckFinding&) = default;
+    friend bool operator==(const CheckFinding& a, const CheckFinding& b) {
+        return a.check == b.check && a.message == b.message;
+    }
 };
 
 /// Whether `translation` is the original itself, line breaks as the class would store them.

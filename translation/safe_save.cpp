@@ -15,7 +15,7 @@ SafeSave saveSafely(TranslationFile& file, const std::string& target, SignatureH
             file.writeSideFile(sidePath, true);
         } catch (const Error& error) {
             saved.stopped = SafeSave::Step::SideFileBefore;
-            saved.sideFileError = error.what();
+            saved.sideFileError = error.problem();
             return saved;
         }
     }
@@ -30,7 +30,7 @@ SafeSave saveSafely(TranslationFile& file, const std::string& target, SignatureH
             file.writeSideFile(sidePath);
         } catch (const Error& error) {
             saved.stopped = SafeSave::Step::SideFileAfter;
-            saved.sideFileError = error.what();
+            saved.sideFileError = error.problem();
         }
     }
     return saved;

@@ -3,6 +3,7 @@
 // translation stays in the side file and the English shows again on reopening.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "translation/translation_file.h"
@@ -29,9 +30,9 @@ struct SafeSave {
     Step stopped = Step::Done;
     /// The write of the class or archive, and of its .jad.
     FileWrite write;
-    /// The side file's message, when step 1 or step 4 failed ("Unable to write to <path>:
-    /// <reason>"); else empty.
-    std::string sideFileError;
+    /// The side file's problem, when step 1 or step 4 failed ("Unable to write to <path>:
+    /// <reason>"); else none.
+    std::optional<Problem> sideFileError;
     /// Whether the side file was written at all (SideFileNeed).
     bool sideFileWritten = false;
 };

@@ -41,16 +41,11 @@ bool TranslationSession::checkDisk(bool saving) {
     if (changedOnDisk(fileStamp_, fileName_) && (saving || !fileChangeDeferred_)) {
         if (!std::filesystem::exists(fileName_)) {
             if (saving)
-                window_.showMessageBox(
-                    name + " was deleted by another program; Save writes it anew.", "Attention",
-                    MessageIcon::Information);
+                window_.showMessageBox(Problem(ProblemId::FileDeletedOnDisk, {name}),
+                                       Problem(ProblemId::Attention), MessageIcon::Information);
         } else {
-            switch (window_.askYesNoCancel(
-                name + " was changed on disk by another program since it was opened. Reload it? "
-                       "Yes reloads it and keeps your translations of the lines whose originals "
-                       "are still there; No overwrites it with the file as this window has it; "
-                       "Cancel does neither.",
-                "Changed on Disk")) {
+            switch (window_.askYesNoCancel(Problem(ProblemId::FileChangedOnDisk, {name}),
+                                           Problem(ProblemId::ChangedOnDisk))) {
                 case Answer::Yes:
                     reloadFromDisk();
                     return false;  // the translator sees the game as it is now before saving
@@ -69,7 +64,7 @@ bool TranslationSession::checkDisk(bool saving) {
 }
 
 void TranslationSession::reloadFromDisk() {
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> fresh;
     try {
         fresh = TranslationFile::open(fileName_, error);
@@ -77,7 +72,8 @@ void TranslationSession::reloadFromDisk() {
         fresh.reset();
     }
     if (!fresh || fresh->lines().empty()) {
-        window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+        window_.showMessageBox(Problem(ProblemId::ErrorWhileOpen), Problem(ProblemId::Error),
+                               MessageIcon::Error);
         return;
     }
     const SideFileRead read = fresh->readSideFile(sideFilePath(fileName_));
@@ -88,8 +84,7 @@ void TranslationSession::reloadFromDisk() {
         fromSideFile[position] = fresh->lines().record(position).translation;
     for (const TranslationUnit& unit : fresh->units()) {
         for (const TranslationUnit& old : file_->units()) {
-            if (old.entryName != unit.entryName ||
-                (old.resource == nullptr) != (unit.resource == nullptr))
+            if (old.entryName != unit.entryName || old.kind() != unit.kind())
                 continue;
             for (size_t line = 0; line < unit.count && line < old.count; ++line) {
                 if (old.lines->text(line) == unit.lines->text(line))
@@ -106,13 +101,13 @@ void TranslationSession::reloadFromDisk() {
     sideStamp_ = diskStampOf(sideFilePath(fileName_));
     sideTranslations_ = std::move(fromSideFile);
     window_.repaintList();
-    window_.showStatus("Reloaded " + fileNameOf(fileName_) + ": " +
-                       std::to_string(translatedCount_) + " translated");
+    window_.showStatus(Problem(ProblemId::Reloaded, {fileNameOf(fileName_)})
+                           .counting(static_cast<long long>(translatedCount_)));
 }
 
 bool TranslationSession::mergeSideFile(bool saving) {
     const std::string sidePath = sideFilePath(fileName_);
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> theirs;
     try {
         theirs = TranslationFile::open(fileName_, error);
@@ -144,11 +139,8 @@ bool TranslationSession::mergeSideFile(bool saving) {
         if (conflicts.size() > kMaxListedLines)
             lines += " and " + std::to_string(conflicts.size() - kMaxListedLines) + " more";
         switch (window_.askYesNoCancel(
-            fileNameOf(sidePath) +
-                " was changed by another program, and these lines were "
-                "changed both there and here: " +
-                lines + ". Keep your translations? Yes keeps yours, No takes theirs.",
-            "Changed on Disk")) {
+            Problem(ProblemId::SideFileConflict, {fileNameOf(sidePath), lines}),
+            Problem(ProblemId::ChangedOnDisk))) {
             case Answer::Yes:
                 break;
             case Answer::No:
@@ -172,8 +164,8 @@ bool TranslationSession::mergeSideFile(bool saving) {
         sideTranslations_[position] = theirs->lines().record(position).translation;
     if (taken > 0) {
         window_.repaintList();
-        window_.showStatus("Took " + std::to_string(taken) + " translations from " +
-                           fileNameOf(sidePath) + ", changed by another program");
+        window_.showStatus(Problem(ProblemId::TookTranslations, {fileNameOf(sidePath)})
+                               .counting(static_cast<long long>(taken)));
     }
     (void)saving;
     return true;

@@ -25,39 +25,33 @@ constexpr const char* kProgramTitle = "Lexorin";
 // More line numbers than this make a message box taller than the screen.
 constexpr size_t kMaxListedLines = 20;
 
-constexpr const char* kSignatureQuestion =
-    "This archive is signed. Translated classes break its signature, and phones refuse a game "
-    "whose signature fails. Remove the signature?";
+// "Saved game.jar: 42 translations".
+Problem savedText(const std::string& path, size_t count) {
+    return Problem(ProblemId::Saved, {std::filesystem::path(path).filename().string()})
+        .counting(static_cast<long long>(count));
+}
 
-// "1 translation", "2 translations".
-std::string translationsText(size_t count) {
-    return std::to_string(count) + (count == 1 ? " translation" : " translations");
+Problem andMore(size_t count) {
+    return Problem(ProblemId::AndMore).counting(static_cast<long long>(count));
 }
 
 // One message for the class entries that did not load, with the model's reason for each.
 // None when every class loaded.
-std::string notLoadedText(const TranslationFile& file) {
+std::optional<Problem> notLoadedText(const TranslationFile& file) {
     const std::vector<TranslationFile::NotLoaded> entries = file.notLoaded();
     if (entries.empty())
-        return {};
-    std::string text = std::to_string(entries.size()) + " of " + std::to_string(file.classCount()) +
-                       " classes did not load; they are not in the list and are saved unchanged:";
+        return std::nullopt;
+    Problem text(ProblemId::ClassesNotLoaded,
+                 {std::to_string(entries.size()), std::to_string(file.classCount())});
     for (size_t listed = 0; listed < entries.size(); ++listed) {
         if (listed == kMaxListedLines) {
-            text += "\nand " + std::to_string(entries.size() - listed) + " more";
+            text.detail(andMore(entries.size() - listed));
             break;
         }
-        text += "\n" + entries[listed].entryName + " (" + entries[listed].problem + ")";
+        text.detail(Problem(ProblemId::EntryWithReason, {entries[listed].entryName})
+                        .with(entries[listed].problem));
     }
     return text;
-}
-
-// Whether `path` names a .jad, by its extension in any case.
-bool isJadPath(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-    return extension == ".jad";
 }
 
 }  // namespace
@@ -75,13 +69,13 @@ void TranslationSession::open() {
         return;
     if (isJadPath(*path)) {
         // A game is opened by its .jad as by the archive the .jad describes, found beside it.
-        std::string looked;
+        Problem looked;
         const std::filesystem::path archive = findJadArchive(*path, looked);
         if (archive.empty()) {
-            window_.showMessageBox("No archive found for " +
-                                       std::filesystem::path(*path).filename().string() + ": " +
-                                       looked + ".",
-                                   "Error", MessageIcon::Error);
+            window_.showMessageBox(Problem(ProblemId::NoArchiveForJad,
+                                           {std::filesystem::path(*path).filename().string()})
+                                       .with(std::move(looked)),
+                                   Problem(ProblemId::Error), MessageIcon::Error);
             return;
         }
         path = archive.string();
@@ -89,7 +83,7 @@ void TranslationSession::open() {
     if (opened_)
         releaseClass();
     fileName_ = std::move(*path);
-    std::string error;
+    std::optional<Problem> error;
     bool noTexts = false;
     try {
         file_ = TranslationFile::open(fileName_, error);
@@ -103,14 +97,15 @@ void TranslationSession::open() {
     if (!file_ || noTexts) {
         if (!file_) {
             // As the class model reports a class it cannot read; the open's own message follows.
-            if (!error.empty())
-                showModelMessage(fileName_ + ": " + error);
-            window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+            if (error)
+                showModelMessage(Problem(ProblemId::InFile, {fileName_}).with(std::move(*error)));
+            window_.showMessageBox(Problem(ProblemId::ErrorWhileOpen), Problem(ProblemId::Error),
+                                   MessageIcon::Error);
         } else {
-            const std::string notLoaded = notLoadedText(*file_);
-            if (!notLoaded.empty())
-                window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
-            window_.showMessageBox("Where is no strings in file", "Attention",
+            if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
+                window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention),
+                                       MessageIcon::Warning);
+            window_.showMessageBox(Problem(ProblemId::NoStrings), Problem(ProblemId::Attention),
                                    MessageIcon::Information);
         }
         file_.reset();
@@ -127,15 +122,15 @@ void TranslationSession::open() {
     closedModified_ = false;
     window_.repaintList();
     if (sideFileEncoding_ == SideFileEncoding::Utf8)
-        window_.showStatus(std::filesystem::path(sideFilePath(fileName_)).filename().string() +
-                           " was read as UTF-8; saving it writes Windows-1251");
-    const std::string notLoaded = notLoadedText(*file_);
-    if (!notLoaded.empty())
-        window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
+        window_.showStatus(
+            Problem(ProblemId::ReadAsUtf8,
+                    {std::filesystem::path(sideFilePath(fileName_)).filename().string()}));
+    if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
+        window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention), MessageIcon::Warning);
     // Nothing is saved over a side file that is not one; the translator moves it aside.
     if (sideFileProblem_ != 0)
         window_.showMessageBox(unusableSideFileMessage(sideFilePath(fileName_), sideFileProblem_),
-                               "Attention", MessageIcon::Warning);
+                               Problem(ProblemId::Attention), MessageIcon::Warning);
 }
 
 void TranslationSession::save() {
@@ -152,6 +147,27 @@ void TranslationSession::saveAs() {
 }
 
 void TranslationSession::saveTo(const std::string& path) {
+    if (refusesBrokenSaves_) {
+        if (const std::optional<size_t> broken = firstLineBreakingTheGame()) {
+            const TranslationUnit& unit = unitAt(*broken);
+            const CheckFinding& finding =
+                *std::ranges::find_if(findings(*broken), [](const CheckFinding& candidate) {
+                    return candidate.check == TranslationCheck::Placeholders ||
+                           candidate.check == TranslationCheck::Unwritable;
+                });
+            window_.selectLine(*broken);
+            window_.showMessageBox(
+                Problem(
+                    ProblemId::NotSavedBreaksGame,
+                    {std::to_string(*broken + 1),
+                     unit.entryName.empty() ? std::filesystem::path(fileName_).filename().string()
+                                            : unit.entryName,
+                     std::string(checkName(finding.check))})
+                    .with(finding.problem),
+                Problem(ProblemId::Error), MessageIcon::Error);
+            return;
+        }
+    }
     std::optional<FileWrite> written = writeFile(path);
     if (!written)
         return;
@@ -163,17 +179,19 @@ void TranslationSession::saveTo(const std::string& path) {
     window_.repaintList();
     // The side file's last step failed: the file is saved, the translations still count as
     // unsaved, and the window shows why.
-    if (!sideFileError_.empty())
-        throw Error(std::exchange(sideFileError_, {}));
+    if (sideFileError_)
+        throw Error(*std::exchange(sideFileError_, std::nullopt));
     history_.markSaved();
     encodingChanged_ = false;
     rememberDisk();
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
-    std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
-                         translationsText(translatedCount_ - refusedTranslations);
+    Problem status = savedText(fileName_, translatedCount_ - refusedTranslations);
     if (!refused.empty())
-        status += ", " + std::to_string(refused.size()) + " refused";
+        status.then(Problem(ProblemId::Refused).counting(static_cast<long long>(refused.size())));
+    // Saved all the same: a check is a hint, and F8 goes to each.
+    if (const size_t failing = linesFailingChecks(); failing > 0)
+        status.then(Problem(ProblemId::FailChecks).counting(static_cast<long long>(failing)));
     window_.showStatus(status);
     reportRefused(refused, written->resourceRefusals);
 }
@@ -186,9 +204,7 @@ void TranslationSession::saveRussianText() {
     history_.markSaved();
     encodingChanged_ = false;
     rememberSideFile();
-    window_.showStatus("Saved " +
-                       std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
-                       translationsText(translatedCount_));
+    window_.showStatus(savedText(sideFilePath(fileName_), translatedCount_));
 }
 
 void TranslationSession::exportPo() {
@@ -204,6 +220,26 @@ void TranslationSession::exportPo() {
     PoCatalog catalog = buildPoCatalog(units, name, summary);
     writePoFile(*path, catalog);
     window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
+}
+
+size_t TranslationSession::linesFailingChecks() const {
+    size_t failing = 0;
+    for (size_t position = 0; position < items().count(); ++position)
+        failing += !items().record(position).translation.empty() && !findings(position).empty();
+    return failing;
+}
+
+std::optional<size_t> TranslationSession::firstLineBreakingTheGame() const {
+    for (size_t position = 0; position < items().count(); ++position) {
+        if (items().record(position).translation.empty())
+            continue;
+        for (const CheckFinding& finding : findings(position)) {
+            if (finding.check == TranslationCheck::Placeholders ||
+                finding.check == TranslationCheck::Unwritable)
+                return position;
+        }
+    }
+    return std::nullopt;
 }
 
 void TranslationSession::importPo() {
@@ -247,7 +283,8 @@ bool TranslationSession::closeClass() {
 bool TranslationSession::keepTranslationsAnswered() {
     if (!modified())
         return true;
-    switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
+    switch (window_.askYesNoCancel(Problem(ProblemId::SaveRussianText),
+                                   Problem(ProblemId::SaveCaption))) {
         case Answer::Cancel:
             return false;
         case Answer::Yes:
@@ -276,9 +313,9 @@ std::vector<SharedLine> TranslationSession::sharedLines() const {
         return {};
     std::vector<SharedLine> lines;
     for (const TranslationUnit& unit : file_->units()) {
-        if (!unit.classFile)
+        if (!unit.classFile())
             continue;  // a resource's texts are nothing else
-        for (SharedLine line : lexorin::sharedLines(*unit.classFile, *unit.lines)) {
+        for (SharedLine line : lexorin::sharedLines(*unit.classFile(), *unit.lines)) {
             line.position += unit.first;
             lines.push_back(std::move(line));
         }
@@ -301,8 +338,8 @@ void TranslationSession::loadTranslations() {
 
 const ClassFile* TranslationSession::classFile() const {
     for (const TranslationUnit& unit : units()) {
-        if (unit.classFile)
-            return unit.classFile;
+        if (unit.classFile())
+            return unit.classFile();
     }
     return nullptr;
 }
@@ -394,7 +431,7 @@ std::vector<size_t> TranslationSession::applyStep(const TranslationStep& step, b
 const Utf8CpInfo* TranslationSession::originalEntry(size_t position) const {
     if (!opened_ || position >= items().count())
         return nullptr;
-    const ClassFile* classFile = unitAt(position).classFile;
+    const ClassFile* classFile = unitAt(position).classFile();
     return classFile ? classFile->pool().utf8At(items().record(position).cpIndex) : nullptr;
 }
 
@@ -453,16 +490,15 @@ size_t TranslationSession::checkTranslations() {
             first = position;
     }
     if (!first) {
-        window_.showStatus("Check Translations: no findings in " +
-                           std::to_string(translatedCount_) + " translated lines");
+        window_.showStatus(
+            Problem(ProblemId::CheckNoFindings).counting(static_cast<long long>(translatedCount_)));
         return 0;
     }
     // Selecting a line clears what the status bar says, so the count comes after.
     window_.selectLine(*first);
-    window_.showStatus("Check Translations: " + std::to_string(findingCount) +
-                       (findingCount == 1 ? " finding in " : " findings in ") +
-                       std::to_string(failedLines) + " of " + std::to_string(translatedCount_) +
-                       " translated lines");
+    window_.showStatus(Problem(ProblemId::CheckFindings,
+                               {std::to_string(failedLines), std::to_string(translatedCount_)})
+                           .counting(static_cast<long long>(findingCount)));
     return findingCount;
 }
 
@@ -480,14 +516,15 @@ TranslationLength TranslationSession::measureTranslation(size_t position,
 }
 
 bool TranslationSession::holdsOriginalText(size_t position) const {
-    return unitAt(position).resource || originalEntry(position);
+    return unitAt(position).holdsOriginalText(position - unitAt(position).first);
 }
 
 std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) {
     SignatureHandling signature = signatureChoice_.value_or(SignatureHandling::Keep);
     const bool asked = !signatureChoice_ && file_->signedFor(path);
     if (asked) {
-        switch (window_.askYesNoCancel(kSignatureQuestion, "Save")) {
+        switch (window_.askYesNoCancel(Problem(ProblemId::RemoveSignature),
+                                       Problem(ProblemId::SaveCaption))) {
             case Answer::Cancel:
                 return std::nullopt;
             case Answer::Yes:
@@ -501,7 +538,7 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     SafeSave saved = saveSafely(*file_, path, signature, createOutput_, SideFileNeed::Always);
     if (saved.stopped == SafeSave::Step::SideFileBefore) {
         // Nothing was written: without the side file a save would lose the English.
-        window_.showMessageBox(saved.sideFileError, "Error", MessageIcon::Error);
+        window_.showMessageBox(*saved.sideFileError, Problem(ProblemId::Error), MessageIcon::Error);
         return std::nullopt;
     }
     FileWrite& result = saved.write;
@@ -511,9 +548,8 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
         case FileWrite::Status::Failed:
             // The model may hold some translations already; the lines keep them all, so the
             // next save stores them again.
-            window_.showMessageBox(
-                result.message.empty() ? unableToWrite(path, result.error) : result.message,
-                "Error", MessageIcon::Error);
+            window_.showMessageBox(result.message.value_or(unableToWrite(path, result.error)),
+                                   Problem(ProblemId::Error), MessageIcon::Error);
             return std::nullopt;
         case FileWrite::Status::Written:
             break;
@@ -521,8 +557,8 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     // A signature left out stays out at the next save; one kept is asked about again.
     if (asked && signature == SignatureHandling::Drop)
         signatureChoice_ = signature;
-    if (!result.message.empty())  // the archive is saved, its .jad is not
-        window_.showMessageBox(result.message, "Error", MessageIcon::Error);
+    if (result.message)  // the archive is saved, its .jad is not
+        window_.showMessageBox(*result.message, Problem(ProblemId::Error), MessageIcon::Error);
     sideFileError_ = saved.sideFileError;
     return std::move(result);
 }
@@ -530,51 +566,50 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
 void TranslationSession::reportRefused(std::vector<size_t> refused,
                                        const std::vector<ResourceRefusal>& resourceRefusals) {
     if (!resourceRefusals.empty()) {
-        std::string text = "These translations could not be written into their resources:";
+        Problem text(ProblemId::ResourcesRefused);
         for (size_t i = 0; i < resourceRefusals.size() && i < kMaxListedLines; ++i) {
             const ResourceRefusal& refusal = resourceRefusals[i];
-            text += "\n" + unitAt(refusal.position).entryName + ": " + refusal.reason;
+            text.detail(Problem(ProblemId::EntryReason, {unitAt(refusal.position).entryName})
+                            .with(refusal.reason));
         }
         if (resourceRefusals.size() > kMaxListedLines)
-            text += "\nand " + std::to_string(resourceRefusals.size() - kMaxListedLines) + " more";
-        window_.showMessageBox(text, "Error", MessageIcon::Error);
-        std::erase_if(refused, [&](size_t position) { return unitAt(position).resource; });
+            text.detail(andMore(resourceRefusals.size() - kMaxListedLines));
+        window_.showMessageBox(text, Problem(ProblemId::Error), MessageIcon::Error);
+        std::erase_if(refused, [&](size_t position) {
+            return unitAt(position).kind() == UnitKind::Resource;
+        });
     }
     if (refused.empty())
         return;
-    std::string text =
-        "These translations are too long for a class file and were not saved, lines: ";
+    // Numbers and names only: the words are the problem's.
+    std::string lines;
     for (size_t i = 0; i < refused.size() && i < kMaxListedLines; ++i) {
         if (i > 0)
-            text += ", ";
-        text += std::to_string(refused[i] + 1);
+            lines += ", ";
+        lines += std::to_string(refused[i] + 1);
         const std::string& entryName = unitAt(refused[i]).entryName;
         if (!entryName.empty())
-            text += " (" + entryName + ")";
+            lines += " (" + entryName + ")";
     }
-    if (refused.size() > kMaxListedLines) {
-        text += " and " + std::to_string(refused.size() - kMaxListedLines) + " more";
-    }
-    text += ". Shorten them and save again.";
-    window_.showMessageBox(text, "Error", MessageIcon::Error);
+    Problem text = refused.size() > kMaxListedLines
+                       ? Problem(ProblemId::TooLongForClassMore, {lines})
+                             .counting(static_cast<long long>(refused.size() - kMaxListedLines))
+                       : Problem(ProblemId::TooLongForClass, {lines});
+    window_.showMessageBox(text, Problem(ProblemId::Error), MessageIcon::Error);
 }
 
 bool TranslationSession::canWriteAsUtf8(size_t position) const {
-    if (!opened_ || position >= items().count())
-        return false;
-    const ArchiveResource* entry = unitAt(position).resource;
-    return entry && entry->resource.kind() == ResourceKind::Lines &&
-           entry->resource.encoding() != LinesEncoding::Utf8;
+    return opened_ && position < items().count() && unitAt(position).canWriteAsUtf8();
 }
 
 bool TranslationSession::writesAsUtf8(size_t position) const {
-    return canWriteAsUtf8(position) && unitAt(position).resource->writesAsUtf8();
+    return canWriteAsUtf8(position) && unitAt(position).writesAsUtf8();
 }
 
 void TranslationSession::setWritesAsUtf8(size_t position, bool utf8) {
     if (!canWriteAsUtf8(position) || writesAsUtf8(position) == utf8)
         return;
-    unitAt(position).resource->encoding = utf8 ? "UTF-8" : "";
+    file_->unitAt(position).setWritesAsUtf8(utf8);
     encodingChanged_ = true;
 }
 

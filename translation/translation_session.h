@@ -33,16 +33,16 @@ enum class Answer { Yes, No, Cancel };
 /// Which way translations go through a PO file.
 enum class PoDirection { Export, Import };
 
-/// The modal interactions the session needs of its window. Messages are in UTF-8, line texts in
-/// the class's own form (text/line_text.h); paths are the file system's own bytes.
+/// The modal interactions the session needs of its window. Messages are problems (the window
+/// shows them in its language), line texts in the class's own form (text/line_text.h); paths are
+/// the file system's own bytes.
 class WindowOperations {
   public:
     virtual ~WindowOperations() = default;
     /// Question icon, buttons Yes, No and Cancel; closing the box counts as Cancel.
-    virtual Answer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
+    virtual Answer askYesNoCancel(const Problem& text, const Problem& caption) = 0;
     /// One OK button with the given icon (information or error).
-    virtual void showMessageBox(const std::string& text, const std::string& caption,
-                                MessageIcon icon) = 0;
+    virtual void showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) = 0;
     /// The open dialog, for classes and archives: a full path, or none when cancelled.
     virtual std::optional<std::string> chooseOpenFile() = 0;
     /// The save dialog for a file of `kind` (its filter first, default extension "class" or
@@ -54,14 +54,14 @@ class WindowOperations {
                                                     const std::string& suggested) = 0;
     /// What an export or import did: one summary line and, when lines need the user's
     /// attention, details naming them (empty otherwise).
-    virtual void showPoSummary(const std::string& summary, const std::string& details) = 0;
+    virtual void showPoSummary(const Problem& summary, const std::vector<Problem>& details) = 0;
     virtual void setWindowTitle(const std::string& title) = 0;
     /// Enables or disables the list and the translation box together.
     virtual void setEditingEnabled(bool enabled) = 0;
     /// Redraws every line of the list.
     virtual void repaintList() = 0;
     /// Says in the status bar what a command did, such as what a save wrote.
-    virtual void showStatus(const std::string& text) = 0;
+    virtual void showStatus(const Problem& text) = 0;
     /// Selects line `position` of the list and brings it into view, showing it first when a
     /// filter hides it.
     virtual void selectLine(size_t position) = 0;
@@ -163,7 +163,7 @@ class TranslationSession {
     FileKind fileKind() const { return file_ ? file_->kind() : FileKind::Class; }
     /// The open archive; none for a lone class or while nothing is open.
     const GameArchive* archive() const { return file_ ? file_->archive() : nullptr; }
-    const std::vector<TranslationUnit>& units() const { return file_ ? file_->units() : noUnits_; }
+    UnitView units() const { return file_ ? file_->units() : viewOf(noUnits_); }
     /// The unit that holds line `position`, which must be inside the list.
     const TranslationUnit& unitAt(size_t position) const { return file_->unitAt(position); }
     /// Whether the lines' units are named entries of an archive, each line's entry worth showing.
@@ -206,6 +206,11 @@ class TranslationSession {
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
+    /// Whether Save refuses to write while a translation fails placeholders or unwritable (a
+    /// setting of the window); it then names the first such line and selects it.
+    void setRefusesBrokenSaves(bool refuses) { refusesBrokenSaves_ = refuses; }
+    bool refusesBrokenSaves() const { return refusesBrokenSaves_; }
+
   private:
     // Changes on disk by other programs (translation/session_disk_changes.cpp).
     /// The file changed since it was read asks: reload it (keeping the translations of lines
@@ -227,8 +232,14 @@ class TranslationSession {
     /// Save and Save As: writes the file to `path`, then its side file; `path` becomes the
     /// file's name once written.
     void saveTo(const std::string& path);
+    bool refusesBrokenSaves_ = false;
     /// Names the refused lines: those of classes as too long, those of resources with their
     /// reasons.
+    /// How many translated lines fail a check.
+    size_t linesFailingChecks() const;
+    /// The first translated line whose translation would break the game (placeholders,
+    /// unwritable); none when there is none.
+    std::optional<size_t> firstLineBreakingTheGame() const;
     void reportRefused(std::vector<size_t> refused,
                        const std::vector<ResourceRefusal>& resourceRefusals);
     /// Whether the line's original is known as its file holds it: a class entry's, or a
@@ -272,10 +283,10 @@ class TranslationSession {
     bool fileChangeDeferred_ = false;
     /// Why the side file read at the open cannot be used (SideFileRead::problem); 0 when it can.
     int sideFileProblem_ = 0;
-    /// Why the last step of the save under way could not write the side file; empty otherwise.
-    std::string sideFileError_;
+    /// Why the last step of the save under way could not write the side file; none otherwise.
+    std::optional<Problem> sideFileError_;
     /// What items() and units() give while no file is open.
-    const std::vector<TranslationUnit> noUnits_;
+    const UnitList noUnits_;
     const FileLines noLines_{noUnits_};
     const std::vector<CheckFinding> noFindings_;
 };

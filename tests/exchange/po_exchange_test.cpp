@@ -150,7 +150,7 @@ TEST(PoExport, OriginalsAPoFileCannotHoldAreLeftOutAndCounted) {
     EXPECT_EQ(catalog.messages[0].context, "0");
     EXPECT_EQ(catalog.messages[1].context, "3");
     EXPECT_EQ(summaryLine(summary), "2 messages exported, 2 left out, 0 marked fuzzy");
-    EXPECT_NE(summaryDetails(summary).find(": 1, 2\n"), std::string::npos);
+    EXPECT_NE(detailLines(summaryDetails(summary)).find(": 1, 2\n"), std::string::npos);
 }
 
 TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
@@ -329,7 +329,7 @@ TEST(PoImport, SupplementaryCharactersComeInAsTheClassHoldsThem) {
     EXPECT_TRUE(summary.refused.empty());
     EXPECT_EQ(loaded.translations(),
               (std::vector<std::string>{"★", "\xED\xA0\xBD\xED\xB8\x80", "★"}));
-    EXPECT_EQ(summaryDetails(summary), "");
+    EXPECT_TRUE(summaryDetails(summary).empty());
 }
 
 TEST(PoImport, KeysWithAPrefixNameTheLinesOfTheirUnit) {

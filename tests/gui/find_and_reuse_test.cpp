@@ -65,11 +65,11 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
     }
     EXPECT_EQ(items, (QStringList{
                          "&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-", "&Find Ctrl+F", "Find &Next F3",
-                         "Find &Previous Shift+F3", "&Untranslated Only ", "R&eplace... Ctrl+H",
+                         "Find &Previous Shift+F3", "Untranslated &Only ", "R&eplace... Ctrl+H",
                          "-", "Store and &Go to Next Untranslated Ctrl+Return",
                          "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I", "-",
-                         "Check &Translations ", "Next &Finding F8", "Previous Fin&ding Shift+F8",
-                         "Write Entry as &UTF-8 ", "Spelling &Language "}));
+                         "Check &Translations ", "Ne&xt Finding F8", "Previous Fin&ding Shift+F8",
+                         "&Write Entry as UTF-8 ", "Spelling &Language "}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {

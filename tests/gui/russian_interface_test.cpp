@@ -5,10 +5,13 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QtTest/QTest>
+#include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #include "gui/interface_language.h"
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
+#include "platform/error.h"
 #include "tests/gui/window_fixture.h"
 
 namespace lexorin::test {
@@ -31,48 +34,86 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
 
     // The session's messages, whole and with their names and numbers.
     struct Case {
-        const char* english;
+        Problem problem;
         const char16_t* russian;
-    } cases[] = {
-        {"Error while open file", u"Ошибка при открытии файла"},
-        {"Saved game.jar: 42 translations, 1 refused",
+    };
+    const Case cases[] = {
+        {Problem(ProblemId::ErrorWhileOpen), u"Ошибка при открытии файла"},
+        {Problem(ProblemId::Saved, {"game.jar"})
+             .counting(42)
+             .then(Problem(ProblemId::Refused).counting(1)),
          u"Сохранено game.jar: переводов: 42, отклонено: 1"},
-        {"Saved Menu.rus: 1 translation", u"Сохранено Menu.rus: переводов: 1"},
-        {"These translations are too long for a class file and were not saved, lines: 1, 2 and "
-         "3 more. Shorten them and save again.",
+        {Problem(ProblemId::Saved, {"Menu.rus"}).counting(1), u"Сохранено Menu.rus: переводов: 1"},
+        {Problem(ProblemId::TooLongForClassMore, {"1, 2"}).counting(3),
          u"Эти переводы слишком длинны для файла класса и не сохранены, строки: 1, 2 и ещё 3. "
          u"Сократите их и сохраните снова."},
-        {"2 of 5 classes did not load; they are not in the list and are saved unchanged:\n"
-         "a.class (it is no class file the model reads)",
+        {Problem(ProblemId::ClassesNotLoaded, {"2", "5"})
+             .detail(Problem(ProblemId::EntryWithReason, {"a.class"})
+                         .with(Problem(ProblemId::NoClassTheModelReads))),
          u"Не загрузилось классов: 2 из 5; их нет в списке, и они сохраняются без изменений:\n"
-         u"a.class (it is no class file the model reads)"},
-        {"Unable to write to /tmp/%2.rus", u"Не удалось записать /tmp/%2.rus"},
-        // The system's reasons follow the message, each in Russian; a path holding ": " stays.
-        {"Unable to write to /tmp/game.jar: No space left on device",
+         u"a.class (это не файл класса, который можно прочитать)"},
+        // A name holding "%2" stays as it is.
+        {Problem(ProblemId::UnableToWrite, {"/tmp/%2.rus"}), u"Не удалось записать /tmp/%2.rus"},
+        {Problem::plain("a library's own words"), u"a library's own words"},
+        // The system's reasons after the message, each in Russian; an unknown one stays.
+        {unableToWrite("/tmp/game.jar", ENOSPC),
          u"Не удалось записать /tmp/game.jar: На устройстве не осталось свободного места"},
-        {"Unable to write to /media/a: b/game.rus: Read-only file system",
+        {unableToWrite("/media/a: b/game.rus", EROFS),
          u"Не удалось записать /media/a: b/game.rus: Файловая система доступна только для чтения"},
-        {"Unable to write to /tmp/Menu.class: Permission denied",
+        {unableToWrite("/tmp/Menu.class", EACCES),
          u"Не удалось записать /tmp/Menu.class: Отказано в доступе"},
-        {"Unable to read /tmp/a.po: No such file or directory",
+        {Problem(ProblemId::UnableToReadBecause).with("/tmp/a.po").with(reasonProblem(ENOENT)),
          u"Не удалось прочитать /tmp/a.po: Нет такого файла или каталога"},
-        {"Unable to write to /tmp/a.rus: An error no table knows",
+        {Problem(ProblemId::UnableToWriteBecause)
+             .with("/tmp/a.rus")
+             .with(Problem(ProblemId::SystemReason, {"An error no table knows"})),
          u"Не удалось записать /tmp/a.rus: An error no table knows"},
-        {"/g/game.rus cannot be used as a side file (Not a text file): it is not overwritten; "
-         "move it aside",
+        {Problem(ProblemId::UnusableSideFile).with("/g/game.rus").with(reasonProblem(kNotText)),
          u"/g/game.rus нельзя использовать как файл перевода (Это не текстовый файл): Lexorin его "
          u"не перезаписывает; переместите его в другое место"},
-        {"Unable to write to /g/game.rus: it is a link to /etc/passwd, which is not a side file",
+        {Problem(ProblemId::LinkNotSideFile, {"/g/game.rus", "/etc/passwd"}),
          u"Не удалось записать /g/game.rus: это ссылка на /etc/passwd, а это не файл перевода"},
-        {"The archive is saved, but /g/game.jad could not be written (it is larger than 4 MiB, "
-         "the most Lexorin reads of a .jad); its MIDlet-Jar-Size should be 1234",
+        {Problem(ProblemId::JadNotWrittenBecause)
+             .with("/g/game.jad")
+             .with(Problem(ProblemId::JadTooLarge))
+             .with("1234"),
          u"Архив сохранён, но не удалось записать /g/game.jad (он больше 4 МиБ, а больше Lexorin "
          u".jad не читает); значение MIDlet-Jar-Size должно быть 1234"},
-        {"a reason only the model knows", u"a reason only the model knows"},
+        {Problem(ProblemId::NoArchiveForJad, {"Game.jad"})
+             .with(Problem(ProblemId::JadLookedForEither, {"/g/a.jar", "/g/b.jar"})),
+         u"Не найден архив для Game.jad: искали /g/a.jar и /g/b.jar."},
+        {Problem(ProblemId::BlanksAtEnd)
+             .with(Problem(ProblemId::NoBlank))
+             .with(Problem::plain("1")),
+         u"в конце нет пробелов, в оригинале 1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(translatedMessage(QString::fromUtf8(c.english)), QString::fromUtf16(c.russian))
-            << c.english;
+        EXPECT_EQ(problemText(c.problem), QString::fromUtf16(c.russian)) << c.problem;
+}
+
+// Every problem the layers below can report has its entry in the window's table, with the same
+// English, and its Russian; only the texts made of names alone read the same in both.
+TEST(RussianInterfaceTest, EveryProblemHasItsRussianText) {
+    EXPECT_TRUE(problemsTheWindowLacks().empty());
+    const InterfaceLanguage language(QLocale(QStringLiteral("ru_RU.UTF-8")));
+    ASSERT_TRUE(language.translated());
+    const std::set<ProblemId> namesAlone = {ProblemId::Plain, ProblemId::InFile,
+                                            ProblemId::EntryWithReason, ProblemId::EntryReason,
+                                            ProblemId::LineInEntry, ProblemId::BothParts,
+                                            // Its words are translated by their own table.
+                                            ProblemId::SystemReason};
+    for (ProblemId id : allProblems()) {
+        if (namesAlone.contains(id))
+            continue;
+        for (long long count : {1LL, 3LL, 5LL}) {
+            const std::optional<long long> n =
+                problemCounts(id) ? std::optional<long long>(count) : std::nullopt;
+            const std::string_view english = englishForm(id, n);
+            EXPECT_NE(translatedForm(id, n),
+                      QString::fromUtf8(english.data(), static_cast<qsizetype>(english.size())))
+                << problemKey(id) << " lacks its Russian";
+        }
+    }
 }
 
 TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
@@ -81,8 +122,11 @@ TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
         EXPECT_FALSE(language.translated()) << name;
         TForm1 window;
         EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Help"})) << name;
-        EXPECT_EQ(translatedMessage(QStringLiteral("Error while open file")),
-                  "Error while open file");
+        EXPECT_EQ(problemText(Problem(ProblemId::ErrorWhileOpen)), "Error while open file");
+        EXPECT_EQ(problemText(Problem(ProblemId::Saved, {"a.jar"}).counting(1)),
+                  "Saved a.jar: 1 translation");
+        EXPECT_EQ(problemText(Problem(ProblemId::Saved, {"a.jar"}).counting(2)),
+                  "Saved a.jar: 2 translations");
     }
 }
 

@@ -61,9 +61,12 @@ int FakeDialogs::run(QDialog& dialog) {
         return QDialog::Rejected;
     }
     seen.text = box->text();
+    seen.detailedText = box->detailedText();
     seen.icon = box->icon();
     seen.buttons = box->standardButtons();
     shown.push_back(seen);
+    if (whenShown)
+        whenShown(seen);
 
     Reply reply = Reply::click(QMessageBox::Ok);
     if (!replies.empty()) {
@@ -87,15 +90,6 @@ int FakeDialogs::run(QDialog& dialog) {
         }
     });
     return box->exec();
-}
-
-std::vector<uint8_t> classWith(const std::vector<std::string>& texts) {
-    ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    builder.addMethod("run", "()V");
-    return builder.build();
 }
 
 std::vector<std::string> classTexts(const std::filesystem::path& path) {

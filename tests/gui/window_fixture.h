@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "tests/support/class_builder.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,6 +35,7 @@ struct ShownDialog {
     // Message boxes.
     QString caption;
     QString text;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     // File dialogs.
@@ -69,6 +72,8 @@ class FakeDialogs {
 
     std::deque<Reply> replies;
     std::vector<ShownDialog> shown;
+    /// Runs as each dialog shows, to look at the window behind it.
+    std::function<void(const ShownDialog&)> whenShown;
 
   private:
     int run(QDialog& dialog);
@@ -76,8 +81,6 @@ class FakeDialogs {
     ScopedDialogRunner scope_;
 };
 
-/// The bytes of a class whose string constants hold `texts` (UTF-8), in pool order.
-std::vector<uint8_t> classWith(const std::vector<std::string>& texts);
 /// The texts of the string constants of the class at `path`, in UTF-8.
 std::vector<std::string> classTexts(const std::filesystem::path& path);
 

@@ -34,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::classWith;
 
 using test::FakeWindow;
 
@@ -52,16 +53,6 @@ std::string cyrillic(size_t count) {
 // Bytes of a side file, which keeps Windows-1251.
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
-}
-
-/// A class whose string constants hold `texts`, as UTF-8 bytes in pool order.
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    builder.addMethod("run", "()V");
-    return builder.build();
 }
 
 /// A side file as the program writes one: translations in Windows-1251, escaped.
@@ -1580,7 +1571,9 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     session.storeTranslation(3, "/menu.png");  // probably not for translation: may stay
     EXPECT_TRUE(session.findings(0).empty());
     ASSERT_EQ(session.findings(1).size(), 2u);
-    EXPECT_EQ(session.findings(1)[0], (CheckFinding{TranslationCheck::Placeholders, "%d missing"}));
+    EXPECT_EQ(session.findings(1)[0],
+              (CheckFinding(TranslationCheck::Placeholders,
+                            Problem(ProblemId::PlaceholdersMissing, {"%d"}))));
     EXPECT_EQ(session.findings(1)[1].check, TranslationCheck::Punctuation);
     EXPECT_EQ(joinedCheckNames(session.findings(2)), "blanks");
     EXPECT_TRUE(session.findings(3).empty());
