@@ -1,6 +1,7 @@
 #include "cli/apply_command.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -8,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/review_state.h"
 #include "translation/safe_save.h"
 #include "translation/translation_file.h"
 
@@ -66,6 +68,13 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
             << ", so no translations to apply\n";
     if (!readSideFile(*file, err))
         return false;  // nothing is written without the side file that keeps the English
+    // With --only-reviewed the lines needing review go out with their originals (and neither
+    // their checks count nor stop the write); the side file written below keeps their
+    // translations.
+    std::optional<HeldForReview> held;
+    if (choices.onlyReviewed)
+        held.emplace(file->lines());
+    const size_t leftForReview = held ? held->count() : 0;
     // The translations that fail checks are counted; with --strict, those that would break the
     // game stop the write.
     size_t failingChecks = 0;
@@ -94,12 +103,23 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         return false;
     }
     // The side file beside what is written remembers the originals the file no longer holds,
-    // written before and after it (translation/safe_save.h); with -o, the input's side file
-    // stays as it was.
+    // written before and after it (translation/safe_save.h), with the held lines' translations;
+    // with -o, the input's side file stays as it was. Lines without a translation while the file
+    // is written, the held ones too, go out as their originals.
+    held.reset();
+    std::vector<bool> blankInWrite;
     SafeSave saved = saveSafely(
         *file, target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); },
-        SideFileNeed::WhenTranslated);
+        SideFileNeed::WhenTranslated,
+        [&](const std::function<void()>& write) {
+            std::optional<HeldForReview> holding;
+            if (choices.onlyReviewed)
+                holding.emplace(file->lines());
+            for (size_t position = 0; position < file->lines().count(); ++position)
+                blankInWrite.push_back(file->lines().record(position).translation.empty());
+            write();
+        });
     if (saved.stopped == SafeSave::Step::SideFileBefore) {
         err << printable(englishText(*saved.sideFileError)) << '\n';
         return false;
@@ -128,14 +148,15 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
             err << printable(englishText(unableToWrite(target, result.error))) << '\n';
         return false;
     }
+    // A line applied without a translation is an original put back in place of an earlier one
+    // (a line held back for review too).
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += position < blankInWrite.size() && blankInWrite[position];
     if (saved.stopped == SafeSave::Step::SideFileAfter) {
         err << printable(englishText(*saved.sideFileError)) << '\n';
         failed = true;
     }
-    // A line applied without a translation is an original put back in place of an earlier one.
-    size_t putBack = 0;
-    for (size_t position : result.applied)
-        putBack += file->lines().record(position).translation.empty();
     out << printable(path) << ": "
         << appliedSummary(result.applied.size() - putBack, putBack,
                           file->kind() == FileKind::Archive
@@ -143,6 +164,8 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
                               : std::nullopt);
     if (failingChecks > 0)
         out << ", " << failingChecks << (failingChecks == 1 ? " fails" : " fail") << " checks";
+    if (choices.onlyReviewed)
+        out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
 }
@@ -155,7 +178,8 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
     const ApplyChoices choices{!args.values("--strip-signature").empty(),
-                               !args.values("--strict").empty()};
+                               !args.values("--strict").empty(),
+                               !args.values("--only-reviewed").empty()};
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)

@@ -5,6 +5,7 @@
 #include "text/line_context.h"
 #include "text/line_marks.h"
 #include "text/shared_lines.h"
+#include "text/side_file.h"
 #include "text/string_list.h"
 
 namespace lexorin::cli {
@@ -32,8 +33,12 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
         if (classFile)
             row.cpIndex = record.cpIndex;
         row.text = lines.text(position);
-        if (!record.written.empty())
+        if (!record.written.empty()) {
+            row.fileText = record.written;
             row.original = lines.text(position);
+        }
+        row.needsReview = record.needsReview;
+        row.note = record.note;
         row.marks = lineMarks(shared[position], lines.text(position));
         if (columns.uses && shared[position])
             row.uses = usePhrases(*shared[position]);
@@ -73,7 +78,13 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     }
     if (resourcesOnly && file->kind() == FileKind::Class)
         return 0;  // a lone class holds no resources
-    const bool sideFileUsed = !columns.originals || readSideFile(*file, err);
+    // The rows as JSON carry each line's review state and note, which the side file keeps; the
+    // text column shows the remembered originals only when asked.
+    bool sideFileUsed = true;
+    if (columns.originals)
+        sideFileUsed = readSideFile(*file, err);
+    else if (format == "json")
+        file->readSideFile(sideFilePath(file->path()));
     // Classes that did not load are told of unless only resources are listed.
     const bool allLoaded = (resourcesOnly || !reportNotLoaded(*file, path, err)) && sideFileUsed;
     std::unique_ptr<StringsFormatter> formatter =

@@ -308,6 +308,7 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
             for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i)
                 entry.references.push_back(text(po_filepos_file(position)));
             entry.extractedComments = text(po_message_extracted_comments(message));
+            entry.comments = text(po_message_comments(message));
             catalog.messages.push_back(std::move(entry));
         }
     }
@@ -346,6 +347,8 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
             po_message_set_obsolete(message, entry.obsolete);
             if (!entry.extractedComments.empty())
                 po_message_set_extracted_comments(message, entry.extractedComments.c_str());
+            if (!entry.comments.empty())
+                po_message_set_comments(message, entry.comments.c_str());
             for (const std::string& reference : entry.references)
                 po_message_add_filepos(message, reference.c_str(), static_cast<size_t>(-1));
             po_message_insert(iterator.get(), message);

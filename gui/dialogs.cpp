@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "gui/problem_texts.h"
-#include "platform/error.h"
 #include "gui/window_text.h"
+#include "platform/error.h"
 
 namespace lexorin {
 

@@ -39,6 +39,7 @@
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
 #include "gui/replace_bar.h"
+#include "gui/review_controls.h"
 #include "gui/session_dialogs.h"
 #include "gui/spelling_menu.h"
 #include "gui/string_editor.h"
@@ -101,6 +102,8 @@ void TForm1::createConcerns() {
     fileDrop_ = std::make_unique<FileDrop>(
         std::initializer_list<QObject*>{Memo1->viewport(), Memo2->viewport(), FilterEdit});
     connect(fileDrop_.get(), &FileDrop::dropped, this, &TForm1::openDroppedFile);
+    RefuseBrokenSaves1->setChecked(settings_.values.refuseBrokenSaves);
+    session_.setRefusesBrokenSaves(settings_.values.refuseBrokenSaves);
     spelling_ = std::make_unique<SpellingMenu>(SpellLanguage1, Memo2, settings_, this);
     connect(spelling_.get(), &SpellingMenu::note, this, &TForm1::showNote);
     spelling_->load();
@@ -118,6 +121,9 @@ TForm1::~TForm1() {
     disconnect(FilterEdit, nullptr, this, nullptr);
     disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
+    review_->detach();
+    disconnect(review_, nullptr, this, nullptr);
+    disconnect(review_->reviewOnlyAction(), nullptr, this, nullptr);
     disconnect(filter_, nullptr, this, nullptr);
     disconnect(editor_.get(), nullptr, this, nullptr);
     // The concerns go before the widgets they work on.
@@ -209,6 +215,30 @@ void TForm1::createActions() {
     WriteEntryAsUtf81->setToolTip(
         tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
     connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
+    RefuseBrokenSaves1 = new QAction(tr("Refuse to Save &Broken Translations"), this);
+    RefuseBrokenSaves1->setObjectName(QStringLiteral("RefuseBrokenSaves1"));
+    RefuseBrokenSaves1->setCheckable(true);
+    RefuseBrokenSaves1->setToolTip(
+        tr("Save writes nothing while a translation loses a placeholder or cannot be written"));
+    connect(RefuseBrokenSaves1, &QAction::toggled, this, [this](bool refuse) {
+        session_.setRefusesBrokenSaves(refuse);
+        settings_.values.refuseBrokenSaves = refuse;
+    });
+
+    review_ = new ReviewControls(
+        session_,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this] { return selectedLine(); }, [this](const QString& note) { showNote(note); }},
+        this);
+    connect(review_->reviewOnlyAction(), &QAction::toggled, this, [this] { applyFilter(); });
+    // Later: a note is stored while the window shows the line.
+    connect(
+        review_, &ReviewControls::noteStored, this,
+        [this](int line) {
+            model_->lineChanged(line);
+            showSessionState();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::createMenus() {
@@ -244,6 +274,7 @@ void TForm1::createMenus() {
     Edit1->addAction(Replace1);
     Edit1->addSeparator();
     Edit1->addAction(NextUntranslated1);
+    Edit1->addAction(review_->needsReviewAction());
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
     Edit1->addSeparator();
@@ -253,6 +284,10 @@ void TForm1::createMenus() {
     Edit1->addAction(WriteEntryAsUtf81);
     SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
     SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
+
+    Settings1 = menuBar()->addMenu(tr("&Settings"));
+    Settings1->setObjectName(QStringLiteral("Settings1"));
+    Settings1->addAction(RefuseBrokenSaves1);
 
     Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -344,8 +379,16 @@ void TForm1::createComponents() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
+    // The line's note right under its translation.
+    auto* translationPanel = new QWidget;
+    translationPanel->setObjectName(QStringLiteral("TranslationPanel"));
+    auto* translationLayout = new QVBoxLayout(translationPanel);
+    translationLayout->setContentsMargins(0, 0, 0, 0);
+    translationLayout->setSpacing(2);
+    translationLayout->addWidget(Memo2, 1);
+    translationLayout->addWidget(review_->noteField());
     Splitter2->addWidget(Memo1);
-    Splitter2->addWidget(Memo2);
+    Splitter2->addWidget(translationPanel);
     Splitter2->addWidget(contextPane_);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({89, 200, 110});
@@ -392,6 +435,8 @@ void TForm1::createComponents() {
     centralLayout->addWidget(replaceBar_);
     setCentralWidget(central);
 
+    review_->takeShortcutIn({ListBox1, Memo2, review_->noteField()});
+
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
 }
@@ -427,6 +472,7 @@ QWidget* TForm1::createFilterBar() {
 
     layout->addWidget(FilterEdit, 1);
     layout->addWidget(UntranslatedOnlyButton);
+    layout->addWidget(review_->reviewOnlyButton());
     layout->addWidget(shownCount_);
     return bar;
 }
@@ -753,6 +799,7 @@ void TForm1::ClearFilter1Click() {
     guarded([this] {
         FilterEdit->clear();
         UntranslatedOnly1->setChecked(false);
+        review_->reviewOnlyAction()->setChecked(false);
         if (selectedLine() < 0 && filter_->rowOf(hiddenLine_) >= 0) {
             selectRow(filter_->rowOf(hiddenLine_));
             ListBox1Click();
@@ -888,14 +935,20 @@ void TForm1::NextUntranslated1Click() {
         if (!session_.opened())
             return;
         storePendingTranslation();
-        const int found = nextShownRow(Direction::Forward, [this](size_t line) {
-            return session_.items().record(line).translation.empty();
+        // The line Ctrl+Enter leaves is taken as reviewed.
+        const int line = selectedLine();
+        if (line >= 0)
+            session_.setNeedsReview(static_cast<size_t>(line), false);
+        const int found = nextShownRow(Direction::Forward, [this](size_t candidate) {
+            const lexorin::data& record = session_.items().record(candidate);
+            return record.translation.empty() || record.needsReview;
         });
         if (found >= 0)
             selectRow(found);
         ListBox1Click();
+        showSessionState();
         if (found < 0)
-            showNote(tr("No untranslated line is left among the lines shown."));
+            showNote(tr("No line to translate or review is left among the lines shown."));
         if (selectedLine() >= 0)
             Memo2->setFocus(Qt::OtherFocusReason);
     });
@@ -1158,6 +1211,7 @@ void TForm1::runCommand(const std::function<void()>& command) {
     const QString noteBefore = statusNote_->text();
     guarded([&] {
         const StringEditor::Command running(*editor_);
+        review_->storePendingNote();
         stored = storePendingTranslation();
         command();
     });
@@ -1218,8 +1272,11 @@ void TForm1::showTranslatedCount() {
         translatedCount_->clear();
         return;
     }
-    translatedCount_->setText(
-        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count()));
+    QString count =
+        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count());
+    if (session_.needsReviewCount() > 0)
+        count += tr(", %1 to review").arg(session_.needsReviewCount());
+    translatedCount_->setText(count);
 }
 
 void TForm1::enableActions() {
@@ -1232,6 +1289,7 @@ void TForm1::enableActions() {
     WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(line < 0);
+    review_->showLine(line);
 }
 
 void TForm1::showLineState() {
@@ -1247,12 +1305,15 @@ void TForm1::showLineState() {
     const auto position = static_cast<size_t>(line);
     const TranslationLength length =
         session_.measureTranslation(position, currentTranslation(position));
-    QString status = tr("Line %1 of %2    Original: %3 bytes")
+    const auto bytes = [](size_t count) {
+        return problemText(Problem(ProblemId::Bytes).counting(static_cast<long long>(count)));
+    };
+    QString status = tr("Line %1 of %2    Original: %3")
                          .arg(position + 1)
                          .arg(session_.items().count())
-                         .arg(length.originalBytes);
+                         .arg(bytes(length.originalBytes));
     if (length.translationChars > 0)
-        status += tr("    Translation: %1 bytes").arg(length.translationBytes);
+        status += tr("    Translation: %1").arg(bytes(length.translationBytes));
     lineStatus_->setText(status);
 
     if (length.tooLongForClass()) {
@@ -1315,7 +1376,8 @@ void TForm1::applyFilter() {
         const bool stored = storePendingTranslation();
         steppedInFilter_ = false;
         const int before = selectedLine();
-        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked(),
+                           review_->reviewOnlyAction()->isChecked());
         if (selectedLine() < 0 && before >= 0)
             hiddenLine_ = before;
         if (selectedLine() >= 0) {

@@ -34,6 +34,7 @@ class ContextPane;
 class FileDrop;
 class RecentFiles;
 class ReplaceBar;
+class ReviewControls;
 class SessionDialogs;
 class SpellingMenu;
 class StringEditor;
@@ -283,10 +284,14 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* Redo1 = nullptr;
     QAction* Replace1 = nullptr;
     ReplaceBar* replaceBar_ = nullptr;
+    /// Needs Review, the filter's choice of it, and the note field.
+    ReviewControls* review_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
+    QAction* RefuseBrokenSaves1 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QMenu* Edit1 = nullptr;
+    QMenu* Settings1 = nullptr;
     QMenu* Help1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;

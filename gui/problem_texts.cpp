@@ -97,6 +97,7 @@ const ProblemEntry kProblemEntries[] = {
          "jad-not-written")},
     {ProblemId::EntryNotWritten,
      QT_TRANSLATE_NOOP3("Problems", "%1 could not be written", "entry-not-written")},
+    {ProblemId::Bytes, QT_TRANSLATE_N_NOOP3("Problems", "%n bytes", "bytes")},
     {ProblemId::NotSavedBreaksGame,
      QT_TRANSLATE_NOOP3("Problems", "Not saved: line %1 (%2) fails %3: %4",
                         "not-saved-breaks-game")},
@@ -246,6 +247,14 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::PoImported,
      QT_TRANSLATE_NOOP3("Problems", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",
                         "po-imported")},
+    {ProblemId::PoImportedNotes,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6",
+         "po-imported-notes")},
+    {ProblemId::PoMarkedReview,
+     QT_TRANSLATE_NOOP3("Problems", "Marked fuzzy, the translation needs review: %1",
+                        "po-marked-review")},
     {ProblemId::PoLeftOut,
      QT_TRANSLATE_NOOP3(
          "Problems",

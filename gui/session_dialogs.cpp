@@ -39,10 +39,9 @@ Answer SessionDialogs::askYesNoCancel(const Problem& text, const Problem& captio
     }
 }
 
-void SessionDialogs::showMessageBox(const Problem& text, const Problem& caption,
-                                    MessageIcon icon) {
-    QMessageBox box(messageBoxIcon(icon), problemText(caption), problemText(text),
-                    QMessageBox::Ok, owner_);
+void SessionDialogs::showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) {
+    QMessageBox box(messageBoxIcon(icon), problemText(caption), problemText(text), QMessageBox::Ok,
+                    owner_);
     box.setTextFormat(Qt::PlainText);
     const QString detail = openFailureDetail(text);
     if (!detail.isEmpty())

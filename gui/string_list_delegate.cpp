@@ -38,7 +38,10 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     item.text.clear();
     if (item.features & QStyleOptionViewItem::HasDecoration) {
         const int side = std::min(item.decorationSize.height(), item.rect.height() - 2);
-        item.decorationSize = QSize(side, side);  // within the line, as small as its text
+        // Within the line, as small as its text; marks side by side keep their proportions.
+        const QSize drawn = item.icon.availableSizes().value(0);
+        const int width = drawn.height() > 0 ? side * drawn.width() / drawn.height() : side;
+        item.decorationSize = QSize(width, side);
     }
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
@@ -60,7 +63,8 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->save();
     painter->setFont(item.font);
-    painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool()));
+    painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool(),
+                               index.data(StringListModel::NeedsReviewRole).toBool()));
     painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       elided(text, QFontMetrics(item.font), room.width()));
     painter->restore();
@@ -100,7 +104,8 @@ bool StringListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return true;
 }
 
-QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool translated) {
+QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool translated,
+                                      bool needsReview) {
     const bool selected = option.state & QStyle::State_Selected;
     const bool focus = option.state & QStyle::State_HasFocus;
     const QPalette::ColorGroup group =
@@ -109,6 +114,8 @@ QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool t
             : QPalette::Disabled;
     if (selected && !focus)
         return Qt::white;
+    if (translated && needsReview)
+        return StringListModel::kReviewColour;
     if (translated)
         return kTranslatedColour;
     return option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);

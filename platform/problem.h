@@ -103,7 +103,8 @@ namespace lexorin {
     X(JadNotWritten, "jad-not-written",                                                            \
       "The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2",       \
       nullptr)                                                                                     \
-    X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                    \
+        X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                   \
+    X(Bytes, "bytes", "%n byte", "%n bytes")                                                      \
     X(NotSavedBreaksGame, "not-saved-breaks-game", "Not saved: line %1 (%2) fails %3: %4",         \
       nullptr)                                                                                     \
     /* Checking. */                                                                                \
@@ -198,6 +199,10 @@ namespace lexorin {
     /* PO files. */                                                                                \
     X(PoExported, "po-exported", "%1 messages exported, %2 left out, %3 marked fuzzy", nullptr)    \
     X(PoImported, "po-imported", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",  \
+      nullptr)                                                                                     \
+    X(PoImportedNotes, "po-imported-notes",                                                        \
+      "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6", nullptr) \
+    X(PoMarkedReview, "po-marked-review", "Marked fuzzy, the translation needs review: %1",        \
       nullptr)                                                                                     \
     X(PoLeftOut, "po-left-out",                                                                    \
       "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1", nullptr)    \

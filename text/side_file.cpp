@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
+#include "text/review_keys.h"
 
 namespace lexorin {
 
@@ -276,7 +277,7 @@ class StoredValues {
 };
 
 // The keys a position has in a side file.
-enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kKeyKinds };
+enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kReviewFlag, kNote, kKeyKinds };
 
 // One position's values as read, none for a missing key.
 using PositionValues = std::array<std::optional<std::string_view>, kKeyKinds>;
@@ -311,6 +312,12 @@ bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
             return true;
         case 'v':
             kind = kPrevious;
+            return true;
+        case 'f':
+            kind = kReviewFlag;
+            return true;
+        case 'n':
+            kind = kNote;
             return true;
         default:
             return false;
@@ -372,14 +379,19 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
             values.describedOf(std::string(stored[kNumbered].value_or("")));
         std::string value;
         const auto exactValue = values.unitsOf(stored[kExact]);
-        if (exactValue && fromExactForm(*exactValue, exact) &&
-            describedForm(exact) == described.ansi) {
+        const bool exactCounted = exactValue && fromExactForm(*exactValue, exact) &&
+                                  describedForm(exact) == described.ansi;
+        if (exactCounted) {
             value = std::move(exact);
         } else {
             value = std::move(described.text);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
+        // Only a line with a ".x" key can need review; any line may have a note.
+        readReviewKeys(list.record(position),
+                       exactCounted ? values.unitsOf(stored[kReviewFlag]) : std::nullopt,
+                       values.unitsOf(stored[kNote]), exactCounted);
         readRememberedOriginal(values, stored, list, position);
     }
 }
@@ -464,7 +476,8 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
         std::string described = describedForm(translation);
-        if (lineTextFromAnsi(unescapeBytes(described)) == translation) {
+        if (lineTextFromAnsi(unescapeBytes(described)) == translation &&
+            !keepsExactKeyForReview(list.record(position))) {
             ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.removeKey(section, exactKey(key));
         } else {
@@ -482,6 +495,7 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
             writeRememberedOriginal(ini, section, key, list.text(position), next,
                                     written != next ? written : std::string());
         }
+        writeReviewKeys(ini, section, key, list.record(position));
     }
 }
 
@@ -526,6 +540,14 @@ void writeSideFile(const std::string& path, const StringList& list) {
 SideFileRead readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
     return readSideFile(path, {&section, 1});
+}
+
+std::string exactSideFileForm(std::string_view text) {
+    return exactForm(text);
+}
+
+bool fromExactSideFileForm(std::u16string_view value, std::string& text) {
+    return fromExactForm(value, text);
 }
 
 }  // namespace lexorin

@@ -6,7 +6,8 @@
 namespace lexorin {
 
 SafeSave saveSafely(TranslationFile& file, const std::string& target, SignatureHandling signature,
-                    const TranslationFile::OutputFactory& createOutput, SideFileNeed need) {
+                    const TranslationFile::OutputFactory& createOutput, SideFileNeed need,
+                    const std::function<void(const std::function<void()>&)>& duringWrite) {
     SafeSave saved;
     const std::string sidePath = sideFilePath(target);
     saved.sideFileWritten = need == SideFileNeed::Always || file.holdsTranslations();
@@ -19,12 +20,19 @@ SafeSave saveSafely(TranslationFile& file, const std::string& target, SignatureH
             return saved;
         }
     }
-    saved.write = file.write(target, signature, createOutput);
+    auto write = [&] {
+        saved.write = file.write(target, signature, createOutput);
+        if (saved.write.status == FileWrite::Status::Written)
+            file.noteWritten(saved.write.applied);
+    };
+    if (duringWrite)
+        duringWrite(write);
+    else
+        write();
     if (saved.write.status != FileWrite::Status::Written) {
         saved.stopped = SafeSave::Step::File;
         return saved;
     }
-    file.noteWritten(saved.write.applied);
     if (saved.sideFileWritten) {
         try {
             file.writeSideFile(sidePath);

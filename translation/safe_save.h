@@ -3,6 +3,7 @@
 // translation stays in the side file and the English shows again on reopening.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,7 +45,10 @@ struct SafeSave {
 /// (TranslationFile::write); (4) once the file is written (noteWritten), the side file again,
 /// without the `.v` keys. A line whose file holds its `.w` or its `.v` shows its `.o`, so a save
 /// that stops after any step keeps the English.
+/// `duringWrite`, when given, runs step 2 (the write and noteWritten): it calls its argument once,
+/// holding what must hold only while the file is written (lines held back for review).
 SafeSave saveSafely(TranslationFile& file, const std::string& target, SignatureHandling signature,
-                    const TranslationFile::OutputFactory& createOutput, SideFileNeed need);
+                    const TranslationFile::OutputFactory& createOutput, SideFileNeed need,
+                    const std::function<void(const std::function<void()>&)>& duringWrite = {});
 
 }  // namespace lexorin

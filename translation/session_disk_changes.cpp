@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "text/side_file.h"
+#include "translation/review_state.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -128,7 +129,8 @@ bool TranslationSession::mergeSideFile(bool saving) {
         if (other == base || other == mine)
             continue;
         if (mine == base)
-            step.push_back({position, mine, other});
+            step.push_back({position, lineStateOf(items().record(position)),
+                            lineStateOf(theirs->lines().record(position))});
         else
             conflicts.push_back(position);
     }
@@ -145,15 +147,15 @@ bool TranslationSession::mergeSideFile(bool saving) {
                 break;
             case Answer::No:
                 for (size_t position : conflicts)
-                    step.push_back({position, items().record(position).translation,
-                                    theirs->lines().record(position).translation});
+                    step.push_back({position, lineStateOf(items().record(position)),
+                                    lineStateOf(theirs->lines().record(position))});
                 break;
             case Answer::Cancel:
                 return false;
         }
     }
     for (const TranslationChange& change : step)
-        setTranslation(change.position, change.after);
+        setLineState(change.position, change.after);
     const size_t taken = step.size();
     if (!step.empty())
         history_.record(std::move(step));

@@ -15,6 +15,7 @@
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
+#include "translation/review_state.h"
 #include "translation/safe_save.h"
 
 namespace lexorin {
@@ -110,6 +111,7 @@ void TranslationSession::open() {
         }
         file_.reset();
         translatedCount_ = 0;
+        reviewCount_ = 0;
         opened_ = false;
         return;
     }
@@ -254,15 +256,15 @@ void TranslationSession::importPo() {
         file_->poUnits(std::filesystem::path(fileName_).filename().string());
     // The import writes into the lines; what it changed becomes one step to undo.
     const FileLines& lines = items();
-    std::vector<std::string> before(lines.count());
+    std::vector<LineState> before(lines.count());
     for (size_t position = 0; position < lines.count(); ++position)
-        before[position] = lines.record(position).translation;
+        before[position] = lineStateOf(lines.record(position));
     PoImportSummary summary = importPoCatalog(catalog, units);
     TranslationStep step;
     for (size_t position = 0; position < lines.count(); ++position) {
-        if (lines.record(position).translation != before[position])
-            step.push_back(
-                {position, std::move(before[position]), lines.record(position).translation});
+        LineState after = lineStateOf(lines.record(position));
+        if (after != before[position])
+            step.push_back({position, std::move(before[position]), std::move(after)});
     }
     history_.record(std::move(step));
     file_->checks().forget();
@@ -306,6 +308,7 @@ void TranslationSession::releaseClass() {
     signatureChoice_.reset();
     window_.setEditingEnabled(false);
     translatedCount_ = 0;
+    reviewCount_ = 0;
 }
 
 std::vector<SharedLine> TranslationSession::sharedLines() const {
@@ -351,24 +354,60 @@ void TranslationSession::recountTranslated() {
         if (!lines.record(position).translation.empty())
             ++translatedCount_;
     }
+    reviewCount_ = lexorin::needsReviewCount(lines);
 }
 
 void TranslationSession::storeTranslation(size_t position, std::string text) {
     if (!opened_ || position >= items().count())
         return;
-    const std::string& translation = items().record(position).translation;
-    if (text == translation)
+    const data& record = items().record(position);
+    if (text == record.translation)
         return;
-    history_.record({{position, translation, text}});
-    setTranslation(position, std::move(text));
+    // A translation typed anew is the translator's own: it needs no review.
+    LineState after = lineStateOf(record);
+    after.translation = std::move(text);
+    after.needsReview = false;
+    TranslationStep step{{position, lineStateOf(record), after}};
+    history_.record(std::move(step));
+    setLineState(position, std::move(after));
 }
 
-void TranslationSession::setTranslation(size_t position, std::string text) {
+void TranslationSession::setLineState(size_t position, LineState state) {
     data& record = file_->lines().record(position);
-    translatedCount_ += !text.empty();
+    const bool translationChanged = record.translation != state.translation;
     translatedCount_ -= !record.translation.empty();
-    record.translation = std::move(text);
-    file_->checks().lineChanged(position);
+    reviewCount_ -= record.needsReview && !record.translation.empty();
+    lexorin::setLineState(record, std::move(state));
+    translatedCount_ += !record.translation.empty();
+    reviewCount_ += record.needsReview;
+    if (translationChanged)
+        file_->checks().lineChanged(position);
+}
+
+bool TranslationSession::recordStep(TranslationStep step) {
+    if (step.empty())
+        return false;
+    for (const TranslationChange& change : step)
+        setLineState(change.position, change.after);
+    history_.record(std::move(step));
+    return true;
+}
+
+bool TranslationSession::setNeedsReview(size_t position, bool needsReview) {
+    if (!opened_)
+        return false;
+    return recordStep(reviewFlagStep(items(), position, needsReview));
+}
+
+bool TranslationSession::toggleNeedsReview(size_t position) {
+    if (!opened_ || position >= items().count())
+        return false;
+    return setNeedsReview(position, !items().record(position).needsReview);
+}
+
+void TranslationSession::storeNote(size_t position, std::string note) {
+    if (opened_)
+        recordStep(noteStep(items(), position, std::move(note)));
 }
 
 TranslationSession::Replaced TranslationSession::replaceInTranslations(
@@ -387,8 +426,11 @@ TranslationSession::Replaced TranslationSession::replaceInTranslations(
             continue;
         replaced.occurrences += count;
         ++replaced.lines;
-        step.push_back({position, items().record(position).translation, text});
-        setTranslation(position, std::move(text));
+        // The line keeps its review flag and note.
+        LineState after = lineStateOf(items().record(position));
+        after.translation = std::move(text);
+        step.push_back({position, lineStateOf(items().record(position)), after});
+        setLineState(position, std::move(after));
     }
     if (!step.empty()) {
         history_.record(std::move(step));
@@ -419,7 +461,7 @@ std::vector<size_t> TranslationSession::applyStep(const TranslationStep& step, b
         const TranslationChange& change = step[forward ? i : step.size() - 1 - i];
         if (change.position >= items().count())
             continue;
-        setTranslation(change.position, forward ? change.after : change.before);
+        setLineState(change.position, forward ? change.after : change.before);
         changed.push_back(change.position);
     }
     std::ranges::sort(changed);
@@ -449,8 +491,11 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
             continue;
         // A line's text is its original as the class holds it, so equal texts are equal bytes.
         if (lines.text(line) == original && holdsOriginalText(line)) {
-            step.push_back({line, {}, translation});
-            setTranslation(line, translation);
+            // Neither sets nor clears a review flag: the lines had no translation to review.
+            LineState after = lineStateOf(lines.record(line));
+            after.translation = translation;
+            step.push_back({line, lineStateOf(lines.record(line)), after});
+            setLineState(line, std::move(after));
         }
     }
     const size_t given = step.size();

@@ -118,9 +118,20 @@ class TranslationSession {
     void loadTranslations();
 
     /// Stores the text typed for `position` as leaving the translation box does: one step to
-    /// undo when it differs from the line's translation. Nothing while no class is open or for a
-    /// position outside the list.
+    /// undo when it differs from the line's translation, which then needs no review. Nothing
+    /// while no class is open or for a position outside the list.
     void storeTranslation(size_t position, std::string text);
+
+    /// Sets or clears whether line `position`'s translation needs review: one step to undo, a
+    /// change to save like any other. False, with nothing done, for a line without a
+    /// translation (only a translated line can need review), one that already has that flag,
+    /// one outside the list, or while no file is open.
+    bool setNeedsReview(size_t position, bool needsReview);
+    /// Edit, Needs Review: the flag of line `position` the other way round (see setNeedsReview).
+    bool toggleNeedsReview(size_t position);
+    /// Stores the note typed for line `position` (a line text): one step to undo when it differs
+    /// from the line's note. Nothing while no file is open or for a position outside the list.
+    void storeNote(size_t position, std::string note);
 
     /// What a replace in the translations did.
     struct Replaced {
@@ -134,7 +145,8 @@ class TranslationSession {
                                    std::string_view replacement, ReplaceOptions options);
 
     /// Takes back the last change to the translations (one typed translation, one Apply to
-    /// Identical Texts, one Replace All, one PO import): its lines get their translations back.
+    /// Identical Texts, one Replace All, one PO import, one review flag or note): its lines get
+    /// their translations, flags and notes back.
     /// The positions it changed, in list order; none when there is nothing to undo.
     std::vector<size_t> undo();
     /// Does the last change undone again; the positions it changed.
@@ -179,6 +191,8 @@ class TranslationSession {
     const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
+    /// The translated lines whose translation needs review; kept current as they change.
+    size_t needsReviewCount() const { return reviewCount_; }
     /// The failed checks of line `position` with its stored translation; none outside the list
     /// or for an untranslated line. Kept until the translation changes.
     const std::vector<CheckFinding>& findings(size_t position) const;
@@ -252,8 +266,11 @@ class TranslationSession {
     /// Closes the open class without asking.
     void releaseClass();
     void recountTranslated();
-    /// Sets line `position`'s translation, keeping the count of translated lines.
-    void setTranslation(size_t position, std::string text);
+    /// Gives line `position` its translation, review flag and note, keeping the counts of
+    /// translated lines and of lines needing review.
+    void setLineState(size_t position, LineState state);
+    /// Applies a step just made and keeps it for undo; false when it changes nothing.
+    bool recordStep(TranslationStep step);
     /// Applies `step` forwards (redo) or backwards (undo); the positions changed.
     std::vector<size_t> applyStep(const TranslationStep& step, bool forward);
 
@@ -272,6 +289,7 @@ class TranslationSession {
     /// An entry's written encoding was chosen since the last save (not a step of the history).
     bool encodingChanged_ = false;
     size_t translatedCount_ = 0;
+    size_t reviewCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
     /// The file and the side file as last read or written, and the translations the side file

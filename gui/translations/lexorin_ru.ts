@@ -193,6 +193,15 @@
         <comment>entry-not-written</comment>
         <translation>не удалось записать %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <comment>bytes</comment>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Not saved: line %1 (%2) fails %3: %4</source>
         <comment>not-saved-breaks-game</comment>
@@ -490,6 +499,16 @@
         <translation>Импортировано: %1, без изменений: %2, не найдено: %3, неточных: %4, отклонено: %5</translation>
     </message>
     <message>
+        <source>%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6</source>
+        <comment>po-imported-notes</comment>
+        <translation>Импортировано: %1, без изменений: %2, не найдено: %3, неточных: %4, отклонено: %5; заметок изменено: %6</translation>
+    </message>
+    <message>
+        <source>Marked fuzzy, the translation needs review: %1</source>
+        <comment>po-marked-review</comment>
+        <translation>Помечены как неточные, перевод требует проверки: %1</translation>
+    </message>
+    <message>
         <source>Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1</source>
         <comment>po-left-out</comment>
         <translation>Пропущены, PO-файл не может хранить оригинал (U+0000 или одиночный суррогат): %1</translation>
@@ -700,6 +719,17 @@
     </message>
 </context>
 <context>
+    <name>lexorin::NoteField</name>
+    <message>
+        <source>Note for the translator or the reviewer</source>
+        <translation>Заметка для переводчика или проверяющего</translation>
+    </message>
+    <message>
+        <source>A note on this line, kept in the side file and exported to PO files as a translator comment. A filter beginning with # finds the lines by their notes.</source>
+        <translation>Заметка к этой строке: хранится в файле перевода и выгружается в PO-файлы как комментарий переводчика. Фильтр, начинающийся с #, находит строки по заметкам.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::ReplaceBar</name>
     <message>
         <source>Find in translations</source>
@@ -744,6 +774,41 @@
     <message>
         <source>R&amp;eplace with:</source>
         <translation>За&amp;менить на:</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::ReviewControls</name>
+    <message>
+        <source>Needs Re&amp;view</source>
+        <translation>Тре&amp;бует проверки</translation>
+    </message>
+    <message>
+        <source>Mark the selected line&apos;s translation for a second look</source>
+        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
+    </message>
+    <message>
+        <source>&amp;Needs Review</source>
+        <translation>&amp;К проверке</translation>
+    </message>
+    <message>
+        <source>Show only the lines whose translation needs review</source>
+        <translation>Показывать только строки, перевод которых требует проверки</translation>
+    </message>
+    <message>
+        <source>Select a translated line first.</source>
+        <translation>Сначала выберите переведённую строку.</translation>
+    </message>
+    <message>
+        <source>Only a translated line can need review.</source>
+        <translation>Проверки может требовать только переведённая строка.</translation>
+    </message>
+    <message>
+        <source>Line %1 needs review.</source>
+        <translation>Строка %1 требует проверки.</translation>
+    </message>
+    <message>
+        <source>Line %1 no longer needs review.</source>
+        <translation>Строка %1 больше не требует проверки.</translation>
     </message>
 </context>
 <context>
@@ -841,6 +906,14 @@
     <message>
         <source>The translation fails these checks:</source>
         <translation>Перевод не прошёл проверки:</translation>
+    </message>
+    <message>
+        <source>This translation needs review.</source>
+        <translation>Этот перевод требует проверки.</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Заметка: %1</translation>
     </message>
 </context>
 <context>
@@ -1038,10 +1111,6 @@ Site:	https://lexorin.org</source>
         <translation>Заменено: %1; изменено строк: %2.</translation>
     </message>
     <message>
-        <source>No untranslated line is left among the lines shown.</source>
-        <translation>Среди показанных строк не осталось непереведённых.</translation>
-    </message>
-    <message>
         <source>Select a translated line first.</source>
         <translation>Сначала выберите переведённую строку.</translation>
     </message>
@@ -1066,12 +1135,24 @@ Site:	https://lexorin.org</source>
         <translation>переведено %1 из %2</translation>
     </message>
     <message>
-        <source>Line %1 of %2    Original: %3 bytes</source>
-        <translation>Строка %1 из %2    Оригинал: %3 байт</translation>
+        <source>Line %1 of %2    Original: %3</source>
+        <translation>Строка %1 из %2    Оригинал: %3</translation>
     </message>
     <message>
-        <source>    Translation: %1 bytes</source>
-        <translation>    Перевод: %1 байт</translation>
+        <source>    Translation: %1</source>
+        <translation>    Перевод: %1</translation>
+    </message>
+    <message>
+        <source>Refuse to Save &amp;Broken Translations</source>
+        <translation>&amp;Не сохранять переводы, ломающие игру</translation>
+    </message>
+    <message>
+        <source>Save writes nothing while a translation loses a placeholder or cannot be written</source>
+        <translation>Сохранение ничего не записывает, пока перевод теряет подстановку или не может быть записан</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>Too long for a class file: %1 bytes, at most %2 fit</source>
@@ -1180,6 +1261,14 @@ Site:	https://lexorin.org</source>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No line to translate or review is left among the lines shown.</source>
+        <translation>Среди показанных строк не осталось ни непереведённых, ни требующих проверки.</translation>
+    </message>
+    <message>
+        <source>, %1 to review</source>
+        <translation>, к проверке %1</translation>
     </message>
 </context>
 </TS>

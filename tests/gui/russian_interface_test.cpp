@@ -29,6 +29,7 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
     ASSERT_TRUE(language.translated());
     TForm1 window;
     EXPECT_EQ(menuTitles(window), (QStringList{QStringLiteral(u"&Файл"), QStringLiteral(u"&Правка"),
+                                               QStringLiteral(u"&Настройки"),
                                                QStringLiteral(u"&Справка")}));
     EXPECT_EQ(window.findChild<QAction*>("Open2")->text(), QStringLiteral(u"&Открыть..."));
 
@@ -121,7 +122,7 @@ TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
         const InterfaceLanguage language{QLocale(QString::fromLatin1(name))};
         EXPECT_FALSE(language.translated()) << name;
         TForm1 window;
-        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Help"})) << name;
+        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Settings", "&Help"})) << name;
         EXPECT_EQ(problemText(Problem(ProblemId::ErrorWhileOpen)), "Error while open file");
         EXPECT_EQ(problemText(Problem(ProblemId::Saved, {"a.jar"}).counting(1)),
                   "Saved a.jar: 1 translation");

@@ -622,7 +622,7 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
     EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\n"}));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(window.title, title(path));
-    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations"});
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations, 1 fails checks (F8)"});
     // The side file holds the translations and remembers what the class no longer holds.
     const std::string side = test::kSideHeader + "[data]\r\n0=" + ansi("Играть") +
                              "\r\n0.o=\"Play\"\r\n0.w=\"" + ansi("Играть") +
@@ -768,7 +768,28 @@ TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
     EXPECT_EQ(session.items().record(2).translation, tooLong);
     EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Help"}));
     EXPECT_EQ(window.statuses,
-              std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused"});
+              std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused, 2 fail checks (F8)"});
+}
+
+// With the window's setting on, Save writes nothing while a translation would break the game,
+// names the first such line and selects it; a hint of another check does not stop it.
+TEST_F(TranslationSessionTest, RefusingBrokenSavesNamesTheFirstBrokenLine) {
+    const std::string path = writeClass("Menu.class", {"Play", "Score: %d", "Quit"});
+    openClass(path);
+    session.setRefusesBrokenSaves(true);
+    session.storeTranslation(0, lineText("Играть!"));  // punctuation only: no reason to refuse
+    session.storeTranslation(1, lineText("Очки"));
+    session.save();
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].text, "Not saved: line 2 (Menu.class) fails placeholders: %d missing");
+    EXPECT_EQ(window.selected, 1u);
+    EXPECT_EQ(test::readFile(path), classWith({"Play", "Score: %d", "Quit"}));
+    EXPECT_TRUE(session.modified());
+
+    session.storeTranslation(1, lineText("Очки: %d"));
+    session.save();
+    EXPECT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(test::readFile(path), classWith({"Играть!", "Очки: %d", "Quit"}));
 }
 
 TEST_F(TranslationSessionTest, RefusedLinesAreListedUpToALimit) {
