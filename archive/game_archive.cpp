@@ -1,6 +1,7 @@
 #include "archive/game_archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <list>
@@ -12,6 +13,7 @@
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
 #include "platform/ascii_case.h"
+#include "platform/error.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
@@ -387,22 +389,26 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     result.entries = std::move(built.entries);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
-        result.message = Problem(ProblemId::UnableToWrite, {targetName});
+        result.message = unableToWrite(targetName, errno);
         return result;
     }
     file->write(built.bytes.data(), built.bytes.size());
     if (!file->commit()) {
-        result.message = Problem(ProblemId::UnableToWrite, {targetName});
+        result.message = unableToWrite(targetName, file->error());
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
     result.size = built.bytes.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
-        result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
+        const std::optional<Problem> problem =
+            updateJadFile(result.jad, result.size, dropSignature);
+        result.jadWritten = !problem;
         if (!result.jadWritten) {
-            result.message = Problem(ProblemId::JadNotWritten,
-                                     {result.jad.string(), std::to_string(result.size)});
+            result.message = Problem(ProblemId::JadNotWrittenBecause)
+                                 .with(result.jad.string())
+                                 .with(*problem)
+                                 .with(std::to_string(result.size));
         }
     }
     return result;

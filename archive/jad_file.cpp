@@ -1,9 +1,12 @@
 #include "archive/jad_file.h"
 
+#include <cerrno>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "platform/ascii_case.h"
+#include "platform/error.h"
 #include "platform/output_file.h"
 
 namespace lexorin {
@@ -166,10 +169,8 @@ bool isSignatureName(std::u16string_view name) {
     return equalsAscii(name, "MIDlet-Jar-RSA-SHA1") || startsWithAscii(name, "MIDlet-Certificate-");
 }
 
-// Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
-bool parsesAsJad(const JadText& text) {
-    if (!text.leftover.empty() || text.units.find(u'\0') != text.units.npos)
-        return false;
+// Whether the text has attribute lines of a MIDlet, whatever else it holds.
+bool hasJadAttributes(const JadText& text) {
     bool attribute = false;
     forEachLine(text.units, [&](const Line& line) {
         std::u16string_view name = nameOf(line.text);
@@ -177,6 +178,20 @@ bool parsesAsJad(const JadText& text) {
             attribute || startsWithAscii(name, "MIDlet-") || startsWithAscii(name, "MicroEdition-");
     });
     return attribute;
+}
+
+// Why the text cannot be written back as a .jad; none when it can.
+std::optional<Problem> jadDefect(const JadText& text) {
+    if (!text.leftover.empty())
+        return Problem(ProblemId::JadHalfCharacter);
+    if (text.units.find(u'\0') != text.units.npos)
+        return Problem(ProblemId::JadZeroByte);
+    return std::nullopt;
+}
+
+// Whether the text reads as a .jad: no NUL, whole UTF-16 units, and attribute lines of a MIDlet.
+bool parsesAsJad(const JadText& text) {
+    return !jadDefect(text) && hasJadAttributes(text);
 }
 
 bool readJad(const std::filesystem::path& path, JadText& text) {
@@ -216,13 +231,14 @@ bool isJadFor(const std::filesystem::path& candidate, const std::filesystem::pat
            readJad(candidate, text) && parsesAsJad(text);
 }
 
-// The .jad of the archive's own name, when there is one: taken unless it is read and does not
-// parse, so that one which cannot be read is still named to the user with the size it needs.
+// The .jad of the archive's own name, when there is one: taken unless it is read and has no
+// MIDlet line, so that one which cannot be read or updated is still named to the user with the
+// size it needs.
 bool isSameNameJad(const std::filesystem::path& candidate, const std::filesystem::path& archive) {
     std::error_code ec;
     JadText text;
     return std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, archive) &&
-           (!readJad(candidate, text) || parsesAsJad(text));
+           (!readJad(candidate, text) || hasJadAttributes(text));
 }
 
 // The file name that a MIDlet-Jar-URL's last path segment gives, with its %XX escapes decoded;
@@ -388,19 +404,28 @@ std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature)
     return encode(out);
 }
 
-bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature) {
+std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
+                                     bool dropSignature) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, kMaxJadSize))
-        return false;
+    int error = 0;
+    if (!readWholeFile(path, bytes, kMaxJadSize, error)) {
+        if (error == kFileTooLarge)
+            return Problem(ProblemId::JadTooLarge);
+        return reasonProblem(error);
+    }
     std::string text(bytes.begin(), bytes.end());
+    if (std::optional<Problem> defect = jadDefect(decode(text)))
+        return defect;
     std::string updated = withJarSize(text, size, dropSignature);
     if (updated == text)
-        return true;
+        return std::nullopt;
     std::unique_ptr<OutputFile> file = createReplacingFile(path);
     if (!file)
-        return false;
+        return reasonProblem(errno);
     file->write(reinterpret_cast<const uint8_t*>(updated.data()), updated.size());
-    return file->commit();
+    if (!file->commit())
+        return reasonProblem(file->error());
+    return std::nullopt;
 }
 
 bool isJadPath(const std::filesystem::path& path) {

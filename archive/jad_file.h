@@ -18,7 +18,8 @@ inline constexpr size_t kMaxJadSize = 4u * 1024 * 1024;
 /// folder whose MIDlet-Jar-URL names the archive's file name by its last path segment (a query
 /// or fragment after it aside). Only a file named ".jad" whose content parses as one
 /// (isJadFile), and never `archive` itself, is taken; the one of the same base name also when it
-/// cannot be read, so that the user hears of it. Empty when there is none.
+/// cannot be read, or has MIDlet lines but cannot be updated (a zero byte, half a UTF-16
+/// character at its end), so that the user hears of it. Empty when there is none.
 std::filesystem::path findJad(const std::filesystem::path& archive);
 
 /// The archive a .jad describes, for opening the game from its .jad: the file named by the last
@@ -46,7 +47,9 @@ bool isSignedJad(std::string_view jad);
 std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature);
 
 /// Reads the .jad at `path`, sets its MIDlet-Jar-Size and writes it back through a replacing
-/// file. False when it cannot be read or written; it then stays as it was.
-bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSignature);
+/// file. None when it did; else why it could not (the system's reason, JadTooLarge,
+/// JadHalfCharacter, JadZeroByte), and the .jad then stays as it was.
+std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
+                                     bool dropSignature);
 
 }  // namespace lexorin

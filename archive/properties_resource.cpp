@@ -36,7 +36,7 @@ std::optional<std::u16string> decodedValue(std::string_view bytes) {
             continue;
         }
         if (i + 1 >= bytes.size())
-            return std::nullopt;  // a span never ends in a lone backslash
+            break;  // a lone backslash at the file's end: dropped, as Properties.load drops it
         auto next = static_cast<uint8_t>(bytes[i + 1]);
         i += 2;
         if (isLineEnd(next)) {
@@ -200,9 +200,7 @@ std::optional<std::vector<TextSpan>> readValues(std::span<const uint8_t> bytes) 
         const size_t valueStart = i;
         while (i < size && !isLineEnd(at(i))) {
             if (at(i) == '\\') {
-                if (i + 1 >= size)
-                    return std::nullopt;  // a lone backslash at the very end
-                skipEscape(i);
+                skipEscape(i);  // a lone one at the very end is dropped when decoded
             } else {
                 ++i;
             }

@@ -339,18 +339,27 @@ bool checkLocalHeader(std::span<const uint8_t> archive, const ZipDirectory& dire
         error = Problem(ProblemId::RunsIntoDirectory, {record.name});
         return false;
     }
-    // A size or CRC the local header leaves at zero is not stated there; one it states must be
-    // the record's, or a reader going by the local headers reads other bytes.
+    // Without a data descriptor the local header states the CRC and sizes itself, and they must
+    // be the record's, or a reader going by the local headers reads other bytes; 0xFFFFFFFF
+    // stands for a size only beside a ZIP64 field that holds it.
     std::span<const uint8_t> localName =
         archive.subspan(record.localOffset + kLocalHeaderSize, nameLength);
     const uint32_t localCrc = zipGet32(local + 14);
     const uint32_t localCompressed = zipGet32(local + 18);
+    const uint32_t localSize = zipGet32(local + 22);
     bool agree =
         std::ranges::equal(localName, record.storedName()) && zipGet16(local + 8) == record.method;
     if (agree && !(zipGet16(local + 6) & kDescriptorFlag)) {
-        agree = (localCrc == 0 || localCrc == record.crc) &&
-                (localCompressed == 0 || localCompressed == kNo32 ||
-                 localCompressed == record.compressedSize);
+        const std::span<const uint8_t> extra = archive.subspan(
+            record.localOffset + kLocalHeaderSize + nameLength, zipGet16(local + 28));
+        bool zip64 = false;
+        for (size_t at = 0; at + 4 <= extra.size(); at += 4 + zipGet16(extra.data() + at + 2))
+            zip64 = zip64 || zipGet16(extra.data() + at) == kZip64ExtraId;
+        auto sizeAgrees = [zip64](uint32_t stated, uint64_t size) {
+            return stated == size || (stated == kNo32 && zip64);
+        };
+        agree = localCrc == record.crc && sizeAgrees(localCompressed, record.compressedSize) &&
+                sizeAgrees(localSize, record.size);
     }
     if (!agree) {
         error = Problem(ProblemId::LocalHeaderDisagrees, {record.name});

@@ -1,7 +1,17 @@
 // Time to write and to read the side file of the largest list a class can have: 65535 texts.
-// Goal: each well under 100 ms.
+// Goal: each well under 100 ms. And large side files (100 MB and 169 MB, an archive's of many
+// classes): reading one takes at most three times a plain loop that reads the file and splits it
+// into lines, and at most three times the file in memory (each measured in a process of its own,
+// its peak resident size).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string_view>
 
 #include <filesystem>
 #include <memory>
@@ -110,6 +120,177 @@ BENCHMARK_DEFINE_F(SideFileFixture, PlainCopy)(benchmark::State& state) {
             state.SkipWithError("cannot write");
     }
 }
+
+// A side file of `sections` classes with `keys` translations each, about 100 bytes a line, some
+// with the remembered originals a save writes.
+std::string writeLargeSideFile(const fs::path& folder, size_t sections, size_t keys) {
+    const std::string path = (folder / "game.rus").string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    const std::string header = std::string(lexorin::kSideFileHeader) + "\r\n";
+    std::fwrite(header.data(), 1, header.size(), file);
+    // "Текст перевода, довольно длинный для строки меню игры" in Windows-1251, and more.
+    const std::string value =
+        "\xD2\xE5\xEA\xF1\xF2 \xEF\xE5\xF0\xE5\xE2\xEE\xE4\xE0, \xE4\xEE\xE2\xEE\xEB"
+        "\xFC\xED\xEE \xE4\xEB\xE8\xED\xED\xFB\xE9 \xE4\xEB\xFF \xF1\xF2\xF0\xEE\xEA"
+        "\xE8 \xEC\xE5\xED\xFE \xE8\xE3\xF0\xFB \xB9 ";
+    std::string line;
+    for (size_t section = 0; section < sections; ++section) {
+        line = "[com/game/part" + std::to_string(section) + "/Screen.class]\r\n";
+        std::fwrite(line.data(), 1, line.size(), file);
+        for (size_t key = 0; key < keys; ++key) {
+            line = std::to_string(key) + "=" + value + std::to_string(key) + "\r\n";
+            if (key % 4 == 0) {
+                line += std::to_string(key) + ".o=\"Menu text " + std::to_string(key) + "\"\r\n";
+                line += std::to_string(key) + ".w=\"" + value + std::to_string(key) + "\"\r\n";
+            }
+            std::fwrite(line.data(), 1, line.size(), file);
+        }
+    }
+    std::fclose(file);
+    return path;
+}
+
+// Runs `work` in a child process: the time it gives for what it measured, and the child's peak
+// resident size in bytes.
+template <class Work>
+std::pair<double, double> inChild(Work work) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        const double seconds = work();
+        if (::write(pipeFds[1], &seconds, sizeof seconds) != sizeof seconds)
+            ::_exit(1);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    double seconds = 0;
+    if (::read(pipeFds[0], &seconds, sizeof seconds) != sizeof seconds)
+        seconds = -1;
+    ::close(pipeFds[0]);
+    struct rusage usage {};
+    int status = 0;
+    ::wait4(child, &status, 0, &usage);
+    return {seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
+}
+
+class LargeSideFile : public benchmark::Fixture {
+  public:
+    void SetUp(benchmark::State& state) override {
+        std::string pattern = (fs::temp_directory_path() / "lexorin-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        folder = pattern;
+        // About 1 MB a section of 11,100 keys: 100 sections make 100 MB.
+        sections = static_cast<size_t>(state.range(0));
+        path = writeLargeSideFile(folder, sections, kKeys);
+        bytes = static_cast<double>(fs::file_size(path));
+    }
+    void TearDown(benchmark::State& state) override {
+        state.counters["file_MB"] = bytes / 1e6;
+        fs::remove_all(folder);
+    }
+
+    static constexpr size_t kKeys = 11100;
+    fs::path folder;
+    std::string path;
+    size_t sections = 0;
+    double bytes = 0;
+};
+
+// The side file read into the lists of every class of the archive, as opening the game does.
+BENCHMARK_DEFINE_F(LargeSideFile, Read)(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        auto [seconds, resident] = inChild([&] {
+            std::vector<StringList> lists(sections);
+            std::vector<lexorin::SideFileSection> named;
+            for (size_t section = 0; section < sections; ++section) {
+                for (size_t key = 0; key < kKeys; ++key)
+                    lists[section].add("Menu text " + std::to_string(key), data{1, {}});
+                named.push_back(
+                    {"com/game/part" + std::to_string(section) + "/Screen.class", &lists[section]});
+            }
+            const auto start = std::chrono::steady_clock::now();
+            lexorin::readSideFile(path, named);
+            benchmark::DoNotOptimize(lists.back().record(kKeys - 1).translation.data());
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        state.SetIterationTime(seconds);
+        peak = resident;
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / bytes;
+}
+
+// For scale: the lists alone, which the window holds whatever the side file; the side file's own
+// memory is Read's peak less this one's.
+BENCHMARK_DEFINE_F(LargeSideFile, ListsAlone)(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        auto [seconds, resident] = inChild([&] {
+            std::vector<StringList> lists(sections);
+            for (size_t section = 0; section < sections; ++section) {
+                for (size_t key = 0; key < kKeys; ++key)
+                    lists[section].add("Menu text " + std::to_string(key), data{1, {}});
+            }
+            benchmark::DoNotOptimize(lists.data());
+            return 0.001;
+        });
+        state.SetIterationTime(seconds);
+        peak = resident;
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / bytes;
+}
+
+// For scale: the file read whole and split into lines by a plain loop.
+BENCHMARK_DEFINE_F(LargeSideFile, PlainReadAndSplit)(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        auto [seconds, resident] = inChild([&] {
+            const auto start = std::chrono::steady_clock::now();
+            std::vector<uint8_t> contents;
+            lexorin::readWholeFile(path, contents, 1u << 30);
+            std::vector<std::string_view> lines;
+            std::string_view text(reinterpret_cast<const char*>(contents.data()), contents.size());
+            while (!text.empty()) {
+                const size_t end = text.find('\n');
+                lines.push_back(text.substr(0, end));
+                text = end == text.npos ? std::string_view() : text.substr(end + 1);
+            }
+            benchmark::DoNotOptimize(lines.data());
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+        state.SetIterationTime(seconds);
+        peak = resident;
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_per_file"] = peak / bytes;
+}
+
+BENCHMARK_REGISTER_F(LargeSideFile, Read)
+    ->Arg(100)
+    ->Arg(169)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeSideFile, ListsAlone)
+    ->Arg(100)
+    ->Arg(169)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeSideFile, PlainReadAndSplit)
+    ->Arg(100)
+    ->Arg(169)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_REGISTER_F(SideFileFixture, WriteNew)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SideFileFixture, WriteOverExisting)->Unit(benchmark::kMillisecond);

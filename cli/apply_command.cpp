@@ -1,6 +1,7 @@
 #include "cli/apply_command.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "platform/output_file.h"
 #include "text/side_file.h"
 #include "translation/review_state.h"
+#include "translation/safe_save.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -64,7 +66,8 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
     if (!std::filesystem::exists(std::filesystem::symlink_status(sidePath, ec)))
         err << printable(path) << ": warning: no side file " << printable(sidePath)
             << ", so no translations to apply\n";
-    readSideFile(*file, err);
+    if (!readSideFile(*file, err))
+        return false;  // nothing is written without the side file that keeps the English
     // With --only-reviewed the lines needing review go out with their originals (and neither
     // their checks count nor stop the write); the side file written below keeps their
     // translations.
@@ -99,9 +102,29 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
             << " of placeholders or unwritable (--strict)\n";
         return false;
     }
-    FileWrite result = file->write(
-        target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
-        [](const std::filesystem::path& output) { return createReplacingFile(output); });
+    // The side file beside what is written remembers the originals the file no longer holds,
+    // written before and after it (translation/safe_save.h), with the held lines' translations;
+    // with -o, the input's side file stays as it was. Lines without a translation while the file
+    // is written, the held ones too, go out as their originals.
+    held.reset();
+    std::vector<bool> blankInWrite;
+    SafeSave saved = saveSafely(
+        *file, target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
+        [](const std::filesystem::path& output) { return createReplacingFile(output); },
+        SideFileNeed::WhenTranslated,
+        [&](const std::function<void()>& write) {
+            std::optional<HeldForReview> holding;
+            if (choices.onlyReviewed)
+                holding.emplace(file->lines());
+            for (size_t position = 0; position < file->lines().count(); ++position)
+                blankInWrite.push_back(file->lines().record(position).translation.empty());
+            write();
+        });
+    if (saved.stopped == SafeSave::Step::SideFileBefore) {
+        err << printable(englishText(*saved.sideFileError)) << '\n';
+        return false;
+    }
+    const FileWrite& result = saved.write;
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
         if (unit.kind() == UnitKind::Resource)
@@ -120,25 +143,18 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
-        // An archive's message has said why; a class is named with its target.
+        // An archive's message has said why; a class is named with its target and the reason.
         if (!result.message)
-            err << printable(target) << ": not written\n";
+            err << printable(englishText(unableToWrite(target, result.error))) << '\n';
         return false;
     }
-    // The side file beside what was written remembers the originals the file no longer holds;
-    // with -o, the input's side file stays as it was.
-    file->noteWritten(result.applied);
     // A line applied without a translation is an original put back in place of an earlier one
     // (a line held back for review too).
     size_t putBack = 0;
     for (size_t position : result.applied)
-        putBack += file->lines().record(position).translation.empty();
-    held.reset();
-    try {
-        if (file->holdsTranslations())
-            file->writeSideFile(sideFilePath(target));
-    } catch (const Error& error) {
-        err << printable(error.what()) << '\n';
+        putBack += position < blankInWrite.size() && blankInWrite[position];
+    if (saved.stopped == SafeSave::Step::SideFileAfter) {
+        err << printable(englishText(*saved.sideFileError)) << '\n';
         failed = true;
     }
     out << printable(path) << ": "

@@ -66,7 +66,8 @@ std::string Command::help() const {
         width = std::max(width, row.first.size());
     text += "\nOptions:\n";
     for (const auto& [shown, line] : rows)
-        text += "  " + shown + std::string(width - shown.size() + 3, ' ') + std::string(line) + "\n";
+        text +=
+            "  " + shown + std::string(width - shown.size() + 3, ' ') + std::string(line) + "\n";
     return text;
 }
 
@@ -77,11 +78,16 @@ int Command::usageError(std::ostream& err, std::string_view problem) const {
     return kUsageError;
 }
 
-void noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
-                          SideFileEncoding encoding) {
-    if (encoding == SideFileEncoding::Utf8)
+bool noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
+                          const SideFileRead& read) {
+    if (read.problem != 0) {
+        err << printable(englishText(unusableSideFileMessage(sidePath, read.problem))) << '\n';
+        return false;
+    }
+    if (read.encoding == SideFileEncoding::Utf8)
         err << printable(sidePath)
             << ": read as UTF-8; it is written in Windows-1251 when next saved\n";
+    return true;
 }
 
 namespace {
@@ -98,9 +104,8 @@ void printUsage(std::ostream& stream) {
     for (const auto& command : allCommands())
         width = std::max(width, command->name().size());
     for (const auto& command : allCommands()) {
-        stream << "  " << command->name()
-               << std::string(width - command->name().size() + 3, ' ') << command->summary()
-               << '\n';
+        stream << "  " << command->name() << std::string(width - command->name().size() + 3, ' ')
+               << command->summary() << '\n';
     }
     stream << "\n\"lexorin-cli COMMAND --help\" gives a command's usage and options.\n";
     stream << "\n\"--\" ends the options: a file whose name begins with \"-\" goes after it,\n"

@@ -62,9 +62,9 @@ class Command {
 };
 
 /// Says on `err` that the side file at `sidePath` was read as UTF-8, when it was: the next write
-/// keeps it in Windows-1251.
-void noteSideFileEncoding(std::ostream& err, const std::string& sidePath,
-                          SideFileEncoding encoding);
+/// keeps it in Windows-1251; or that it cannot be used (a folder, binary data...), which it is
+/// not, and then returns false: the command exits 1 and writes nothing over it.
+bool noteSideFileEncoding(std::ostream& err, const std::string& sidePath, const SideFileRead& read);
 
 std::vector<std::unique_ptr<Command>> allCommands();
 

@@ -26,7 +26,8 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     std::unique_ptr<TranslationFile> translated = openOrReport(*file, err);
     if (!translated)
         return 1;
-    readSideFile(*translated, err);
+    if (!readSideFile(*translated, err))
+        return 1;
     // A .jad is exported as the archive it names.
     const std::string name = std::filesystem::path(translated->path()).filename().string();
     const std::vector<PoUnit> units = translated->poUnits(name);

@@ -31,9 +31,9 @@ bool FileCommand::reportNotLoaded(const TranslationFile& file, const std::string
     return !entries.empty();
 }
 
-void FileCommand::readSideFile(TranslationFile& file, std::ostream& err) {
+bool FileCommand::readSideFile(TranslationFile& file, std::ostream& err) {
     const std::string sidePath = sideFilePath(file.path());
-    noteSideFileEncoding(err, sidePath, file.readSideFile(sidePath));
+    return noteSideFileEncoding(err, sidePath, file.readSideFile(sidePath));
 }
 
 }  // namespace lexorin::cli

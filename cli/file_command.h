@@ -28,7 +28,9 @@ class FileCommand : public Command {
     static bool reportNotLoaded(const TranslationFile& file, const std::string& path,
                                 std::ostream& err);
     /// Fills `file`'s lines from its side file, and says on `err` when it was read as UTF-8.
-    static void readSideFile(TranslationFile& file, std::ostream& err);
+    /// False, after saying so, when the side file cannot be used (a folder, binary data): the
+    /// command then exits 1 and writes nothing over it.
+    static bool readSideFile(TranslationFile& file, std::ostream& err);
 };
 
 }  // namespace lexorin::cli

@@ -20,7 +20,8 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     if (!translated)
         return 1;
     const std::string sidePath = sideFilePath(translated->path());
-    readSideFile(*translated, err);
+    if (!readSideFile(*translated, err))
+        return 1;
     try {
         PoCatalog catalog = readPoFile(poPath);
         const std::vector<PoUnit> units =

@@ -12,7 +12,8 @@ bool LintCommand::lintFile(const std::string& path, bool review, std::ostream& o
     if (!file)
         return false;
     const bool allLoaded = !reportNotLoaded(*file, path, err);
-    readSideFile(*file, err);
+    if (!readSideFile(*file, err))
+        return false;
     if (const std::string shared = sharedTargetsWarning(file->fonts().settings()); !shared.empty())
         err << printable(path) << ": " << printable(shared) << '\n';
     const FileLines& lines = file->lines();

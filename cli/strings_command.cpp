@@ -94,12 +94,13 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return 0;  // a lone class holds no resources
     // The rows as JSON carry each line's review state and note, which the side file keeps; the
     // text column shows the remembered originals only when asked.
+    bool sideFileUsed = true;
     if (columns.originals)
-        readSideFile(*file, err);
+        sideFileUsed = readSideFile(*file, err);
     else if (format == "json")
         file->readSideFile(sideFilePath(file->path()));
     // Classes that did not load are told of unless only resources are listed.
-    const bool allLoaded = resourcesOnly || !reportNotLoaded(*file, path, err);
+    const bool allLoaded = (resourcesOnly || !reportNotLoaded(*file, path, err)) && sideFileUsed;
     std::unique_ptr<StringsFormatter> formatter =
         format == "json" ? jsonRows(out, columns) : tabSeparatedRows(out, columns);
     formatter->begin();

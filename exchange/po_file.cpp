@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/error.h"
 #include "platform/output_file.h"
@@ -214,7 +215,49 @@ bool isHeader(po_message_t message) {
 
 }  // namespace
 
+namespace {
+
+// A file in UTF-16 after its byte order mark, converted to UTF-8 (the mark left out); none for
+// any other file.
+std::optional<std::vector<uint8_t>> utf8OfUtf16(std::span<const uint8_t> bytes,
+                                                const std::string& displayName) {
+    const bool little = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool big = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!little && !big)
+        return std::nullopt;
+    iconv_t descriptor = ::iconv_open("UTF-8", little ? "UTF-16LE" : "UTF-16BE");
+    if (descriptor == reinterpret_cast<iconv_t>(-1))
+        throw Error(Problem(ProblemId::PoNotUtf16, {displayName}));
+    std::string in(bytes.begin() + 2, bytes.end());
+    std::vector<uint8_t> out(in.size() * 2 + 16);
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size();
+    const bool converted =
+        ::iconv(descriptor, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+    ::iconv_close(descriptor);
+    if (!converted)
+        throw Error(Problem(ProblemId::PoNotUtf16, {displayName}));
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+bool namesUtf16Or32(std::string charset) {
+    for (char& c : charset)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    return charset.starts_with("UTF-16") || charset.starts_with("UTF-32") ||
+           charset.starts_with("UCS-2") || charset.starts_with("UCS-4");
+}
+
+}  // namespace
+
 PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
+    // gettext reads byte charsets only: a UTF-16 file (with its byte order mark) is read as the
+    // UTF-8 it converts to, whatever its header says.
+    const std::optional<std::vector<uint8_t>> fromUtf16 = utf8OfUtf16(bytes, displayName);
+    if (fromUtf16)
+        bytes = *fromUtf16;
     ScratchFile scratch;
     if (!scratch.isOpen() || !scratch.fill(bytes))
         throw Error(Problem(ProblemId::UnableToRead, {displayName}));
@@ -230,7 +273,11 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         throw Error(Problem::plain(problems.first));
 
     PoCatalog catalog;
-    const std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
+    std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
+    if (fromUtf16)
+        charset = "UTF-8";
+    else if (namesUtf16Or32(charset))
+        throw Error(Problem(ProblemId::PoUtf16NotGiven, {displayName, charset}));
     ToUtf8 toUtf8(charset);
     if (!toUtf8.isOpen())
         throw Error(Problem(ProblemId::PoUnknownCharset, {displayName, charset}));
@@ -326,18 +373,25 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
 
 PoCatalog readPoFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, kMaxPoFileSize))
-        throw Error(Problem(ProblemId::UnableToRead, {path.string()}));
-    return parsePo(bytes, path.string());
+    int error = 0;
+    if (!readWholeFile(path, bytes, kMaxPoFileSize, error))
+        throw Error(
+            Problem(ProblemId::UnableToReadBecause).with(path.string()).with(reasonProblem(error)));
+    PoCatalog catalog = parsePo(bytes, path.string());
+    // An empty file, or one of a header alone, would import as a side file of empty sections.
+    if (catalog.messages.empty())
+        throw Error(Problem(ProblemId::PoNoMessages, {path.string()}));
+    return catalog;
 }
 
 void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog) {
     std::vector<uint8_t> bytes = formatPo(catalog);
     std::unique_ptr<OutputFile> file = createReplacingFile(path);
-    if (file)
-        file->write(bytes.data(), bytes.size());
-    if (!file || !file->commit())
-        throw Error(Problem(ProblemId::UnableToWrite, {path.string()}));
+    if (!file)
+        throw Error(unableToWrite(path.string(), errno));
+    file->write(bytes.data(), bytes.size());
+    if (!file->commit())
+        throw Error(unableToWrite(path.string(), file->error()));
 }
 
 }  // namespace lexorin

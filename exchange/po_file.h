@@ -54,13 +54,14 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
 /// the header should name that charset.
 std::vector<uint8_t> formatPo(const PoCatalog& catalog);
 
-/// Reads a PO file without waiting on a FIFO or a device. Throws lexorin::Error("Unable to read
-/// <path>") when it cannot be read, or the parse error.
+/// Reads a PO file to import without waiting on a FIFO or a device; a file in UTF-16 (after its
+/// byte order mark) is read as well. Throws lexorin::Error("Unable to read <path>: <reason>")
+/// when it cannot be read, the parse error, or that it holds no messages.
 PoCatalog readPoFile(const std::filesystem::path& path);
 
 /// Writes the catalog into a temporary file beside `path` and renames it over `path` once whole.
-/// Throws lexorin::Error("Unable to write to <path>") when it cannot be written; the file then
-/// stays as it was.
+/// Throws lexorin::Error("Unable to write to <path>: <reason>") when it cannot be written; the
+/// file then stays as it was.
 void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog);
 
 }  // namespace lexorin

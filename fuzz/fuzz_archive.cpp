@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     counting = true;
     uint64_t inflated = 0;
     {
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive =
             GameArchive::open(std::vector<uint8_t>(bytes, bytes + size), error, limits);
         if (archive) {

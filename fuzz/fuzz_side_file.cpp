@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
 
     StringList list = linesWithoutTranslations(lineCount);
-    const SideFileEncoding encoding = readSideFile(sideFile(), list);
+    const SideFileEncoding encoding = readSideFile(sideFile(), list).encoding;
     StringList byPositions = linesWithoutTranslations(lineCount);
     if (encoding == SideFileEncoding::Ansi && readByPositionsOnly(lineCount, byPositions)) {
         for (size_t p = 0; p < lineCount; ++p) {
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     StringList again = linesWithoutTranslations(lineCount);
     // A written file whose Windows-1251 bytes happen to form UTF-8 is read as UTF-8, as the rule
     // for telling them apart says; real Cyrillic text practically never is.
-    if (readSideFile(sideFile(), again) == SideFileEncoding::Utf8)
+    if (readSideFile(sideFile(), again).encoding == SideFileEncoding::Utf8)
         return 0;
     for (size_t p = 0; p < lineCount; ++p) {
         fuzz::require(again.record(p).translation == list.record(p).translation,

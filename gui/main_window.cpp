@@ -34,6 +34,7 @@
 #include "gui/column_fitting.h"
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/disk_change_watch.h"
 #include "gui/file_drop.h"
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
@@ -78,6 +79,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
+    // Back from another program: the game or its side file may have changed on disk.
+    new DiskChangeWatch(this, [this] {
+        if (!QApplication::activeModalWidget())
+            runCommand([this] { session_.checkDiskOnFocus(); });
+    });
 }
 
 void TForm1::createConcerns() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <iterator>
 
+#include "gui/system_reasons.h"
+
 namespace lexorin {
 
 namespace {
@@ -49,6 +51,20 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::UnableToWrite, QT_TRANSLATE_NOOP3("Problems", "Unable to write to %1", "unable-to-write")},
     {ProblemId::UnableToWriteBecause, QT_TRANSLATE_NOOP3("Problems", "Unable to write to %1: %2", "unable-to-write-because")},
     {ProblemId::UnableToRead, QT_TRANSLATE_NOOP3("Problems", "Unable to read %1", "unable-to-read")},
+    {ProblemId::UnableToReadBecause, QT_TRANSLATE_NOOP3("Problems", "Unable to read %1: %2", "unable-to-read-because")},
+    {ProblemId::SystemReason, QT_TRANSLATE_NOOP3("Problems", "%1", "system-reason")},
+    {ProblemId::UnusableSideFile, QT_TRANSLATE_NOOP3("Problems", "%1 cannot be used as a side file (%2): it is not overwritten; move it aside", "unusable-side-file")},
+    {ProblemId::LinkNotSideFile, QT_TRANSLATE_NOOP3("Problems", "Unable to write to %1: it is a link to %2, which is not a side file", "link-not-side-file")},
+    {ProblemId::JadNotWrittenBecause, QT_TRANSLATE_NOOP3("Problems", "The archive is saved, but %1 could not be written (%2); its MIDlet-Jar-Size should be %3", "jad-not-written-because")},
+    {ProblemId::JadTooLarge, QT_TRANSLATE_NOOP3("Problems", "it is larger than 4 MiB, the most Lexorin reads of a .jad", "jad-too-large")},
+    {ProblemId::JadHalfCharacter, QT_TRANSLATE_NOOP3("Problems", "its UTF-16 text ends in half a character", "jad-half-character")},
+    {ProblemId::JadZeroByte, QT_TRANSLATE_NOOP3("Problems", "it holds a zero byte", "jad-zero-byte")},
+    {ProblemId::ChangedOnDisk, QT_TRANSLATE_NOOP3("Problems", "Changed on Disk", "changed-on-disk")},
+    {ProblemId::FileChangedOnDisk, QT_TRANSLATE_NOOP3("Problems", "%1 was changed on disk by another program since it was opened. Reload it? Yes reloads it and keeps your translations of the lines whose originals are still there; No overwrites it with the file as this window has it; Cancel does neither.", "file-changed-on-disk")},
+    {ProblemId::FileDeletedOnDisk, QT_TRANSLATE_NOOP3("Problems", "%1 was deleted by another program; Save writes it anew.", "file-deleted-on-disk")},
+    {ProblemId::SideFileConflict, QT_TRANSLATE_NOOP3("Problems", "%1 was changed by another program, and these lines were changed both there and here: %2. Keep your translations? Yes keeps yours, No takes theirs.", "side-file-conflict")},
+    {ProblemId::TookTranslations, QT_TRANSLATE_N_NOOP3("Problems", "Took %n translations from %1, changed by another program", "took-translations")},
+    {ProblemId::Reloaded, QT_TRANSLATE_N_NOOP3("Problems", "Reloaded %1: %n translated", "reloaded")},
     {ProblemId::ResourcesRefused, QT_TRANSLATE_NOOP3("Problems", "These translations could not be written into their resources:", "resources-refused")},
     {ProblemId::TooLongForClass, QT_TRANSLATE_NOOP3("Problems", "These translations are too long for a class file and were not saved, lines: %1. Shorten them and save again.", "too-long-for-class")},
     {ProblemId::TooLongForClassMore, QT_TRANSLATE_N_NOOP3("Problems", "These translations are too long for a class file and were not saved, lines: %1 and %n more. Shorten them and save again.", "too-long-for-class-more")},
@@ -127,6 +143,9 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::PoUnknownCharset, QT_TRANSLATE_NOOP3("Problems", "%1: unknown charset %2", "po-unknown-charset")},
     {ProblemId::PoInvalidInCharset, QT_TRANSLATE_NOOP3("Problems", "%1: a text is not valid in its charset %2", "po-invalid-in-charset")},
     {ProblemId::PoWriteFailed, QT_TRANSLATE_NOOP3("Problems", "Unable to write the PO file", "po-write-failed")},
+    {ProblemId::PoNoMessages, QT_TRANSLATE_NOOP3("Problems", "%1: the PO file holds no messages; nothing was imported", "po-no-messages")},
+    {ProblemId::PoUtf16NotGiven, QT_TRANSLATE_NOOP3("Problems", "%1: the header names the charset %2, but the file does not begin with its byte order mark; it cannot be read", "po-utf16-not-given")},
+    {ProblemId::PoNotUtf16, QT_TRANSLATE_NOOP3("Problems", "%1: the file is not valid UTF-16", "po-not-utf16")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {
@@ -186,6 +205,9 @@ QString translatedForm(ProblemId id, std::optional<long long> count) {
 }
 
 QString problemText(const Problem& problem) {
+    // The system's reason is its English words, translated by their own table.
+    if (problem.id == ProblemId::SystemReason && problem.arguments.size() == 1)
+        return translatedReason(QString::fromStdString(problem.arguments[0].text));
     QStringList arguments;
     for (const ProblemArgument& argument : problem.arguments) {
         arguments << (argument.problem ? problemText(*argument.problem)

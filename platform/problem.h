@@ -59,6 +59,35 @@ namespace lexorin {
     X(UnableToWrite, "unable-to-write", "Unable to write to %1", nullptr)                          \
     X(UnableToWriteBecause, "unable-to-write-because", "Unable to write to %1: %2", nullptr)       \
     X(UnableToRead, "unable-to-read", "Unable to read %1", nullptr)                                \
+    X(UnableToReadBecause, "unable-to-read-because", "Unable to read %1: %2", nullptr)             \
+    X(SystemReason, "system-reason", "%1", nullptr)                                                \
+    X(UnusableSideFile, "unusable-side-file",                                                      \
+      "%1 cannot be used as a side file (%2): it is not overwritten; move it aside", nullptr)      \
+    X(LinkNotSideFile, "link-not-side-file",                                                       \
+      "Unable to write to %1: it is a link to %2, which is not a side file", nullptr)              \
+    X(JadNotWrittenBecause, "jad-not-written-because",                                             \
+      "The archive is saved, but %1 could not be written (%2); its MIDlet-Jar-Size should be %3",  \
+      nullptr)                                                                                     \
+    X(JadTooLarge, "jad-too-large", "it is larger than 4 MiB, the most Lexorin reads of a .jad",   \
+      nullptr)                                                                                     \
+    X(JadHalfCharacter, "jad-half-character", "its UTF-16 text ends in half a character", nullptr) \
+    X(JadZeroByte, "jad-zero-byte", "it holds a zero byte", nullptr)                               \
+    X(ChangedOnDisk, "changed-on-disk", "Changed on Disk", nullptr)                                \
+    X(FileChangedOnDisk, "file-changed-on-disk",                                                   \
+      "%1 was changed on disk by another program since it was opened. Reload it? Yes reloads it "  \
+      "and keeps your translations of the lines whose originals are still there; No overwrites "   \
+      "it with the file as this window has it; Cancel does neither.",                              \
+      nullptr)                                                                                     \
+    X(FileDeletedOnDisk, "file-deleted-on-disk",                                                   \
+      "%1 was deleted by another program; Save writes it anew.", nullptr)                          \
+    X(SideFileConflict, "side-file-conflict",                                                      \
+      "%1 was changed by another program, and these lines were changed both there and here: %2. "  \
+      "Keep your translations? Yes keeps yours, No takes theirs.",                                 \
+      nullptr)                                                                                     \
+    X(TookTranslations, "took-translations",                                                       \
+      "Took %n translation from %1, changed by another program",                                   \
+      "Took %n translations from %1, changed by another program")                                  \
+    X(Reloaded, "reloaded", "Reloaded %1: %n translated", "Reloaded %1: %n translated")            \
     X(ResourcesRefused, "resources-refused",                                                       \
       "These translations could not be written into their resources:", nullptr)                    \
     X(TooLongForClass, "too-long-for-class",                                                       \
@@ -209,7 +238,14 @@ namespace lexorin {
     X(PoUnknownCharset, "po-unknown-charset", "%1: unknown charset %2", nullptr)                   \
     X(PoInvalidInCharset, "po-invalid-in-charset", "%1: a text is not valid in its charset %2",    \
       nullptr)                                                                                     \
-    X(PoWriteFailed, "po-write-failed", "Unable to write the PO file", nullptr)
+    X(PoWriteFailed, "po-write-failed", "Unable to write the PO file", nullptr)                    \
+    X(PoNoMessages, "po-no-messages", "%1: the PO file holds no messages; nothing was imported",   \
+      nullptr)                                                                                     \
+    X(PoUtf16NotGiven, "po-utf16-not-given",                                                       \
+      "%1: the header names the charset %2, but the file does not begin with its byte order "      \
+      "mark; it cannot be read",                                                                   \
+      nullptr)                                                                                     \
+    X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -187,14 +188,32 @@ struct ProfileIni::Section {
     /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
     std::pmr::vector<std::string_view> lines;
     size_t trailingBlanks = 0;
-    KeyIndex keys;
-    /// Some key has more than one line; only the first counts.
-    bool repeatedKeys = false;
+    /// Built when a key is first looked up: a side file read in one pass (forEachKey) needs
+    /// none.
+    mutable KeyIndex keys;
+    mutable bool indexed = false;
+    /// Some key has more than one line; only the first counts. Known once indexed.
+    mutable bool repeatedKeys = false;
 
-    size_t find(std::string_view key) const { return keys.find(key, lines); }
+    void ensureIndexed() const {
+        if (indexed)
+            return;
+        indexed = true;
+        keys.reserve(lines.size());
+        for (size_t at = 0; at < lines.size(); ++at) {
+            if (!isRemoved(lines[at]) && !isBlank(lines[at]))
+                index(lines[at], at);
+        }
+    }
+
+    size_t find(std::string_view key) const {
+        ensureIndexed();
+        return keys.find(key, lines);
+    }
 
     /// Removes every line of `key`; false when there is none.
     bool remove(std::string_view key) {
+        ensureIndexed();
         size_t line = keys.remove(key, lines);
         if (line == KeyIndex::kNone)
             return false;
@@ -210,23 +229,22 @@ struct ProfileIni::Section {
 
     /// A line read from the file.
     void append(std::string_view line) {
-        if (isBlank(line)) {
+        if (isBlank(line))
             ++trailingBlanks;
-        } else {
+        else
             trailingBlanks = 0;
-            index(line, lines.size());
-        }
         lines.push_back(line);
     }
 
     /// A new key's line, after the last non-blank line.
     void insertKeyLine(std::string_view line) {
+        ensureIndexed();
         size_t at = lines.size() - trailingBlanks;
         lines.insert(lines.begin() + static_cast<ptrdiff_t>(at), line);
         index(line, at);
     }
 
-    void index(std::string_view line, size_t at) {
+    void index(std::string_view line, size_t at) const {
         std::string_view key = keyOf(line);
         if (!key.empty() && !keys.add(key, at, lines))
             repeatedKeys = true;  // the first of equal keys counts
@@ -248,15 +266,54 @@ bool ProfileIni::FoldedEqual::operator()(std::string_view a, std::string_view b)
     return foldedEqual(a, b);
 }
 
-ProfileIni::ProfileIni(std::filesystem::path path) : path_(std::move(path)) {
-    if (readWholeFile(path_, bytes_, kMaxProfileSize)) {
+namespace {
+
+// Control bytes other than tab, CR and LF: a file of text holds next to none.
+bool isControlByte(uint8_t byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n') || byte == 0x7F;
+}
+
+// Whether more than 1 % of the bytes are control bytes: binary data, not a text file.
+bool looksBinary(const std::vector<uint8_t>& bytes) {
+    size_t controls = 0;
+    for (uint8_t byte : bytes)
+        controls += isControlByte(byte);
+    return controls * 100 > bytes.size();
+}
+
+}  // namespace
+
+ProfileIni::ProfileIni(std::filesystem::path path, std::string_view headerLine)
+    : path_(std::move(path)), headerLine_(headerLine) {
+    int error = 0;
+    if (readWholeFile(path_, bytes_, kMaxProfileSize, error)) {
+        existed_ = true;
+        if (looksBinary(bytes_)) {
+            problem_ = kNotText;
+            bytes_.clear();
+            return;
+        }
         parse();
-    } else {
-        bytes_.clear();
-        std::error_code error;
-        unreadable_ = std::filesystem::symlink_status(path_, error).type() !=
-                      std::filesystem::file_type::not_found;
+        return;
     }
+    bytes_.clear();
+    std::error_code ignored;
+    existed_ = error != ENOENT || std::filesystem::symlink_status(path_, ignored).type() !=
+                                      std::filesystem::file_type::not_found;
+    // A link to no file is a file still to be made.
+    if (error == ENOENT)
+        return;
+    problem_ = error;
+}
+
+bool ProfileIni::hasHeaderLine() const {
+    std::string_view text = contents();
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    if (headerLine_.empty() || !text.starts_with(headerLine_))
+        return false;
+    text.remove_prefix(headerLine_.size());
+    return text.empty() || text.front() == '\r' || text.front() == '\n';
 }
 
 ProfileIni::~ProfileIni() = default;
@@ -266,6 +323,7 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     const std::string converted = recoded(text);
+    lastSection_ = nullptr;
     preamble_.clear();
     sectionIndex_.clear();
     sections_.clear();
@@ -274,16 +332,19 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
     changed_ = true;
 }
 
-// Calls `visit` with each line of `text`, without its line end (LF or CR LF).
+// Calls `visit` with each line of `text`, without its line end: CR LF, LF or CR alone.
 template <class Visit>
 void forEachLine(std::string_view text, Visit visit) {
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == text.npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        visit(line);
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char* stop = at;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        visit(std::string_view(at, static_cast<size_t>(stop - at)));
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
+            ++stop;
+        at = stop + 1;
     }
 }
 
@@ -315,7 +376,6 @@ void ProfileIni::parse() {
             sections_.push_back(std::make_unique<Section>(line, &arena_));
             current = sections_.back().get();
             current->lines.reserve(size);
-            current->keys.reserve(size);
             sectionIndex_.emplace(name, current);  // the first of equal names counts
         } else if (current) {
             current->append(line);
@@ -340,8 +400,14 @@ std::string_view ProfileIni::keep(std::initializer_list<std::string_view> parts)
 }
 
 ProfileIni::Section* ProfileIni::findSection(std::string_view name) const {
+    if (lastSection_ && name == lastSectionName_)
+        return const_cast<Section*>(lastSection_);
     auto found = sectionIndex_.find(trim(name));
-    return found == sectionIndex_.end() ? nullptr : found->second;
+    if (found == sectionIndex_.end())
+        return nullptr;
+    lastSection_ = found->second;
+    lastSectionName_.assign(name);
+    return found->second;
 }
 
 std::vector<std::string> ProfileIni::keysOf(std::string_view section) const {
@@ -376,6 +442,34 @@ std::string ProfileIni::readString(std::string_view section, std::string_view ke
     return std::string(value);
 }
 
+namespace {
+
+std::string_view unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool ProfileIni::forEachKey(
+    std::string_view section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+    const Section* found = findSection(section);
+    if (!found)
+        return false;
+    for (std::string_view line : found->lines) {
+        if (isRemoved(line))
+            continue;
+        const std::string_view key = keyOf(line);
+        if (!key.empty())
+            visit(key, unquoted(rawValueOf(line)));
+    }
+    return true;
+}
+
 void ProfileIni::writeString(std::string_view section, std::string_view key,
                              std::string_view value) {
     Section* target = findSection(section);
@@ -407,19 +501,61 @@ bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
     return true;
 }
 
+namespace {
+
+bool sameExtension(const std::filesystem::path& a, const std::filesystem::path& b) {
+    return foldProfileName(a.extension().string()) == foldProfileName(b.extension().string());
+}
+
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const std::filesystem::path first = a.parent_path().empty() ? "." : a.parent_path();
+    const std::filesystem::path second = b.parent_path().empty() ? "." : b.parent_path();
+    return std::filesystem::equivalent(first, second, error);
+}
+
+bool beginsWith(const std::filesystem::path& path, std::string_view line) {
+    if (line.empty())
+        return false;
+    std::vector<uint8_t> start;
+    if (!readFileStart(path, start, line.size() + 3))
+        return false;
+    std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return text.starts_with(line);
+}
+
+}  // namespace
+
 void ProfileIni::flush() {
     if (!changed_)
         return;
-    auto fail = [this] { return Error(Problem(ProblemId::UnableToWrite, {path_.string()})); };
-    if (unreadable_)
-        throw fail();
-    std::unique_ptr<OutputFile> file = createReplacingFile(path_);
+    if (problem_ != 0)
+        throw Error(unableToWrite(path_.string(), problem_));
+    // A link is written through only to a file that is plainly a side file: one beside it named
+    // as one, or one of ours. Anything else (a copy of /etc/passwd that an archive brought along)
+    // stays as it is.
+    std::filesystem::path target = path_;
+    std::error_code error;
+    if (std::filesystem::is_symlink(path_, error)) {
+        const std::filesystem::path link = std::filesystem::read_symlink(path_, error);
+        target = link.is_absolute() ? link : path_.parent_path() / link;
+        if (error || !((sameFolder(target, path_) && sameExtension(target, path_)) ||
+                       beginsWith(target, headerLine_))) {
+            throw Error(Problem(ProblemId::LinkNotSideFile, {path_.string(), target.string()}));
+        }
+    }
+    std::unique_ptr<OutputFile> file = createReplacingFileNoFollow(target);
     if (!file)
-        throw fail();
+        throw Error(unableToWrite(path_.string(), errno));
     auto writeLine = [&file](std::string_view line) {
         file->write(reinterpret_cast<const uint8_t*>(line.data()), line.size());
         file->write(reinterpret_cast<const uint8_t*>("\r\n"), 2);
     };
+    const bool headerFirst = !preamble_.empty() && preamble_.front() == headerLine_;
+    if (!headerLine_.empty() && !headerFirst)
+        writeLine(headerLine_);
     for (std::string_view line : preamble_)
         writeLine(line);
     for (const auto& section : sections_) {
@@ -430,7 +566,7 @@ void ProfileIni::flush() {
         }
     }
     if (!file->commit())
-        throw fail();
+        throw Error(unableToWrite(path_.string(), file->error()));
     changed_ = false;
 }
 

@@ -250,19 +250,30 @@ std::string lineTextFromAnsi(std::string_view ansi) {
     if (isPlain(ansi))
         return std::string(ansi);
     // Each byte's form looked up, in one pass: side files hold many such texts.
-    static const std::array<std::string, 256> kForms = [] {
-        std::array<std::string, 256> forms;
+    // At most three bytes a form, kept inline so the loop only copies.
+    struct Form {
+        char bytes[3];
+        uint8_t size;
+    };
+    static const std::array<Form, 256> kForms = [] {
+        std::array<Form, 256> forms{};
         for (int byte = 0; byte < 256; ++byte) {
             const char c = static_cast<char>(byte);
-            forms[static_cast<size_t>(byte)] =
-                lineTextFromUtf16(ansiToUtf16(std::string_view(&c, 1)));
+            const std::string form = lineTextFromUtf16(ansiToUtf16(std::string_view(&c, 1)));
+            Form& entry = forms[static_cast<size_t>(byte)];
+            entry.size = static_cast<uint8_t>(std::min<size_t>(form.size(), 3));
+            std::copy_n(form.data(), entry.size, entry.bytes);
         }
         return forms;
     }();
-    std::string text;
-    text.reserve(ansi.size() * 2);
-    for (char c : ansi)
-        text += kForms[static_cast<uint8_t>(c)];
+    std::string text(ansi.size() * 3, '\0');
+    size_t at = 0;
+    for (char c : ansi) {
+        const Form& form = kForms[static_cast<uint8_t>(c)];
+        std::copy_n(form.bytes, 3, text.data() + at);  // the spare bytes are overwritten next
+        at += form.size;
+    }
+    text.resize(at);
     return text;
 }
 

@@ -1,9 +1,16 @@
 #include "text/side_file.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <array>
+#include <map>
 #include <optional>
 
 #include "platform/ansi_code_page.h"
+#include "platform/error.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
 #include "text/review_keys.h"
@@ -27,6 +34,9 @@ constexpr std::string_view kExactKeySuffix = ".x";
 // into the class in its place, both in the exact form.
 constexpr std::string_view kOriginalKeySuffix = ".o";
 constexpr std::string_view kWrittenKeySuffix = ".w";
+// While a save is under way: what the file held before it, when that was another text an
+// earlier save wrote.
+constexpr std::string_view kPreviousKeySuffix = ".v";
 // No stored value holds a line break, so this default tells a missing key.
 constexpr std::string_view kMissing = "\n";
 
@@ -207,18 +217,29 @@ std::string exactKey(std::string_view key) {
 }
 
 // Keeps, or removes once nothing needs it, what shows the line's original again after the class
-// on disk took its translation.
+// on disk took its translation: `written`, what the file holds in its place, and `previous`, what
+// it held before a save under way (empty when none is).
 void writeRememberedOriginal(ProfileIni& ini, std::string_view section, const std::string& key,
-                             const std::string& original, const std::string& written) {
+                             const std::string& original, const std::string& written,
+                             const std::string& previous) {
     const std::string originalKey = key + std::string(kOriginalKeySuffix);
     const std::string writtenKey = key + std::string(kWrittenKeySuffix);
-    if (written.empty()) {
+    const std::string previousKey = key + std::string(kPreviousKeySuffix);
+    if (written.empty() && previous.empty()) {
         ini.removeKey(section, originalKey);
         ini.removeKey(section, writtenKey);
+        ini.removeKey(section, previousKey);
         return;
     }
     ini.writeString(section, originalKey, exactForm(original));
-    ini.writeString(section, writtenKey, exactForm(written));
+    if (written.empty())
+        ini.removeKey(section, writtenKey);
+    else
+        ini.writeString(section, writtenKey, exactForm(written));
+    if (previous.empty())
+        ini.removeKey(section, previousKey);
+    else
+        ini.writeString(section, previousKey, exactForm(previous));
 }
 
 // A side file's values as read, in the encoding the file was found in.
@@ -232,9 +253,14 @@ class StoredValues {
         const std::string value = ini_.readString(section, key, kMissing);
         if (value == kMissing)
             return std::nullopt;
+        return unitsOf(value);
+    }
+    std::optional<std::u16string> unitsOf(std::optional<std::string_view> value) const {
+        if (!value)
+            return std::nullopt;
         if (encoding_ == SideFileEncoding::Utf8)
-            return utf16FromLineText(*lineTextFromUtf8(value));
-        return ansiToUtf16(value);
+            return utf16FromLineText(*lineTextFromUtf8(*value));
+        return ansiToUtf16(*value);
     }
 
     /// A numbered key's value as read: its bytes in the described form (Windows-1251, "?" for
@@ -244,7 +270,9 @@ class StoredValues {
         std::string text;
     };
     Described described(std::string_view section, std::string_view key) const {
-        std::string value = ini_.readString(section, key, {});
+        return describedOf(ini_.readString(section, key, {}));
+    }
+    Described describedOf(std::string value) const {
         if (encoding_ == SideFileEncoding::Ansi) {
             // The common case, kept to byte work: side files hold thousands of such values.
             std::string text = lineTextFromAnsi(unescapeBytes(value));
@@ -256,22 +284,95 @@ class StoredValues {
     }
 
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
+    const ProfileIni& ini() const { return ini_; }
 
   private:
     const ProfileIni& ini_;
     SideFileEncoding encoding_;
 };
 
-// The line shows its remembered original again when the class holds what the last save wrote.
-void readRememberedOriginal(const StoredValues& values, std::string_view section,
-                            const std::string& key, StringList& list, size_t position) {
-    std::string written;
-    std::string original;
-    const auto writtenValue = values.units(section, key + std::string(kWrittenKeySuffix));
-    if (!writtenValue || !fromExactForm(*writtenValue, written) || written.empty() ||
-        written != list.text(position))
+// The keys a position has in a side file.
+enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kReviewFlag, kNote, kKeyKinds };
+
+// One position's values as read, none for a missing key.
+using PositionValues = std::array<std::optional<std::string_view>, kKeyKinds>;
+
+// The position and kind of a key this program reads ("12", "12.x", "12.O"), matched as the
+// profile rules match keys; false for any other key.
+bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
+    size_t digits = 0;
+    while (digits < key.size() && key[digits] >= '0' && key[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9 || (digits > 1 && key[0] == '0'))
+        return false;
+    position = 0;
+    for (size_t i = 0; i < digits; ++i)
+        position = position * 10 + static_cast<size_t>(key[i] - '0');
+    const std::string_view suffix = key.substr(digits);
+    if (suffix.empty()) {
+        kind = kNumbered;
+        return true;
+    }
+    if (suffix.size() != 2 || suffix[0] != '.')
+        return false;
+    switch (suffix[1] | 0x20) {
+        case 'x':
+            kind = kExact;
+            return true;
+        case 'o':
+            kind = kOriginal;
+            return true;
+        case 'w':
+            kind = kWritten;
+            return true;
+        case 'v':
+            kind = kPrevious;
+            return true;
+        case 'f':
+            kind = kReviewFlag;
+            return true;
+        case 'n':
+            kind = kNote;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Every position's values of one section, in one pass over its lines; none when the section is
+// missing.
+std::optional<std::vector<PositionValues>> gatheredValues(const ProfileIni& ini,
+                                                          std::string_view section, size_t count) {
+    std::vector<PositionValues> values(count);
+    const bool gathered =
+        ini.forEachKey(section, [&](std::string_view key, std::string_view value) {
+            size_t position = 0;
+            KeyKind kind = kNumbered;
+            // The first of equal keys counts, as a lookup takes it.
+            if (positionKey(key, position, kind) && position < count && !values[position][kind])
+                values[position][kind] = value;
+        });
+    if (!gathered)
+        return std::nullopt;
+    return values;
+}
+
+// The line shows its remembered original again when the class holds what the last save wrote,
+// or what it held before a save that did not end.
+void readRememberedOriginal(const StoredValues& values, const PositionValues& stored,
+                            StringList& list, size_t position) {
+    if (!stored[kWritten] && !stored[kPrevious])
         return;
-    const auto originalValue = values.units(section, key + std::string(kOriginalKeySuffix));
+    std::string written;
+    auto holds = [&](KeyKind kind) {
+        const auto value = values.unitsOf(stored[kind]);
+        return value && fromExactForm(*value, written) && !written.empty() &&
+               written == list.text(position);
+    };
+    if (!holds(kWritten) && !holds(kPrevious))
+        return;
+    std::string original;
+    const auto originalValue = values.unitsOf(stored[kOriginal]);
     if (!originalValue || !fromExactForm(*originalValue, original) || original.empty())
         return;
     list.setText(position, std::move(original));
@@ -282,38 +383,64 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
     // A class without translations yet: nothing to look up line by line.
     if (!values.hasSection(section))
         return;
+    const std::optional<std::vector<PositionValues>> gathered =
+        gatheredValues(values.ini(), section, list.count());
+    if (!gathered)
+        return;
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
-        const std::string key = std::to_string(position);
-        StoredValues::Described stored = values.described(section, key);
+        const PositionValues& stored = (*gathered)[position];
+        StoredValues::Described described =
+            values.describedOf(std::string(stored[kNumbered].value_or("")));
         std::string value;
-        const auto exactValue = values.units(section, exactKey(key));
-        const bool exactCounted =
-            exactValue && fromExactForm(*exactValue, exact) && describedForm(exact) == stored.ansi;
+        const auto exactValue = values.unitsOf(stored[kExact]);
+        const bool exactCounted = exactValue && fromExactForm(*exactValue, exact) &&
+                                  describedForm(exact) == described.ansi;
         if (exactCounted) {
             value = std::move(exact);
         } else {
-            value = std::move(stored.text);
+            value = std::move(described.text);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
         // Only a line with a ".x" key can need review; any line may have a note.
         readReviewKeys(list.record(position),
-                       exactCounted ? values.units(section, reviewFlagKey(key)) : std::nullopt,
-                       values.units(section, noteKey(key)), exactCounted);
-        readRememberedOriginal(values, section, key, list, position);
+                       exactCounted ? values.unitsOf(stored[kReviewFlag]) : std::nullopt,
+                       values.unitsOf(stored[kNote]), exactCounted);
+        readRememberedOriginal(values, stored, list, position);
     }
 }
 
-// A UTF-8 side file: one with a byte order mark, or valid UTF-8 with bytes above 0x7F, which
-// real Windows-1251 text practically never is.
+// Whether at least half of the non-ASCII characters of valid UTF-8 are letters of one script:
+// real text in UTF-8 is, Windows-1251 bytes that happen to form UTF-8 ("ВЁ" as U+00A8) are not.
+bool readsAsLettersOfOneScript(std::string_view utf8) {
+    std::map<int, size_t> letters;
+    size_t nonAscii = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int32_t>(std::min<size_t>(utf8.size(), INT32_MAX));
+    for (int32_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0)
+            return false;
+        ++nonAscii;
+        if (u_isalpha(c) && (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0) {
+            UErrorCode status = U_ZERO_ERROR;
+            ++letters[uscript_getScript(c, &status)];
+        }
+    }
+    size_t most = 0;
+    for (const auto& [script, count] : letters)
+        most = std::max(most, count);
+    return nonAscii > 0 && most * 2 >= nonAscii;
+}
+
 SideFileEncoding encodingOf(const ProfileIni& ini) {
-    const std::string_view contents = ini.contents();
-    if (contents.starts_with("\xEF\xBB\xBF"))
-        return isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
-    const bool high = std::any_of(contents.begin(), contents.end(),
-                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    return high && isValidUtf8(contents) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+    return sideFileEncodingOf(ini.contents());
 }
 
 // Keeps a UTF-8 side file in the described encoding from its next write on; every key this
@@ -338,7 +465,28 @@ std::string sideFilePath(std::string_view classPath) {
     return withExtension(classPath, ".rus");
 }
 
-void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list) {
+SideFileEncoding sideFileEncodingOf(std::string_view contents) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    const bool bom = contents.starts_with(kBom);
+    std::string_view text = bom ? contents.substr(kBom.size()) : contents;
+    if (text.starts_with(kSideFileHeader)) {
+        const std::string_view rest = text.substr(kSideFileHeader.size());
+        if (rest.empty() || rest.front() == '\r' || rest.front() == '\n')
+            return bom && isValidUtf8(text) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+    }
+    if (!isValidUtf8(text))
+        return SideFileEncoding::Ansi;
+    if (bom)
+        return SideFileEncoding::Utf8;
+    return readsAsLettersOfOneScript(text) ? SideFileEncoding::Utf8 : SideFileEncoding::Ansi;
+}
+
+Problem unusableSideFileMessage(const std::string& path, int problem) {
+    return Problem(ProblemId::UnusableSideFile).with(path).with(reasonProblem(problem));
+}
+
+void writeSideFileSection(ProfileIni& ini, std::string_view section, const StringList& list,
+                          const std::vector<std::string>* pending) {
     for (size_t position = 0; position < list.count(); ++position) {
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
@@ -354,8 +502,14 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
                 ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.writeString(section, exactKey(key), exactForm(translation));
         }
-        writeRememberedOriginal(ini, section, key, list.text(position),
-                                list.record(position).written);
+        const std::string& written = list.record(position).written;
+        if (!pending) {
+            writeRememberedOriginal(ini, section, key, list.text(position), written, {});
+        } else {
+            const std::string& next = (*pending)[position];
+            writeRememberedOriginal(ini, section, key, list.text(position), next,
+                                    written != next ? written : std::string());
+        }
         writeReviewKeys(ini, section, key, list.record(position));
     }
 }
@@ -365,10 +519,10 @@ void readSideFileSection(const ProfileIni& ini, std::string_view section, String
 }
 
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
-    ProfileIni ini(path);
+    ProfileIni ini(path, kSideFileHeader);
     recodeToAnsi(ini);
     for (const SideFileSection& section : sections) {
-        writeSideFileSection(ini, section.name, *section.lines);
+        writeSideFileSection(ini, section.name, *section.lines, section.pending);
         if (section.encoding && !section.encoding->empty())
             ini.writeString(section.name, kEncodingKey, *section.encoding);
         else if (section.encoding)
@@ -377,26 +531,28 @@ void writeSideFile(const std::string& path, std::span<const SideFileSection> sec
     ini.flush();
 }
 
-SideFileEncoding readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
-    ProfileIni ini(path);
-    const SideFileEncoding encoding = encodingOf(ini);
-    const StoredValues values(ini, encoding);
+SideFileRead readSideFile(const std::string& path, std::span<const SideFileSection> sections) {
+    ProfileIni ini(path, kSideFileHeader);
+    SideFileRead read;
+    read.problem = ini.problem();
+    if (read.problem != 0)
+        return read;
+    read.encoding = encodingOf(ini);
+    const StoredValues values(ini, read.encoding);
     for (const SideFileSection& section : sections) {
         readSection(values, section.name, *section.lines);
         if (section.encoding)
             *section.encoding = ini.readString(section.name, kEncodingKey, {});
     }
-    return encoding;
+    return read;
 }
 
 void writeSideFile(const std::string& path, const StringList& list) {
-    ProfileIni ini(path);
-    recodeToAnsi(ini);
-    writeSideFileSection(ini, kDataSection, list);
-    ini.flush();
+    const SideFileSection section{std::string(kDataSection), const_cast<StringList*>(&list)};
+    writeSideFile(path, {&section, 1});
 }
 
-SideFileEncoding readSideFile(const std::string& path, StringList& list) {
+SideFileRead readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
     return readSideFile(path, {&section, 1});
 }

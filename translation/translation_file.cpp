@@ -1,6 +1,7 @@
 #include "translation/translation_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <utility>
 
@@ -23,6 +24,25 @@ namespace {
 
 // The section of a lone class's side file.
 constexpr const char* kClassSection = "data";
+
+// Passes every call on to the file it wraps, and keeps why the file failed for after it is gone.
+class ErrorKeepingFile final : public OutputFile {
+  public:
+    ErrorKeepingFile(std::unique_ptr<OutputFile> file, int& error)
+        : file_(std::move(file)), error_(error) {}
+    void write(const uint8_t* data, size_t count) override { file_->write(data, count); }
+    bool commit() override {
+        const bool committed = file_->commit();
+        if (!committed)
+            error_ = file_->error();
+        return committed;
+    }
+    int error() const override { return file_->error(); }
+
+  private:
+    std::unique_ptr<OutputFile> file_;
+    int& error_;
+};
 
 }  // namespace
 
@@ -185,12 +205,14 @@ bool TranslationFile::holdsTranslations() const {
     return false;
 }
 
-SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
+SideFileRead TranslationFile::readSideFile(const std::string& path) {
     nameSections();
-    const SideFileEncoding encoding = lexorin::readSideFile(path, sectionsOf(units_));
-    fonts_.readSideFile(ProfileIni(path), sectionsOf(units_));
+    const SideFileRead read = lexorin::readSideFile(path, sectionsOf(units_));
+    // A side file that cannot be used is not read for its fonts either.
+    if (read.problem == 0)
+        fonts_.readSideFile(ProfileIni(path), sectionsOf(units_));
     checks_.forget();  // the side file may also give lines their remembered originals
-    return encoding;
+    return read;
 }
 
 void TranslationFile::nameSections() const {
@@ -215,9 +237,38 @@ void TranslationFile::nameSections() const {
     sectionsNamed_ = true;
 }
 
-void TranslationFile::writeSideFile(const std::string& path) const {
+void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) const {
     nameSections();
-    lexorin::writeSideFile(path, sectionsOf(units_));
+    std::vector<SideFileSection> sections = sectionsOf(units_);
+    // Each unit's part of the pending texts, which the sections point to.
+    std::vector<std::vector<std::string>> pending;
+    if (beforeWrite) {
+        std::vector<std::string> all = pendingTexts();
+        pending.reserve(units_.size());
+        for (const auto& unit : units_) {
+            pending.emplace_back(std::make_move_iterator(all.begin() + unit->first),
+                                 std::make_move_iterator(all.begin() + unit->first + unit->count));
+        }
+        for (size_t index = 0; index < sections.size(); ++index)
+            sections[index].pending = &pending[index];
+    }
+    lexorin::writeSideFile(path, sections);
+}
+
+std::vector<std::string> TranslationFile::pendingTexts() const {
+    std::vector<std::string> texts(lines_.count());
+    for (const auto& unit : units_) {
+        for (size_t line = 0; line < unit->count; ++line) {
+            if (unit->lines->record(line).translation.empty())
+                continue;  // the file will hold the original
+            // As noteWritten will record it once the file holds it.
+            std::string text = unit->textToStore(line).value_or("");
+            if (unit->kind() == UnitKind::Resource)
+                text = lineTextFromUtf16(utf16FromLineText(text));
+            texts[unit->first + line] = std::move(text);
+        }
+    }
+    return texts;
 }
 
 std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
@@ -263,8 +314,14 @@ FileWrite TranslationFile::write(const std::string& target, SignatureHandling si
     const MappedTranslations mapped(fonts_, lines_);  // lines drawn with a game font
     FileWrite written;
     if (!archive_) {
+        errno = 0;
+        std::unique_ptr<OutputFile> output = createOutput(target);
+        if (output)
+            output = std::make_unique<ErrorKeepingFile>(std::move(output), written.error);
+        else
+            written.error = errno;
         TranslatedClassWrite result =
-            writeTranslatedClass(*classFile_, classLines_, createOutput(target));
+            writeTranslatedClass(*classFile_, classLines_, std::move(output));
         switch (result.status) {
             case TranslatedClassWrite::Status::NotWritable:
                 written.status = FileWrite::Status::NotWritable;

@@ -61,6 +61,9 @@ struct FileWrite {
     Status status = Status::NotWritable;
     /// For an archive, why it was not written, or that its .jad was not; else none.
     std::optional<Problem> message;
+    /// For a class not written, the system's reason when one is known (errno, see
+    /// platform/error.h); else 0.
+    int error = 0;
     /// Positions whose text to store the file now holds.
     std::vector<size_t> applied;
     /// Positions whose translations are too long for a class file, or that their resource cannot
@@ -129,11 +132,18 @@ class TranslationFile {
 
     /// Whether any line has a translation, or a text a save wrote in place of its original.
     bool holdsTranslations() const;
-    /// Fills the lines' translations from the side file at `path`, one section per unit.
-    SideFileEncoding readSideFile(const std::string& path);
+    /// Fills the lines' translations from the side file at `path`, one section per unit; a file
+    /// that cannot be used changes nothing (SideFileRead::problem).
+    SideFileRead readSideFile(const std::string& path);
     /// Writes every unit's translations into its section of the side file at `path`; other
-    /// sections stay as they were. Throws lexorin::Error when it cannot be written.
-    void writeSideFile(const std::string& path) const;
+    /// sections stay as they were. With `beforeWrite`, as the first step of a save (see
+    /// translation/safe_save.h): the `.w` keys name what the write is about to store, the `.v`
+    /// keys what the file holds now. Throws lexorin::Error when it cannot be written.
+    void writeSideFile(const std::string& path, bool beforeWrite = false) const;
+    /// By whole-list position, the text a write would store in place of the line's original
+    /// (what noteWritten would record once it is written), empty where the file would hold the
+    /// original.
+    std::vector<std::string> pendingTexts() const;
 
     /// Each unit as the PO road sees it; `fileName` names a lone class.
     std::vector<PoUnit> poUnits(const std::string& fileName);

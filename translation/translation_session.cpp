@@ -8,6 +8,7 @@
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "exchange/po_exchange.h"
+#include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
 #include "text/line_text.h"
@@ -15,6 +16,7 @@
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
 #include "translation/review_state.h"
+#include "translation/safe_save.h"
 
 namespace lexorin {
 
@@ -116,6 +118,7 @@ void TranslationSession::open() {
     window_.setEditingEnabled(true);
     window_.setWindowTitle(title());
     opened_ = true;
+    rememberDisk();
     history_.clear();
     encodingChanged_ = false;
     closedModified_ = false;
@@ -126,10 +129,14 @@ void TranslationSession::open() {
                     {std::filesystem::path(sideFilePath(fileName_)).filename().string()}));
     if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
         window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention), MessageIcon::Warning);
+    // Nothing is saved over a side file that is not one; the translator moves it aside.
+    if (sideFileProblem_ != 0)
+        window_.showMessageBox(unusableSideFileMessage(sideFilePath(fileName_), sideFileProblem_),
+                               Problem(ProblemId::Attention), MessageIcon::Warning);
 }
 
 void TranslationSession::save() {
-    if (opened_)
+    if (opened_ && checkDisk(true))
         saveTo(fileName_);
 }
 
@@ -172,10 +179,13 @@ void TranslationSession::saveTo(const std::string& path) {
         window_.setWindowTitle(title());
     }
     window_.repaintList();
-    // The side file beside the written file remembers what it now holds.
-    file_->writeSideFile(sideFilePath(fileName_));
+    // The side file's last step failed: the file is saved, the translations still count as
+    // unsaved, and the window shows why.
+    if (sideFileError_)
+        throw Error(*std::exchange(sideFileError_, std::nullopt));
     history_.markSaved();
     encodingChanged_ = false;
+    rememberDisk();
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
     Problem status = savedText(fileName_, translatedCount_ - refusedTranslations);
@@ -195,6 +205,7 @@ void TranslationSession::saveRussianText() {
         return;
     history_.markSaved();
     encodingChanged_ = false;
+    rememberSideFile();
     window_.showStatus(savedText(sideFilePath(fileName_), translatedCount_));
 }
 
@@ -322,7 +333,9 @@ void TranslationSession::saveTranslations() {
 }
 
 void TranslationSession::loadTranslations() {
-    sideFileEncoding_ = file_->readSideFile(sideFilePath(fileName_));
+    const SideFileRead read = file_->readSideFile(sideFilePath(fileName_));
+    sideFileEncoding_ = read.encoding;
+    sideFileProblem_ = read.problem;
     recountTranslated();
 }
 
@@ -566,16 +579,22 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
                 break;
         }
     }
-    FileWrite result = file_->write(path, signature, createOutput_);
+    // The side file first, then the file, then the side file again (translation/safe_save.h).
+    SafeSave saved = saveSafely(*file_, path, signature, createOutput_, SideFileNeed::Always);
+    if (saved.stopped == SafeSave::Step::SideFileBefore) {
+        // Nothing was written: without the side file a save would lose the English.
+        window_.showMessageBox(*saved.sideFileError, Problem(ProblemId::Error), MessageIcon::Error);
+        return std::nullopt;
+    }
+    FileWrite& result = saved.write;
     switch (result.status) {
         case FileWrite::Status::NotWritable:
             return std::nullopt;  // the model has shown "No output stream was provided."
         case FileWrite::Status::Failed:
             // The model may hold some translations already; the lines keep them all, so the
             // next save stores them again.
-            window_.showMessageBox(
-                result.message.value_or(Problem(ProblemId::UnableToWrite, {path})),
-                Problem(ProblemId::Error), MessageIcon::Error);
+            window_.showMessageBox(result.message.value_or(unableToWrite(path, result.error)),
+                                   Problem(ProblemId::Error), MessageIcon::Error);
             return std::nullopt;
         case FileWrite::Status::Written:
             break;
@@ -583,10 +602,10 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     // A signature left out stays out at the next save; one kept is asked about again.
     if (asked && signature == SignatureHandling::Drop)
         signatureChoice_ = signature;
-    file_->noteWritten(result.applied);
     if (result.message)  // the archive is saved, its .jad is not
         window_.showMessageBox(*result.message, Problem(ProblemId::Error), MessageIcon::Error);
-    return result;
+    sideFileError_ = saved.sideFileError;
+    return std::move(result);
 }
 
 void TranslationSession::reportRefused(std::vector<size_t> refused,

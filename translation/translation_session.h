@@ -18,6 +18,7 @@
 #include "text/translated_class.h"
 #include "text/translation_checks.h"
 #include "text/translation_length.h"
+#include "translation/disk_changes.h"
 #include "translation/text_replace.h"
 #include "translation/translation_file.h"
 #include "translation/translation_history.h"
@@ -211,6 +212,10 @@ class TranslationSession {
     /// has no such choice.
     void setWritesAsUtf8(size_t position, bool utf8);
 
+    /// When the window gets the focus back: a file changed on disk since it was read, or a side
+    /// file changed by another program, is dealt with as before a Save (checkDisk).
+    void checkDiskOnFocus() { checkDisk(false); }
+
     /// `translation` measured against the text of line `position` as the class holds it.
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
@@ -221,6 +226,20 @@ class TranslationSession {
     bool refusesBrokenSaves() const { return refusesBrokenSaves_; }
 
   private:
+    // Changes on disk by other programs (translation/session_disk_changes.cpp).
+    /// The file changed since it was read asks: reload it (keeping the translations of lines
+    /// whose originals still match, and the undo history), overwrite it, or neither (asked
+    /// again at the next Save); one deleted is written anew after saying so. A side file changed
+    /// by another program is merged: keys the window did not change take its values, and where
+    /// both changed one key the user chooses. False when the save is not to go on.
+    bool checkDisk(bool saving);
+    /// What the file and the side file are on disk now, as read or written.
+    void rememberDisk();
+    void rememberSideFile();
+    void reloadFromDisk();
+    /// False when the user cancelled.
+    bool mergeSideFile(bool saving);
+
     /// Writes the file with its translations to `path`. What the write did (its refused
     /// positions), or none when the file was not written (the user has been told why).
     std::optional<FileWrite> writeFile(const std::string& path);
@@ -273,6 +292,17 @@ class TranslationSession {
     size_t reviewCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
+    /// The file and the side file as last read or written, and the translations the side file
+    /// then held, by position: what a change by another program is told against.
+    DiskStamp fileStamp_;
+    DiskStamp sideStamp_;
+    std::vector<std::string> sideTranslations_;
+    /// The user put off the question about the changed file: asked again at the next Save only.
+    bool fileChangeDeferred_ = false;
+    /// Why the side file read at the open cannot be used (SideFileRead::problem); 0 when it can.
+    int sideFileProblem_ = 0;
+    /// Why the last step of the save under way could not write the side file; none otherwise.
+    std::optional<Problem> sideFileError_;
     /// What items() and units() give while no file is open.
     const UnitList noUnits_;
     const FileLines noLines_{noUnits_};

@@ -183,6 +183,84 @@
         <translation>Не удалось прочитать %1</translation>
     </message>
     <message>
+        <source>Unable to read %1: %2</source>
+        <comment>unable-to-read-because</comment>
+        <translation>Не удалось прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <comment>system-reason</comment>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used as a side file (%2): it is not overwritten; move it aside</source>
+        <comment>unusable-side-file</comment>
+        <translation>%1 нельзя использовать как файл перевода (%2): Lexorin его не перезаписывает; переместите его в другое место</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: it is a link to %2, which is not a side file</source>
+        <comment>link-not-side-file</comment>
+        <translation>Не удалось записать %1: это ссылка на %2, а это не файл перевода</translation>
+    </message>
+    <message>
+        <source>The archive is saved, but %1 could not be written (%2); its MIDlet-Jar-Size should be %3</source>
+        <comment>jad-not-written-because</comment>
+        <translation>Архив сохранён, но не удалось записать %1 (%2); значение MIDlet-Jar-Size должно быть %3</translation>
+    </message>
+    <message>
+        <source>it is larger than 4 MiB, the most Lexorin reads of a .jad</source>
+        <comment>jad-too-large</comment>
+        <translation>он больше 4 МиБ, а больше Lexorin .jad не читает</translation>
+    </message>
+    <message>
+        <source>its UTF-16 text ends in half a character</source>
+        <comment>jad-half-character</comment>
+        <translation>его текст в UTF-16 обрывается на половине символа</translation>
+    </message>
+    <message>
+        <source>it holds a zero byte</source>
+        <comment>jad-zero-byte</comment>
+        <translation>в нём есть нулевой байт</translation>
+    </message>
+    <message>
+        <source>Changed on Disk</source>
+        <comment>changed-on-disk</comment>
+        <translation>Изменён на диске</translation>
+    </message>
+    <message>
+        <source>%1 was changed on disk by another program since it was opened. Reload it? Yes reloads it and keeps your translations of the lines whose originals are still there; No overwrites it with the file as this window has it; Cancel does neither.</source>
+        <comment>file-changed-on-disk</comment>
+        <translation>%1 изменён на диске другой программой после открытия. Загрузить его заново? «Да» загружает его заново и сохраняет ваши переводы строк, оригиналы которых остались; «Нет» перезаписывает его файлом, каким он открыт в этом окне; «Отмена» не делает ни того, ни другого.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted by another program; Save writes it anew.</source>
+        <comment>file-deleted-on-disk</comment>
+        <translation>%1 удалён другой программой; сохранение запишет его заново.</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program, and these lines were changed both there and here: %2. Keep your translations? Yes keeps yours, No takes theirs.</source>
+        <comment>side-file-conflict</comment>
+        <translation>%1 изменён другой программой, и эти строки изменены и там, и здесь: %2. Оставить ваши переводы? «Да» оставляет ваши, «Нет» берёт переводы из файла.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Took %n translations from %1, changed by another program</source>
+        <comment>took-translations</comment>
+        <translation>
+            <numerusform>Взят %n перевод из %1, изменённого другой программой</numerusform>
+            <numerusform>Взяты %n перевода из %1, изменённого другой программой</numerusform>
+            <numerusform>Взято %n переводов из %1, изменённого другой программой</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Reloaded %1: %n translated</source>
+        <comment>reloaded</comment>
+        <translation>
+            <numerusform>Загружен заново %1: переведено %n</numerusform>
+            <numerusform>Загружен заново %1: переведено %n</numerusform>
+            <numerusform>Загружен заново %1: переведено %n</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>These translations could not be written into their resources:</source>
         <comment>resources-refused</comment>
         <translation>Эти переводы не удалось записать в их ресурсы:</translation>
@@ -596,6 +674,92 @@
         <comment>po-write-failed</comment>
         <translation>Не удалось записать PO-файл</translation>
     </message>
+    <message>
+        <source>%1: the PO file holds no messages; nothing was imported</source>
+        <comment>po-no-messages</comment>
+        <translation>%1: в PO-файле нет сообщений; ничего не импортировано</translation>
+    </message>
+    <message>
+        <source>%1: the header names the charset %2, but the file does not begin with its byte order mark; it cannot be read</source>
+        <comment>po-utf16-not-given</comment>
+        <translation>%1: в заголовке указана кодировка %2, но файл не начинается с её метки порядка байтов; его нельзя прочитать</translation>
+    </message>
+    <message>
+        <source>%1: the file is not valid UTF-16</source>
+        <comment>po-not-utf16</comment>
+        <translation>%1: файл не является правильным UTF-16</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReasons</name>
+    <message>
+        <source>No space left on device</source>
+        <translation>На устройстве не осталось свободного места</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Файловая система доступна только для чтения</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Отказано в доступе</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Операция не позволена</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Нет такого файла или каталога</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Это каталог</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Это не каталог</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>Превышена дисковая квота</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ошибка ввода/вывода</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Слишком много уровней символьных ссылок</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Слишком длинное имя файла</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>Текстовый файл занят</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Устройство или ресурс занято</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Слишком много открытых файлов</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>Not a text file</source>
+        <translation>Это не текстовый файл</translation>
+    </message>
 </context>
 <context>
     <name>lexorin::ContextPane</name>
@@ -679,6 +843,41 @@
     </message>
 </context>
 <context>
+    <name>lexorin::ReviewControls</name>
+    <message>
+        <source>Needs Re&amp;view</source>
+        <translation>Тре&amp;бует проверки</translation>
+    </message>
+    <message>
+        <source>Mark the selected line&apos;s translation for a second look</source>
+        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
+    </message>
+    <message>
+        <source>&amp;Needs Review</source>
+        <translation>&amp;К проверке</translation>
+    </message>
+    <message>
+        <source>Show only the lines whose translation needs review</source>
+        <translation>Показывать только строки, перевод которых требует проверки</translation>
+    </message>
+    <message>
+        <source>Select a translated line first.</source>
+        <translation>Сначала выберите переведённую строку.</translation>
+    </message>
+    <message>
+        <source>Only a translated line can need review.</source>
+        <translation>Проверки может требовать только переведённая строка.</translation>
+    </message>
+    <message>
+        <source>Line %1 needs review.</source>
+        <translation>Строка %1 требует проверки.</translation>
+    </message>
+    <message>
+        <source>Line %1 no longer needs review.</source>
+        <translation>Строка %1 больше не требует проверки.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::SessionDialogs</name>
     <message>
         <source>Class files (*.class)</source>
@@ -742,41 +941,6 @@
     <message>
         <source>The word is taken for now, but the personal word list %1 could not be written.</source>
         <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::ReviewControls</name>
-    <message>
-        <source>Needs Re&amp;view</source>
-        <translation>Тре&amp;бует проверки</translation>
-    </message>
-    <message>
-        <source>Mark the selected line&apos;s translation for a second look</source>
-        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
-    </message>
-    <message>
-        <source>&amp;Needs Review</source>
-        <translation>&amp;К проверке</translation>
-    </message>
-    <message>
-        <source>Show only the lines whose translation needs review</source>
-        <translation>Показывать только строки, перевод которых требует проверки</translation>
-    </message>
-    <message>
-        <source>Select a translated line first.</source>
-        <translation>Сначала выберите переведённую строку.</translation>
-    </message>
-    <message>
-        <source>Only a translated line can need review.</source>
-        <translation>Проверки может требовать только переведённая строка.</translation>
-    </message>
-    <message>
-        <source>Line %1 needs review.</source>
-        <translation>Строка %1 требует проверки.</translation>
-    </message>
-    <message>
-        <source>Line %1 no longer needs review.</source>
-        <translation>Строка %1 больше не требует проверки.</translation>
     </message>
 </context>
 <context>

@@ -278,7 +278,8 @@ TEST_F(GameArchiveTest, AFailedWriteChangesNothingAndSaysWhy) {
     fs::path target = dir / "missing" / "game.jar";
     ArchiveWrite result = writeGameArchive(*archive, target, SignatureHandling::Keep);
     EXPECT_EQ(result.status, ArchiveWrite::Status::Failed);
-    EXPECT_EQ(result.message, "Unable to write to " + target.string());
+    EXPECT_EQ(result.message,
+              "Unable to write to " + target.string() + ": No such file or directory");
     EXPECT_FALSE(fs::exists(dir / "missing"));
     EXPECT_EQ(test::readFile(jar()), original);
 }
@@ -295,7 +296,8 @@ TEST_F(GameArchiveTest, AJadThatCannotBeWrittenLeavesTheArchiveSavedAndNamesTheS
     uint64_t size = fs::file_size(jar());
     EXPECT_FALSE(result.jadWritten);
     EXPECT_EQ(result.message, "The archive is saved, but " + (dir / "game.jad").string() +
-                                  " could not be written; its MIDlet-Jar-Size should be " +
+                                  " could not be written (it is larger than 4 MiB, the most "
+                                  "Lexorin reads of a .jad); its MIDlet-Jar-Size should be " +
                                   std::to_string(size));
     EXPECT_EQ(test::readText(dir / "game.jad"), hugeJad);
     EXPECT_EQ(test::runGame(jar()), "New game\nВыход\nThe dark forest\nHigh score\n");
@@ -833,19 +835,65 @@ TEST(DamagedArchives, TheEndRecordTellsAnArchiveFromAClass) {
 TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
     Bytes content(100, 'x');
     Bytes bytes = test::makeZip({{"A.class", content}});
-    // Raise the uncompressed size in the central directory to 200 MB.
+    // Raise the uncompressed size in the central directory and the local header to 200 MB.
     std::string name = "A.class";
     auto central = std::search(bytes.begin(), bytes.end(), std::begin("PK\x01\x02"),
                                std::begin("PK\x01\x02") + 4);
     ASSERT_NE(central, bytes.end());
     uint32_t claimed = 200u * 1024 * 1024;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         central[24 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+        bytes[22 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+    }
     Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(bytes, error);
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->classes().size(), 1u);
     EXPECT_EQ(archive->classes()[0].problem, "its stated size does not fit its compressed size");
+}
+
+// Without a data descriptor a local header states the CRC and sizes itself: a zero or
+// 0xFFFFFFFF there that the directory does not share is a disagreement, which a reader going by
+// the local headers would act on, so the archive is refused. A data descriptor explains it.
+TEST(DamagedArchives, ALocalHeaderWhoseCrcOrSizesDisagreeIsRefused) {
+    const Bytes content(100, 'x');
+    const struct {
+        const char* what;
+        size_t field;  // offset in the local header
+        uint32_t value;
+        bool descriptor;
+        bool refused;
+    } cases[] = {
+        {"CRC 0", 14, 0, false, true},
+        {"CRC 0xFFFFFFFF", 14, 0xFFFFFFFF, false, true},
+        {"compressed size 0", 18, 0, false, true},
+        {"compressed size 0xFFFFFFFF, no ZIP64 field", 18, 0xFFFFFFFF, false, true},
+        {"size 0", 22, 0, false, true},
+        {"size 0xFFFFFFFF, no ZIP64 field", 22, 0xFFFFFFFF, false, true},
+        {"CRC 0 with a data descriptor", 14, 0, true, false},
+        {"sizes 0 with a data descriptor", 18, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = test::makeZip({{"A.class", content}}, true);
+        for (int i = 0; i < 4; ++i)
+            bytes[c.field + i] = static_cast<uint8_t>(c.value >> (8 * i));
+        if (c.descriptor) {
+            bytes[6] |= 8;
+            auto central = std::search(bytes.begin(), bytes.end(), std::begin("PK\x01\x02"),
+                                       std::begin("PK\x01\x02") + 4);
+            ASSERT_NE(central, bytes.end());
+            central[8] |= 8;
+        }
+        Problem error;
+        std::unique_ptr<GameArchive> archive = GameArchive::open(bytes, error);
+        EXPECT_EQ(archive == nullptr, c.refused) << error;
+        if (c.refused) {
+            EXPECT_EQ(error,
+                      "not a readable archive (the local header of the entry A.class does "
+                      "not agree with the directory)");
+        }
+    }
 }
 
 // A stored archive written the ZIP64 way, as some tools write every archive: each directory

@@ -64,8 +64,9 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
     EXPECT_EQ(test::readFile(intro), classWith({"Hello"}));
     // The side file now remembers the originals the class no longer holds; none is made for a
     // class without translations.
-    const std::string remembered = side + "0.o=\"Play\"\r\n0.w=\"" + utf8ToAnsi("Играть") +
-                                   "\"\r\n2.o=\"Help\"\r\n2.w=\"" + utf8ToAnsi("Помощь") + "\"\r\n";
+    const std::string remembered = test::kSideHeader + side + "0.o=\"Play\"\r\n0.w=\"" +
+                                   utf8ToAnsi("Играть") + "\"\r\n2.o=\"Help\"\r\n2.w=\"" +
+                                   utf8ToAnsi("Помощь") + "\"\r\n";
     EXPECT_EQ(test::readText(dir / "Menu.rus"), remembered);
     EXPECT_FALSE(fs::exists(dir / "Intro.rus"));
 
@@ -91,9 +92,9 @@ TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
     EXPECT_EQ(test::readFile(menu), classWith({"Play", "Quit"}));
     EXPECT_EQ(test::readFile(translated), classWith({"Play", "Выход"}));
     // The output's side file remembers the original; the input's stays as it was.
-    EXPECT_EQ(
-        test::readText(dir / "MenuRu.rus"),
-        sideFileText({"", "Выход"}) + "1.o=\"Quit\"\r\n1.w=\"" + utf8ToAnsi("Выход") + "\"\r\n");
+    EXPECT_EQ(test::readText(dir / "MenuRu.rus"), test::kSideHeader + sideFileText({"", "Выход"}) +
+                                                      "1.o=\"Quit\"\r\n1.w=\"" +
+                                                      utf8ToAnsi("Выход") + "\"\r\n");
     EXPECT_EQ(test::readText(dir / "Menu.rus"), sideFileText({"", "Выход"}));
 }
 
@@ -121,7 +122,8 @@ TEST_F(ApplyCommandTest, UsageErrorsChangeNothing) {
     }
 }
 
-// A FIFO side file reads as missing, a FIFO class is not loaded; neither is waited on.
+// A FIFO side file is no side file: reported, and nothing is written without it; a FIFO class is
+// not loaded; neither is waited on.
 TEST_F(ApplyCommandTest, FifosAreNeverWaitedOn) {
     std::string menu = writeClass("Menu.class", {"Play"});
     test::makeFifo(dir / "Menu.rus");
@@ -130,9 +132,13 @@ TEST_F(ApplyCommandTest, FifosAreNeverWaitedOn) {
 
     test::CliResult result;
     test::expectNoWaitOn(dir / "Menu.rus", [&] { result = apply({menu}); });
-    EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, menu + ": 0 translations applied\n");
+    EXPECT_EQ(result.code, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, (dir / "Menu.rus").string() +
+                              " cannot be used as a side file (Not a regular file): it is not "
+                              "overwritten; move it aside\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Play"}));
+    EXPECT_EQ(fs::status(dir / "Menu.rus").type(), fs::file_type::fifo);
 
     test::expectNoWaitOn(fifoClass, [&] { result = apply({fifoClass}); });
     EXPECT_EQ(result.code, 1);
@@ -153,8 +159,8 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
     EXPECT_EQ(result.code, 1);
 
     EXPECT_EQ(result.out, menu + ": 1 translation applied\n");
-    EXPECT_EQ(result.err, notClass + ": not loaded\n" + missing + ": not loaded\n" + locked +
-                              ": not written\n");
+    EXPECT_EQ(result.err, notClass + ": not loaded\n" + missing + ": not loaded\n" +
+                              "Unable to write to " + locked + ": Permission denied\n");
     EXPECT_EQ(messages.messages,
               (std::vector<Message>{test::modelMessage("Not a Class File!"),
                                     test::modelMessage("No input stream was provided."),

@@ -68,6 +68,40 @@ TEST_F(ArchiveCommandsTest, ApplyWritesTheArchiveAndItsJad) {
               std::string::npos);
 }
 
+// A .jad that cannot be updated leaves the archive saved, says why and what the size should be,
+// and the command exits 1.
+TEST_F(ArchiveCommandsTest, AJadThatCannotBeUpdatedIsAnErrorThatSaysWhy) {
+    const std::string jad = test::readText(dir / "game.jad");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : jad) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"UTF-16 with one stray byte", utf16 + "x", "its UTF-16 text ends in half a character"},
+        {"larger than 4 MiB", jad + std::string(4u * 1024 * 1024, '#'),
+         "it is larger than 4 MiB, the most Lexorin reads of a .jad"},
+        {"a zero byte", jad + std::string(1, '\0'), "it holds a zero byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n0=Новая игра\r\n"));
+        test::writeFile(dir / "game.jad", c.bytes);
+        test::CliResult result = test::runCli({"apply", jar()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.err, "The archive is saved, but " + (dir / "game.jad").string() +
+                                  " could not be written (" + c.reason +
+                                  "); its MIDlet-Jar-Size should be " +
+                                  std::to_string(fs::file_size(jar())) + "\n");
+        EXPECT_EQ(test::readText(dir / "game.jad"), c.bytes);
+        EXPECT_EQ(test::runGame(jar()).value_or("").rfind("Новая игра\n", 0), 0u);
+    }
+}
+
 TEST_F(ArchiveCommandsTest, ApplyRefusesASignedGameWithoutTheOption) {
     test::writeFile(dir / "game.jad",
                     test::readText(dir / "game.jad") + "MIDlet-Jar-RSA-SHA1: x\r\n");
@@ -254,9 +288,10 @@ TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {
     test::CliResult imported = test::runCli({"import-po", po, jar()});
     EXPECT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(test::readText(dir / "game.rus"),
-              utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
-                         "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
-                         "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
+              test::kSideHeader +
+                  utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
+                             "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
+                             "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(PoCommandsTest, ImportWritesTheSideFileAndPrintsTheSummary) {
     EXPECT_EQ(result.err, "");
     // The check mark Windows-1251 lacks is kept exactly beside the form other readers know.
     EXPECT_EQ(test::readText(dir / "Menu.rus"),
-              utf8ToAnsi("[data]\r\n2=Помощь\r\n0=Играть\r\n1=Quitter ?\r\n") +
+              test::kSideHeader + utf8ToAnsi("[data]\r\n2=Помощь\r\n0=Играть\r\n1=Quitter ?\r\n") +
                   "1.x=\"Quitter \\u2713\"\r\n");
 }
 
@@ -115,17 +115,19 @@ TEST_F(PoCommandsTest, ExitCodes) {
          (dir / "broken.class").string() + ": not loaded\n"},
         {{"export-po", lockedClass},
          1,
-         "Unable to write to " + (dir / "locked" / "Menu.po").string() + "\n"},
+         "Unable to write to " + (dir / "locked" / "Menu.po").string() + ": Permission denied\n"},
         {{"import-po", menu}, 2, "lexorin-cli import-po: a PO file and a class file are needed\n"},
         {{"import-po", "-o", menu}, 2, "lexorin-cli import-po: unknown option '-o'\n"},
         {{"import-po", (dir / "ok.po").string(), (dir / "broken.class").string()},
          1,
          (dir / "broken.class").string() + ": not loaded\n"},
-        {{"import-po", missing, menu}, 1, "Unable to read " + missing + "\n"},
+        {{"import-po", missing, menu},
+         1,
+         "Unable to read " + missing + ": No such file or directory\n"},
         {{"import-po", (dir / "broken.po").string(), menu}, 1, (dir / "broken.po").string()},
         {{"import-po", (dir / "ok.po").string(), lockedClass},
          1,
-         "Unable to write to " + (dir / "locked" / "Menu.rus").string() + "\n"},
+         "Unable to write to " + (dir / "locked" / "Menu.rus").string() + ": Permission denied\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size() > 1 ? c.args[0] + " " + c.args[1] : c.args[0]);

@@ -411,6 +411,66 @@ TEST(PoFiles, ExportThenImportGivesTheSameSideFile) {
     EXPECT_EQ(test::readFile(side), before);
 }
 
+// An import must have messages to import; a UTF-16 file with its byte order mark is read like
+// any other, and a header naming UTF-16 over bytes that are not is refused by name.
+TEST(PoFiles, ImportsNeedMessagesAndTakeUtf16) {
+    test::TempDir dir;
+    const std::string header =
+        "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    const std::string message = "msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"Играть\"\n";
+    auto utf16 = [](const std::string& utf8, bool little) {
+        std::u16string units;
+        for (size_t i = 0; i < utf8.size();) {
+            auto c = static_cast<unsigned char>(utf8[i]);
+            char32_t code = c;
+            size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (length > 1)
+                code = c & (0xFF >> (length + 1));
+            for (size_t k = 1; k < length; ++k)
+                code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            units += static_cast<char16_t>(code);
+            i += length;
+        }
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : units) {
+            const char low = static_cast<char>(unit & 0xFF);
+            const char high = static_cast<char>(unit >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
+    for (bool little : {true, false}) {
+        SCOPED_TRACE(little ? "UTF-16LE" : "UTF-16BE");
+        test::writeFile(dir / "ru.po", utf16(header + message, little));
+        const PoCatalog catalog = readPoFile(dir / "ru.po");
+        ASSERT_EQ(catalog.messages.size(), 1u);
+        EXPECT_EQ(catalog.messages[0].translation, "Играть");
+    }
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string error;
+    } refused[] = {
+        {"an empty file", "", ": the PO file holds no messages; nothing was imported"},
+        {"a header alone", header, ": the PO file holds no messages; nothing was imported"},
+        {"UTF-16 named, not given",
+         "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-16\\n\"\n\n" + message,
+         ": the header names the charset UTF-16, but the file does not begin with its byte order "
+         "mark; it cannot be read"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(dir / "ru.po", c.bytes);
+        try {
+            readPoFile(dir / "ru.po");
+            ADD_FAILURE() << "read";
+        } catch (const Error& error) {
+            EXPECT_EQ(std::string(error.what()), (dir / "ru.po").string() + c.error);
+        }
+    }
+}
+
 TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
     test::TempDir dir;
     const fs::path fifo = dir / "pipe.po";
@@ -419,7 +479,8 @@ TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
         readPoFile(fifo);
         ADD_FAILURE() << "a FIFO was read";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to read " + fifo.string());
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to read " + fifo.string() + ": Not a regular file");
     }
     EXPECT_THROW(readPoFile(dir / "missing.po"), Error);
 
@@ -434,7 +495,8 @@ TEST(PoFiles, ReadingDoesNotWaitOnAFifoAndFailuresNameThePath) {
         writePoFile(kept, exportCatalog(loaded, summary));
         ADD_FAILURE() << "written into a read-only folder";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + kept.string());
+        EXPECT_EQ(std::string(error.what()),
+                  "Unable to write to " + kept.string() + ": Permission denied");
     }
     EXPECT_EQ(test::readText(kept), "old");
 }

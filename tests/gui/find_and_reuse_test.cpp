@@ -97,7 +97,8 @@ TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {
     EXPECT_EQ(shownLines(), (QStringList{"New Game", "Game over"}));
     typeTranslation(1, QStringLiteral(u"Конец игры"));
     press(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(readText(dir / "Menu.rus"), "[data]\r\n0=\r\n1=\r\n2=" + utf8ToAnsi("Выход") +
+    EXPECT_EQ(readText(dir / "Menu.rus"), test::kSideHeader +
+                                              "[data]\r\n0=\r\n1=\r\n2=" + utf8ToAnsi("Выход") +
                                               "\r\n3=\r\n4=" + utf8ToAnsi("Конец игры") + "\r\n");
     EXPECT_TRUE(lineStatus().startsWith("Line 5 of 5")) << lineStatus().toStdString();
     // It stays shown, though translated, until the filter changes.

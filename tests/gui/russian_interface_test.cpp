@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QtTest/QTest>
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 
 #include "gui/interface_language.h"
 #include "gui/problem_texts.h"
+#include "platform/error.h"
 #include "tests/gui/window_fixture.h"
 
 namespace lexorin::test {
@@ -54,6 +56,30 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
         // A name holding "%2" stays as it is.
         {Problem(ProblemId::UnableToWrite, {"/tmp/%2.rus"}), u"Не удалось записать /tmp/%2.rus"},
         {Problem::plain("a library's own words"), u"a library's own words"},
+        // The system's reasons after the message, each in Russian; an unknown one stays.
+        {unableToWrite("/tmp/game.jar", ENOSPC),
+         u"Не удалось записать /tmp/game.jar: На устройстве не осталось свободного места"},
+        {unableToWrite("/media/a: b/game.rus", EROFS),
+         u"Не удалось записать /media/a: b/game.rus: Файловая система доступна только для чтения"},
+        {unableToWrite("/tmp/Menu.class", EACCES),
+         u"Не удалось записать /tmp/Menu.class: Отказано в доступе"},
+        {Problem(ProblemId::UnableToReadBecause).with("/tmp/a.po").with(reasonProblem(ENOENT)),
+         u"Не удалось прочитать /tmp/a.po: Нет такого файла или каталога"},
+        {Problem(ProblemId::UnableToWriteBecause)
+             .with("/tmp/a.rus")
+             .with(Problem(ProblemId::SystemReason, {"An error no table knows"})),
+         u"Не удалось записать /tmp/a.rus: An error no table knows"},
+        {Problem(ProblemId::UnusableSideFile).with("/g/game.rus").with(reasonProblem(kNotText)),
+         u"/g/game.rus нельзя использовать как файл перевода (Это не текстовый файл): Lexorin его "
+         u"не перезаписывает; переместите его в другое место"},
+        {Problem(ProblemId::LinkNotSideFile, {"/g/game.rus", "/etc/passwd"}),
+         u"Не удалось записать /g/game.rus: это ссылка на /etc/passwd, а это не файл перевода"},
+        {Problem(ProblemId::JadNotWrittenBecause)
+             .with("/g/game.jad")
+             .with(Problem(ProblemId::JadTooLarge))
+             .with("1234"),
+         u"Архив сохранён, но не удалось записать /g/game.jad (он больше 4 МиБ, а больше Lexorin "
+         u".jad не читает); значение MIDlet-Jar-Size должно быть 1234"},
         {Problem(ProblemId::NoArchiveForJad, {"Game.jad"})
              .with(Problem(ProblemId::JadLookedForEither, {"/g/a.jar", "/g/b.jar"})),
          u"Не найден архив для Game.jad: искали /g/a.jar и /g/b.jar."},
@@ -72,9 +98,11 @@ TEST(RussianInterfaceTest, EveryProblemHasItsRussianText) {
     EXPECT_TRUE(problemsTheWindowLacks().empty());
     const InterfaceLanguage language(QLocale(QStringLiteral("ru_RU.UTF-8")));
     ASSERT_TRUE(language.translated());
-    const std::set<ProblemId> namesAlone = {ProblemId::Plain,           ProblemId::InFile,
+    const std::set<ProblemId> namesAlone = {ProblemId::Plain, ProblemId::InFile,
                                             ProblemId::EntryWithReason, ProblemId::EntryReason,
-                                            ProblemId::LineInEntry,     ProblemId::BothParts};
+                                            ProblemId::LineInEntry, ProblemId::BothParts,
+                                            // Its words are translated by their own table.
+                                            ProblemId::SystemReason};
     for (ProblemId id : allProblems()) {
         if (namesAlone.contains(id))
             continue;

@@ -96,7 +96,8 @@ TEST_F(WindowTest, ShortcutsRunTheirCommandsFromTheTranslationBox) {
     // Ctrl+R: Save Russian Text, with the translation still being typed.
     typeTranslation(0, QStringLiteral(u"Играть"));
     press(Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(readText(dir / "Menu.rus"), "[data]\r\n0=" + utf8ToAnsi("Играть") + "\r\n1=\r\n");
+    EXPECT_EQ(readText(dir / "Menu.rus"),
+              test::kSideHeader + "[data]\r\n0=" + utf8ToAnsi("Играть") + "\r\n1=\r\n");
     EXPECT_FALSE(window.session().modified());
 
     // F1: the guide in the interface's language in the upper box; Help[Russian] keeps its own.

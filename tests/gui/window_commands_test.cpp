@@ -103,8 +103,8 @@ TEST_F(WindowTest, ClosingWithChangesAsksAndHonoursCancel) {
     dialogs.replies = {Reply::click(QMessageBox::Yes)};
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(readText(dir / "Menu.rus"),
-              std::string("[data]\r\n0=") + utf8ToAnsi("Играть") + "\r\n1=\r\n");
+    EXPECT_EQ(readText(dir / "Menu.rus"), test::kSideHeader + std::string("[data]\r\n0=") +
+                                              utf8ToAnsi("Играть") + "\r\n1=\r\n");
 }
 
 TEST_F(WindowTest, ClosingWithoutChangesAsksNothing) {
@@ -160,7 +160,7 @@ TEST_P(PendingTranslationTest, IsStoredBeforeTheCommandRuns) {
             break;
         case PendingCase::Outcome::SideFileSaved:
             EXPECT_EQ(readText(dir / "Menu.rus"),
-                      "[data]\r\n0=\r\n1=" + utf8ToAnsi("Выход") + "\r\n");
+                      test::kSideHeader + "[data]\r\n0=\r\n1=" + utf8ToAnsi("Выход") + "\r\n");
             EXPECT_FALSE(window.session().modified());
             break;
         case PendingCase::Outcome::AskedAndKeptOpen:
@@ -252,7 +252,7 @@ TEST_F(WindowTest, ErrorDisplayShowsAnUncaughtErrorAndTheProgramGoesOn) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const ShownDialog error = dialogs.shown[0];
     EXPECT_EQ(error.caption, "Lexorin");
-    EXPECT_EQ(error.text, "Unable to write to " + qs(dir / "Menu.rus") + ".");
+    EXPECT_EQ(error.text, "Unable to write to " + qs(dir / "Menu.rus") + ": Is a directory.");
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QMessageBox::Ok);
     EXPECT_TRUE(window.session().modified());
@@ -265,15 +265,17 @@ TEST_F(WindowTest, ErrorDisplayShowsAnUncaughtErrorAndTheProgramGoesOn) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.session().opened());
 
-    // The program goes on: Save writes the class, then says that its side file could not be
-    // written, so the translation still counts as unsaved.
+    // The program goes on: Save first writes the side file, which keeps the English; it cannot,
+    // so the class is not written either and the translation still counts as unsaved.
     press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(classTexts(path), std::vector<std::string>{"Играть"});
+    EXPECT_EQ(classTexts(path), std::vector<std::string>{"Play"});
     ASSERT_EQ(dialogs.shown.size(), 4u);
-    EXPECT_EQ(dialogs.shown[3].text, "Unable to write to " + qs(dir / "Menu.rus") + ".");
+    EXPECT_EQ(dialogs.shown[3].text,
+              "Unable to write to " + qs(dir / "Menu.rus") + ": Is a directory");
     EXPECT_TRUE(window.session().modified());
     fs::remove(dir / "Menu.rus");
     press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(classTexts(path), std::vector<std::string>{"Играть"});
     EXPECT_FALSE(window.session().modified());
 }
 

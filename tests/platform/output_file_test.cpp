@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
+
+#include "platform/error.h"
 
 #include "tests/support/fifo_guard.h"
 #include "tests/support/temp_dir.h"
@@ -151,6 +159,104 @@ TEST(TruncatingFile, CreatesOrEmptiesARegularFile) {
     fresh->write(reinterpret_cast<const uint8_t*>("new"), 3);
     EXPECT_TRUE(fresh->commit());
     EXPECT_EQ(test::readText(dir / "fresh.class"), "new");
+}
+
+// Both roads of a replacing file, unnamed and named, write whole and leave nothing beside.
+TEST(ReplacingFile, UnnamedAndNamedTemporaryFilesLeaveNothingBehind) {
+    for (bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        allowUnnamedTemporaryFiles(unnamed);
+        test::TempDir dir;
+        test::writeFile(dir / "a.jar", std::string("old"));
+        {
+            std::unique_ptr<OutputFile> file = createReplacingFile(dir / "a.jar");
+            ASSERT_TRUE(file);
+            file->write(reinterpret_cast<const uint8_t*>("new"), 3);
+            // While it is written, a named file is held, so that no cleaner takes it.
+            size_t seen = 0;
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                seen += isTemporaryFileName(entry.path().filename().string());
+            EXPECT_EQ(seen, unnamed ? 0u : 1u);
+            EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 0u);
+            EXPECT_TRUE(file->commit());
+        }
+        EXPECT_EQ(test::readText(dir / "a.jar"), "new");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    }
+    allowUnnamedTemporaryFiles(true);
+}
+
+// What a killed save left is removed; nothing else is, and nothing a live save holds.
+TEST(ReplacingFile, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    auto make = [&](const std::string& name, time_t age) {
+        test::writeFile(dir / name, std::string("x"));
+        const time_t when = std::time(nullptr) - age;
+        const struct utimbuf times { when, when };
+        ::utime((dir / name).c_str(), &times);
+    };
+    const time_t day = 24 * 60 * 60;
+    make(".lexorin-123-AbC9xZ", 0);    // a killed save's: no process holds it
+    make(".lexorin-Ab12Cd", 2 * day);  // an earlier version's, old
+    make(".lexorin-Ef34Gh", 60);       // an earlier version's, recent: maybe still written
+    make(".lexorin-123-short", 0);     // not the pattern
+    make(".lexorin-12a-AbC9xZ", 0);    // not the pattern
+    make("game.jar", 2 * day);
+    make(".lexorin-77-Held00", 0);  // held by a save under way
+    fs::create_directory(dir / ".lexorin-9-Folder");
+    fs::create_symlink(dir / "game.jar", dir / ".lexorin-9-Linked");
+    const int held = ::open((dir / ".lexorin-77-Held00").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 2u);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::ranges::sort(left);
+    EXPECT_EQ(left, (std::vector<std::string>{".lexorin-123-short", ".lexorin-12a-AbC9xZ",
+                                              ".lexorin-77-Held00", ".lexorin-9-Folder",
+                                              ".lexorin-9-Linked", ".lexorin-Ef34Gh", "game.jar"}));
+    ::close(held);
+    // The next replacing file in the folder cleans up as well.
+    ASSERT_TRUE(replaceWith(dir / "game.jar", "new"));
+    EXPECT_FALSE(fs::exists(dir / ".lexorin-77-Held00"));
+}
+
+// Each failure says why, in the system's words.
+TEST(ReplacingFile, FailuresGiveTheSystemsReason) {
+    test::TempDir dir;
+    test::writeFile(dir / "ro.jar", std::string("old"));
+    ::chmod((dir / "ro.jar").c_str(), 0444);
+    fs::create_directory(dir / "locked");
+    ::chmod((dir / "locked").c_str(), 0555);
+    fs::create_directory(dir / "folder.jar");
+    test::makeFifo(dir / "fifo.jar");
+    test::writeFile(dir / "file", std::string("x"));
+    fs::create_symlink(dir / "ro.jar", dir / "link.jar");
+    const struct {
+        fs::path path;
+        bool follow;
+        std::string reason;
+    } cases[] = {
+        {dir / "ro.jar", true, "Permission denied"},
+        {dir / "locked" / "new.jar", true, "Permission denied"},
+        {dir / "folder.jar", true, "Is a directory"},
+        {dir / "fifo.jar", true, "Not a regular file"},
+        {dir / "missing" / "a.jar", true, "No such file or directory"},
+        {dir / "file" / "a.jar", true, "Not a directory"},
+        {dir / "link.jar", false, "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        errno = 0;
+        EXPECT_FALSE(c.follow ? createReplacingFile(c.path) : createReplacingFileNoFollow(c.path));
+        EXPECT_EQ(unableToWrite(c.path.string(), errno),
+                  "Unable to write to " + c.path.string() + ": " + c.reason);
+    }
+    EXPECT_EQ(unableToWrite("a.jar", 0), "Unable to write to a.jar");
+    EXPECT_EQ(errorReason(ENOSPC), "No space left on device");
+    EXPECT_EQ(errorReason(EROFS), "Read-only file system");
+    EXPECT_EQ(errorReason(EPERM), "Operation not permitted");
 }
 
 }  // namespace

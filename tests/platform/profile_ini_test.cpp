@@ -252,7 +252,13 @@ TEST(ProfileIniTest, UnwritableFileGivesErrorAndStaysAsItWas) {
 
     const std::filesystem::path noFolder = dir / "missing" / "t.ini";
 
-    for (const auto& path : {readOnlyFile, inLockedFolder, folderInPlace, noFolder}) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {readOnlyFile, "Permission denied"},
+        {inLockedFolder, "Permission denied"},
+        {folderInPlace, "Is a directory"},
+        {noFolder, "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(path.string());
         ProfileIni ini(path);
         ini.writeString("data", "0", "new");
@@ -260,7 +266,8 @@ TEST(ProfileIniTest, UnwritableFileGivesErrorAndStaysAsItWas) {
             ini.flush();
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string());
+            EXPECT_EQ(std::string(error.what()),
+                      "Unable to write to " + path.string() + ": " + reason);
         }
         if (std::filesystem::is_regular_file(path)) {
             EXPECT_EQ(readText(path), before);

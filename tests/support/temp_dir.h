@@ -28,3 +28,10 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path);
 std::string readText(const std::filesystem::path& path);
 
 }  // namespace lexorin::test
+
+namespace lexorin::test {
+
+/// The first line of every side file Lexorin writes, with its line end.
+inline const std::string kSideHeader = "; Lexorin side file, windows-1251\r\n";
+
+}  // namespace lexorin::test

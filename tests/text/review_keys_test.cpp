@@ -47,10 +47,12 @@ TEST(ReviewKeysTest, FlagAndNoteAreWrittenInTheExactFormAndReadBack) {
     const std::string note =
         lineTextFromUtf8("Check on the phone:\nfits? «да» \\ \"ok\" ✓").value();
     writeSideFile(path, listOf({{"Играть", true}, {"Выход", false, note}, {"", false, "later"}}));
-    EXPECT_EQ(readText(dir / "Menu.rus"),
-              utf8ToAnsi("[data]\r\n0=Играть\r\n0.x=\"Играть\"\r\n0.f=1\r\n1=Выход\r\n"
-                         "1.n=\"Check on the phone:\\nfits? «да» \\\\ \"ok\" \\u2713\"\r\n2=\r\n"
-                         "2.n=\"later\"\r\n"));
+    EXPECT_EQ(
+        readText(dir / "Menu.rus"),
+        test::kSideHeader +
+            utf8ToAnsi("[data]\r\n0=Играть\r\n0.x=\"Играть\"\r\n0.f=1\r\n1=Выход\r\n"
+                       "1.n=\"Check on the phone:\\nfits? «да» \\\\ \"ok\" \\u2713\"\r\n2=\r\n"
+                       "2.n=\"later\"\r\n"));
 
     StringList read = untranslated(3);
     readSideFile(path, read);
@@ -62,7 +64,8 @@ TEST(ReviewKeysTest, FlagAndNoteAreWrittenInTheExactFormAndReadBack) {
 
     // Reviewed and without a note again: the keys go, the file is as a plain one.
     writeSideFile(path, listOf({{"Играть"}, {"Выход"}, {}}));
-    EXPECT_EQ(readText(dir / "Menu.rus"), utf8ToAnsi("[data]\r\n0=Играть\r\n1=Выход\r\n2=\r\n"));
+    EXPECT_EQ(readText(dir / "Menu.rus"),
+              test::kSideHeader + utf8ToAnsi("[data]\r\n0=Играть\r\n1=Выход\r\n2=\r\n"));
 }
 
 TEST(ReviewKeysTest, AFlagCountsOnlyWhileThePositionHoldsTheTranslationWrittenWithIt) {
@@ -96,7 +99,7 @@ TEST(ReviewKeysTest, AFlagCountsOnlyWhileThePositionHoldsTheTranslationWrittenWi
     StringList read = untranslated(1);
     readSideFile(path, read);
     writeSideFile(path, read);
-    EXPECT_EQ(readText(dir / "Menu.rus"), utf8ToAnsi("[data]\r\n0=Начать\r\n"));
+    EXPECT_EQ(readText(dir / "Menu.rus"), test::kSideHeader + utf8ToAnsi("[data]\r\n0=Начать\r\n"));
 }
 
 TEST(ReviewKeysTest, ReadersOfTheNumberedKeysSeeTheTranslationsAsBefore) {
@@ -114,7 +117,7 @@ TEST(ReviewKeysTest, ReadersOfTheNumberedKeysSeeTheTranslationsAsBefore) {
         dir / "Menu.rus",
         std::string("[data]\r\n0=Играть\r\n0.x=\"Играть\"\r\n0.f=1\r\n0.n=\"Заметка ✓\"\r\n"));
     StringList read = untranslated(2);
-    EXPECT_EQ(readSideFile(path, read), SideFileEncoding::Utf8);
+    EXPECT_EQ(readSideFile(path, read).encoding, SideFileEncoding::Utf8);
     EXPECT_TRUE(read.record(0).needsReview);
     EXPECT_EQ(read.record(0).note, lineTextFromUtf8("Заметка ✓").value());
 }

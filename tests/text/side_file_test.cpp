@@ -106,7 +106,7 @@ TEST(SideFileTest, EscapesValuesAndReadsThemBackExactly) {
         {"tabs and tilde", "\t~ ", "\"\t~_\"", "\"\t~ \""},
     };
     StringList list;
-    std::string expectedFile = "[data]\r\n";
+    std::string expectedFile = test::kSideHeader + "[data]\r\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
         const EscapeCase& c = cases[i];
         list.add("text", data{1, lineTextFromAnsi(c.translation)});
@@ -158,7 +158,7 @@ TEST(SideFileTest, CharactersOutsideWindows1251ComeBackExactly) {
         {"cyrillic only", "Выход", "\xC2\xFB\xF5\xEE\xE4", ""},
     };
     StringList list;
-    std::string expectedFile = "[data]\r\n";
+    std::string expectedFile = test::kSideHeader + "[data]\r\n";
     for (size_t i = 0; i < std::size(cases); ++i) {
         list.add("text", data{1, cases[i].translation});
         expectedFile += std::to_string(i) + "=" + cases[i].stored + "\r\n";
@@ -171,7 +171,7 @@ TEST(SideFileTest, CharactersOutsideWindows1251ComeBackExactly) {
     EXPECT_EQ(readText(path), expectedFile);
 
     StringList readBack = untranslated(std::size(cases));
-    EXPECT_EQ(readSideFile(path, readBack), SideFileEncoding::Ansi);
+    EXPECT_EQ(readSideFile(path, readBack).encoding, SideFileEncoding::Ansi);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(readBack.record(i).translation, cases[i].translation) << cases[i].name;
 }
@@ -186,17 +186,17 @@ TEST(SideFileTest, Utf8SideFileIsReadAsUtf8AndWrittenInWindows1251) {
         const std::string path = dir / "Menu.rus";
         writeFile(path, bom + body);
         StringList list = untranslated(3);
-        EXPECT_EQ(readSideFile(path, list), SideFileEncoding::Utf8);
+        EXPECT_EQ(readSideFile(path, list).encoding, SideFileEncoding::Utf8);
         EXPECT_EQ(translationsOf(list),
                   (std::vector<std::string>{"Выход", "开始", "Конец\r\nигры"}));
         writeSideFile(path, list);
-        EXPECT_EQ(readText(path),
-                  "; \xEC\xEE\xE9 \xEF\xE5\xF0\xE5\xE2\xEE\xE4\r\n[data]\r\n"
-                  "0=\xC2\xFB\xF5\xEE\xE4\r\n1=??\r\n"
-                  "2=\xCA\xEE\xED\xE5\xF6~\xB9\xE8\xE3\xF0\xFB\r\n"
-                  "1.x=\"\\u5F00\\u59CB\"\r\n");
+        EXPECT_EQ(readText(path), test::kSideHeader +
+                                      "; \xEC\xEE\xE9 \xEF\xE5\xF0\xE5\xE2\xEE\xE4\r\n[data]\r\n"
+                                      "0=\xC2\xFB\xF5\xEE\xE4\r\n1=??\r\n"
+                                      "2=\xCA\xEE\xED\xE5\xF6~\xB9\xE8\xE3\xF0\xFB\r\n"
+                                      "1.x=\"\\u5F00\\u59CB\"\r\n");
         StringList again = untranslated(3);
-        EXPECT_EQ(readSideFile(path, again), SideFileEncoding::Ansi);
+        EXPECT_EQ(readSideFile(path, again).encoding, SideFileEncoding::Ansi);
         EXPECT_EQ(translationsOf(again), translationsOf(list));
     }
     // Windows-1251 bytes are no valid UTF-8: such a file reads as before.
@@ -204,7 +204,7 @@ TEST(SideFileTest, Utf8SideFileIsReadAsUtf8AndWrittenInWindows1251) {
     const std::string path = dir / "Menu.rus";
     writeFile(path, "[data]\r\n0=\xC2\xFB\xF5\xEE\xE4\r\n");
     StringList list = untranslated(1);
-    EXPECT_EQ(readSideFile(path, list), SideFileEncoding::Ansi);
+    EXPECT_EQ(readSideFile(path, list).encoding, SideFileEncoding::Ansi);
     EXPECT_EQ(list.record(0).translation, "Выход");
 }
 
@@ -263,33 +263,33 @@ TEST(SideFileTest, SecondKeyFollowsTheTranslation) {
     EXPECT_EQ(translationsOf(list), (std::vector<std::string>{"~", "a\r", "b"}));
 
     writeSideFile(path, list);
-    EXPECT_EQ(readText(path),
-              "[data]\r\n"
-              "0 = '~' \r\n"
-              "1=a~\r\n"
-              "2=b\r\n"
-              "0.x=\"~\"\r\n"
-              "[notes]\r\n"
-              "0.x=left alone\r\n");
+    EXPECT_EQ(readText(path), test::kSideHeader +
+                                  "[data]\r\n"
+                                  "0 = '~' \r\n"
+                                  "1=a~\r\n"
+                                  "2=b\r\n"
+                                  "0.x=\"~\"\r\n"
+                                  "[notes]\r\n"
+                                  "0.x=left alone\r\n");
 
     list.record(0).translation = "plain";
     list.record(2).translation = "b~";
     writeSideFile(path, list);
-    EXPECT_EQ(readText(path),
-              "[data]\r\n"
-              "0=plain\r\n"
-              "1=a~\r\n"
-              "2=b~\r\n"
-              "2.x=\"b~\"\r\n"
-              "[notes]\r\n"
-              "0.x=left alone\r\n");
+    EXPECT_EQ(readText(path), test::kSideHeader +
+                                  "[data]\r\n"
+                                  "0=plain\r\n"
+                                  "1=a~\r\n"
+                                  "2=b~\r\n"
+                                  "2.x=\"b~\"\r\n"
+                                  "[notes]\r\n"
+                                  "0.x=left alone\r\n");
 }
 
 TEST(SideFileTest, EmptyValuesAreWrittenAndLeaveRecordsAsTheyAre) {
     TempDir dir;
     const std::string path = dir / "Menu.rus";
     writeSideFile(path, listOf({"", "a", ""}));
-    EXPECT_EQ(readText(path), "[data]\r\n0=\r\n1=a\r\n2=\r\n");
+    EXPECT_EQ(readText(path), test::kSideHeader + "[data]\r\n0=\r\n1=a\r\n2=\r\n");
 
     StringList list = listOf({"typed", "", "kept"});
     readSideFile(path, list);
@@ -328,20 +328,20 @@ TEST(SideFileTest, HandWrittenFileIsReadAndItsOtherLinesKept) {
     list.record(1).translation = "changed";
     list.record(2).translation = "two";
     writeSideFile(path, list);
-    EXPECT_EQ(readText(path),
-              "[notes]\r\n"
-              "0=not a translation\r\n"
-              "\r\n"
-              "[Data]\r\n"
-              "  0  =  _first_ \t\r\n"
-              "Comment=left alone\r\n"
-              "1=changed\r\n"
-              "3=three\r\n"
-              "4=four\r\n"
-              "2=two\r\n"
-              "\r\n"
-              "[Other]\r\n"
-              "k=v\r\n");
+    EXPECT_EQ(readText(path), test::kSideHeader +
+                                  "[notes]\r\n"
+                                  "0=not a translation\r\n"
+                                  "\r\n"
+                                  "[Data]\r\n"
+                                  "  0  =  _first_ \t\r\n"
+                                  "Comment=left alone\r\n"
+                                  "1=changed\r\n"
+                                  "3=three\r\n"
+                                  "4=four\r\n"
+                                  "2=two\r\n"
+                                  "\r\n"
+                                  "[Other]\r\n"
+                                  "k=v\r\n");
 }
 
 TEST(SideFileTest, KeysBeyondTheListAreNeitherReadNorWritten) {
@@ -357,8 +357,10 @@ TEST(SideFileTest, KeysBeyondTheListAreNeitherReadNorWritten) {
     EXPECT_EQ(translationsOf(list), (std::vector<std::string>{"t0", "t1", "t2", "t3", "t4"}));
 
     writeSideFile(path, untranslated(5));
-    EXPECT_EQ(readText(path),
-              "[data]\r\n0=\r\n1=\r\n2=\r\n3=\r\n4=\r\n5=t5\r\n6=t6\r\n7=t7\r\n8=t8\r\n9=t9\r\n");
+    EXPECT_EQ(
+        readText(path),
+        test::kSideHeader +
+            "[data]\r\n0=\r\n1=\r\n2=\r\n3=\r\n4=\r\n5=t5\r\n6=t6\r\n7=t7\r\n8=t8\r\n9=t9\r\n");
 }
 
 // A side file that cannot be written keeps its old content whole: no position is written.
@@ -380,7 +382,8 @@ TEST(SideFileTest, UnwritableSideFileGivesErrorAndStaysAsItWas) {
             writeSideFile(path, listOf({"new", "newer"}));
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
+            EXPECT_EQ(std::string(error.what()),
+                      "Unable to write to " + path + ": Permission denied");
         }
     }
     EXPECT_EQ(readText(readOnlyFile), before);

@@ -558,7 +558,8 @@ TEST_F(TranslationSessionTest, UnwritableSideFileKeepsTheClassOpen) {
     std::string stored = sideFileText({"Играть", "Выйти"});
     test::writeFile(dir / "Menu.rus", stored);
     fs::permissions(dir / "Menu.rus", fs::perms::owner_read | fs::perms::group_read);
-    std::string expectedError = "Unable to write to " + (dir / "Menu.rus").string();
+    std::string expectedError =
+        "Unable to write to " + (dir / "Menu.rus").string() + ": Permission denied";
     for (Command command : commands) {
         SCOPED_TRACE(static_cast<int>(command));
         openClass(path);
@@ -623,9 +624,10 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
     EXPECT_EQ(window.title, title(path));
     EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations, 1 fails checks (F8)"});
     // The side file holds the translations and remembers what the class no longer holds.
-    const std::string side = "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" +
-                             ansi("Играть") + "\"\r\n1=\r\n2=" + ansi("Помощь") +
-                             "~\xB9\r\n2.o=\"Help\"\r\n2.w=\"" + ansi("Помощь") + "\\n\"\r\n";
+    const std::string side = test::kSideHeader + "[data]\r\n0=" + ansi("Играть") +
+                             "\r\n0.o=\"Play\"\r\n0.w=\"" + ansi("Играть") +
+                             "\"\r\n1=\r\n2=" + ansi("Помощь") + "~\xB9\r\n2.o=\"Help\"\r\n2.w=\"" +
+                             ansi("Помощь") + "\\n\"\r\n";
     EXPECT_EQ(test::readText(dir / "Menu.rus"), side);
 
     // The same translations again: the same class and side file.
@@ -641,7 +643,7 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
     session.save();
     EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Помощь\n"}));
     EXPECT_EQ(test::readText(dir / "Menu.rus"),
-              "[data]\r\n0=\r\n1=" + ansi("Выход") + "\r\n2=" + ansi("Помощь") +
+              test::kSideHeader + "[data]\r\n0=\r\n1=" + ansi("Выход") + "\r\n2=" + ansi("Помощь") +
                   "~\xB9\r\n2.o=\"Help\"\r\n2.w=\"" + ansi("Помощь") +
                   "\\n\"\r\n1.o=\"Quit\"\r\n1.w=\"" + ansi("Выход") + "\"\r\n");
 }
@@ -679,9 +681,9 @@ TEST_F(TranslationSessionTest, SaveAsMovesTheSessionToTheNewPath) {
     session.storeTranslation(1, lineText("Выйти"));
     session.saveRussianText();
     EXPECT_EQ(test::readText(dir / "MenuRu.rus"),
-              "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" + ansi("Играть") +
-                  "\"\r\n1=" + ansi("Выйти") + "\r\n1.o=\"Quit\"\r\n1.w=\"" + ansi("Выход") +
-                  "\"\r\n");
+              test::kSideHeader + "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" +
+                  ansi("Играть") + "\"\r\n1=" + ansi("Выйти") + "\r\n1.o=\"Quit\"\r\n1.w=\"" +
+                  ansi("Выход") + "\"\r\n");
     EXPECT_EQ(test::readText(dir / "Menu.rus"), oldSide);
 }
 
@@ -714,9 +716,19 @@ TEST_F(TranslationSessionTest, UnwritableTargetAppliesNothing) {
             session.saveAs();
         }
 
-        EXPECT_EQ(messages.messages,
-                  std::vector<Message>{test::modelMessage("No output stream was provided.")});
-        EXPECT_TRUE(window.boxes.empty());
+        if (c.target.starts_with("locked/")) {
+            // The side file comes first, and nothing is written once it cannot be.
+            EXPECT_TRUE(messages.messages.empty());
+            EXPECT_EQ(window.boxes,
+                      (std::vector<Message>{{"Unable to write to " + pathOf("locked/Menu.rus") +
+                                                 ": Permission denied",
+                                             "Error", MessageIcon::Error}}));
+            window.boxes.clear();
+        } else {
+            EXPECT_EQ(messages.messages,
+                      std::vector<Message>{test::modelMessage("No output stream was provided.")});
+            EXPECT_TRUE(window.boxes.empty());
+        }
         for (const std::string& call : window.log)
             EXPECT_EQ(call.rfind("title", 0), call.npos);
         EXPECT_EQ(session.fileName(), path);
@@ -732,6 +744,7 @@ TEST_F(TranslationSessionTest, UnwritableTargetAppliesNothing) {
         window.answers.assign({Answer::No});
         session.close();
         fs::remove(path);
+        fs::remove(dir / "Menu.rus");
     }
 }
 
@@ -865,13 +878,20 @@ TEST_F(TranslationSessionTest, FifoIsAFileThatCannotBeOpened) {
     test::expectNoWaitOn(fifoSide, [this] { session.open(); });
     ASSERT_TRUE(session.opened());
     EXPECT_EQ(translations(), std::vector<std::string>{""});
+    // The translator is asked to move it aside.
+    EXPECT_EQ(window.boxes.back(),
+              (Message{fifoSide.string() +
+                           " cannot be used as a side file (Not a regular file): it is not "
+                           "overwritten; move it aside",
+                       "Attention", MessageIcon::Warning}));
     session.storeTranslation(0, lineText("Играть"));
     test::expectNoWaitOn(fifoSide, [this, &fifoSide] {
         try {
             session.saveRussianText();
             ADD_FAILURE() << "no error raised";
         } catch (const Error& error) {
-            EXPECT_EQ(error.what(), "Unable to write to " + fifoSide.string());
+            EXPECT_EQ(error.what(),
+                      "Unable to write to " + fifoSide.string() + ": Not a regular file");
         }
     });
     EXPECT_TRUE(session.modified());
@@ -1350,9 +1370,10 @@ TEST_F(ArchiveSessionTest, SaveWritesTheArchiveAndItsJadAndKeepsTheOriginals) {
     session.saveRussianText();
     EXPECT_FALSE(session.modified());
     EXPECT_EQ(test::readText(dir / "game.rus"),
-              ansi("[a/Menu.class]\r\n0=Играть\r\n0.o=\"Play\"\r\n0.w=\"Играть\"\r\n1=Выход\r\n"
-                   "1.o=\"Quit\"\r\n1.w=\"Выход\"\r\n[b/Level.class]\r\n0=Лес\r\n1=Пещера\r\n"
-                   "1.o=\"Cave\"\r\n1.w=\"Пещера\"\r\n"));
+              test::kSideHeader +
+                  ansi("[a/Menu.class]\r\n0=Играть\r\n0.o=\"Play\"\r\n0.w=\"Играть\"\r\n1=Выход\r\n"
+                       "1.o=\"Quit\"\r\n1.w=\"Выход\"\r\n[b/Level.class]\r\n0=Лес\r\n1=Пещера\r\n"
+                       "1.o=\"Cave\"\r\n1.w=\"Пещера\"\r\n"));
 
     // Reopened, the archive shows the English again, with every translation.
     window.answers.push_back(Answer::No);
@@ -1406,7 +1427,8 @@ TEST_F(ArchiveSessionTest, ClosingQuestionWritesEverySection) {
 
     EXPECT_EQ(window.log.front(), "ask Save: Save Russian Text?");
     EXPECT_EQ(test::readText(dir / "game.rus"),
-              ansi("[a/Menu.class]\r\n0=\r\n1=Выход\r\n[b/Level.class]\r\n0=Лес\r\n1=\r\n"));
+              test::kSideHeader +
+                  ansi("[a/Menu.class]\r\n0=\r\n1=Выход\r\n[b/Level.class]\r\n0=Лес\r\n1=\r\n"));
     EXPECT_FALSE(session.opened());
 }
 
@@ -1516,8 +1538,10 @@ TEST_F(ArchiveSessionTest, FailedSaveChangesNothing) {
 
     session.saveAs();
 
-    EXPECT_EQ(window.log, (std::vector<std::string>{
-                              "save dialog (jar)", "box Error: Unable to write to " + lockedPath}));
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"save dialog (jar)", "box Error: Unable to write to " +
+                                                                 pathOf("locked/game.rus") +
+                                                                 ": Permission denied"}));
     EXPECT_EQ(session.fileName(), path);
     EXPECT_TRUE(session.modified());
     EXPECT_EQ(lineTexts()[0], "Play");
