@@ -16,6 +16,16 @@ namespace lexorin {
 namespace {
 
 const QString kTitle = QStringLiteral("Lexorin");
+// The file the user chose in `dialog`, run now; none when cancelled.
+std::optional<std::string> chosenPath(QFileDialog& dialog) {
+    if (runDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return toPath(QFileInfo(files.first()).absoluteFilePath());
+}
+
 }  // namespace
 
 SessionDialogs::SessionDialogs(QWidget* owner, const TranslationSession& session,
@@ -117,12 +127,7 @@ std::optional<std::string> SessionDialogs::chooseFile(bool save, FileKind kind) 
     } else if (!session_.fileName().empty()) {
         dialog.setDirectory(QFileInfo(fromPath(session_.fileName())).absolutePath());
     }
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return toPath(QFileInfo(files.first()).absoluteFilePath());
+    return chosenPath(dialog);
 }
 
 std::optional<std::string> SessionDialogs::choosePoFile(PoDirection direction,
@@ -136,12 +141,7 @@ std::optional<std::string> SessionDialogs::choosePoFile(PoDirection direction,
     if (save)
         dialog.setDefaultSuffix(QStringLiteral("po"));
     dialog.selectFile(fromPath(suggested));
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return toPath(QFileInfo(files.first()).absoluteFilePath());
+    return chosenPath(dialog);
 }
 
 void SessionDialogs::showPoSummary(const Problem& summary, const std::vector<Problem>& details) {

@@ -18,23 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReceiversCommandsTest : public ::testing::Test {
+class ReceiversCommandsTest : public test::ReceiversGameSuite {
   protected:
-    static void SetUpTestSuite() {
-        if (!test::haveJavaTools())
-            return;
-        built_ = std::make_unique<test::TempDir>();
-        test::buildReceiversGame(built_->path());
-    }
-    static void TearDownTestSuite() { built_.reset(); }
     void SetUp() override {
-        if (!built_)
-            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
-        fs::copy_file(built_->path() / "receivers.jar", dir / "receivers.jar");
+        test::ReceiversGameSuite::SetUp();
+        if (IsSkipped())
+            return;
+        fs::copy_file(builtFolder() / "receivers.jar", dir / "receivers.jar");
     }
     std::string jar() const { return (dir / "receivers.jar").string(); }
 
-    static inline std::unique_ptr<test::TempDir> built_;
     test::TempDir dir;
 };
 

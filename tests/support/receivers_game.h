@@ -5,7 +5,13 @@
 // of the phone's classes, which are not packed.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
+
+#include "tests/support/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace lexorin::test {
 
@@ -19,5 +25,29 @@ void buildReceiversGame(const std::filesystem::path& folder);
 /// TableFont,Screen}.class, one renderer of each kind, and the PNG pictures they load (a header
 /// giving the size the test states, no pixels the tests read).
 void buildFontsGame(const std::filesystem::path& folder);
+
+/// A suite on the receivers' game, built once for all its tests; each test is skipped where no
+/// JDK is installed.
+class ReceiversGameSuite : public ::testing::Test {
+  public:
+    static void SetUpTestSuite() {
+        if (!haveJavaTools())
+            return;
+        built_ = std::make_unique<TempDir>();
+        buildReceiversGame(built_->path());
+    }
+    static void TearDownTestSuite() { built_.reset(); }
+    void SetUp() override {
+        if (!built_)
+            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+    }
+
+  protected:
+    /// The folder the game was built in.
+    static const std::filesystem::path& builtFolder() { return built_->path(); }
+
+  private:
+    static inline std::unique_ptr<TempDir> built_;
+};
 
 }  // namespace lexorin::test

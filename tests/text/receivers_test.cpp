@@ -18,20 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReceiversTest : public ::testing::Test {
+class ReceiversTest : public test::ReceiversGameSuite {
   public:
-    static void SetUpTestSuite() {
-        if (!test::haveJavaTools())
-            return;
-        built_ = std::make_unique<test::TempDir>();
-        test::buildReceiversGame(built_->path());
-    }
-    static void TearDownTestSuite() { built_.reset(); }
-    void SetUp() override {
-        if (!built_)
-            GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
-    }
-
     /// Each line of the class by its text: "<receiver> | <mark>" of its first use, and whether
     /// the call takes what was built from the text.
     struct Seen {
@@ -43,7 +31,7 @@ class ReceiversTest : public ::testing::Test {
     static std::map<std::string, Seen> receiversOf(const std::string& name) {
         std::map<std::string, Seen> seen;
         std::unique_ptr<ClassFile> classFile =
-            load(built_->path() / "classes" / "com" / "game" / (name + ".class"));
+            load(builtFolder() / "classes" / "com" / "game" / (name + ".class"));
         EXPECT_TRUE(classFile) << name;
         if (!classFile)
             return seen;
@@ -62,8 +50,6 @@ class ReceiversTest : public ::testing::Test {
         }
         return seen;
     }
-
-    static inline std::unique_ptr<test::TempDir> built_;
 };
 
 struct Row {
