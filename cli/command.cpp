@@ -8,6 +8,7 @@
 #include "cli/export_po_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
+#include "cli/migrate_command.h"
 #include "cli/printable.h"
 #include "cli/strings_command.h"
 
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ExportPoCommand>());
     commands.push_back(std::make_unique<ImportPoCommand>());
     commands.push_back(std::make_unique<LintCommand>());
+    commands.push_back(std::make_unique<MigrateCommand>());
     return commands;
 }
 

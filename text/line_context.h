@@ -28,6 +28,10 @@ struct LineUse {
     /// line (an empty one) is passed over.
     std::vector<size_t> before;
     std::vector<size_t> after;
+    /// The descriptor of the method that loads the text as the class holds it ("(I)V"), or of
+    /// the field whose constant it is: what another build of the game keeps when it renames
+    /// the method.
+    std::string descriptor = {};
 
     friend bool operator==(const LineUse&, const LineUse&) = default;
 };
