@@ -209,17 +209,21 @@ Candidates sameEntry(const Build& to, size_t toLine, const Build& from,
 /// A file of lines the old build chose to write in UTF-8 (so that it can carry Cyrillic; its side
 /// file keeps the choice, whatever its file now holds) is written so in
 /// the new build too, or the translations it takes would be refused.
-void carryUtf8Choices(const Build& old, const Build& fresh, TranslationFile& to) {
+size_t carryUtf8Choices(const Build& old, const Build& fresh, TranslationFile& to) {
+    size_t chosen = 0;
     for (size_t unit = 0; unit < fresh.entryNames.size(); ++unit) {
-        const TranslationUnit& line = to.units()[unit];
-        if (line.count == 0 || !line.canWriteAsUtf8() || line.writesAsUtf8())
+        const TranslationUnit& entry = to.units()[unit];
+        if (entry.count == 0 || !entry.canWriteAsUtf8() || entry.writesAsUtf8())
             continue;
         for (size_t k = 0; k < old.entryNames.size(); ++k) {
             if (old.entryNames[k] == fresh.entryNames[unit] &&
-                old.file.units()[k].encodingChoice() == "UTF-8")
-                to.unitAt(line.first).setWritesAsUtf8(true);
+                old.file.units()[k].encodingChoice() == "UTF-8" && !entry.writesAsUtf8()) {
+                to.unitAt(entry.first).setWritesAsUtf8(true);
+                ++chosen;
+            }
         }
     }
+    return chosen;
 }
 
 /// The game's font section of the side file ([#font]) is carried here, beside the lines, once
@@ -316,7 +320,7 @@ MigrationReport migrateTranslations(const TranslationFile& from, TranslationFile
             !fresh.byText.contains(oldLines.text(position)))
             report.gone.push_back(old.named(position));
     }
-    carryUtf8Choices(old, fresh, to);
+    report.utf8Chosen = carryUtf8Choices(old, fresh, to);
     carryGameFont(from, to);
     return report;
 }

@@ -51,13 +51,16 @@ struct MigrationReport {
     std::vector<MigrationLine> gone;
     /// The positions (of the whole list) of the lines given a translation, in order.
     std::vector<size_t> changed;
+    /// Files of lines now written in UTF-8 because the old build writes them so.
+    size_t utf8Chosen = 0;
 };
 
 /// Gives every untranslated line of `to` the translation of the line of `from` that it is, by
 /// the first rule that gives one candidate translation (MigrationRule, in order), with that
 /// line's note when `to`'s line has none. A line matched by anything but the same load with
 /// every neighbour in common, or whose old translation needs review, is marked as needing
-/// review. `from`'s lines must hold their originals (its side file read, with the originals it
+/// review. A file of lines the old build chose to write in UTF-8 is written so in `to` too.
+/// `from`'s lines must hold their originals (its side file read, with the originals it
 /// remembers); `to`'s translations are never changed.
 MigrationReport migrateTranslations(const TranslationFile& from, TranslationFile& to);
 

@@ -480,6 +480,11 @@
         <translation>архиву понадобились бы смещения ZIP64</translation>
     </message>
     <message>
+        <source>matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6</source>
+        <comment>migrated</comment>
+        <translation>найдено переводов: %1 (на проверку: %2), неоднозначных: %3, оставлено: %4, новых: %5, исчезнувших: %6</translation>
+    </message>
+    <message>
         <source>%1 messages exported, %2 left out, %3 marked fuzzy</source>
         <comment>po-exported</comment>
         <translation>Экспортировано сообщений: %1, пропущено: %2, помечено как неточные: %3</translation>
