@@ -154,14 +154,22 @@ struct Candidates {
     std::vector<bool> sure;
 };
 
-/// The distinct translations of `candidates`' lines that have one.
-std::vector<std::string> translationsOf(const FileLines& lines, const Candidates& candidates) {
-    std::vector<std::string> found;
+/// What `candidates`' lines became in the old build: their distinct translations, and whether
+/// some line was left untranslated.
+struct Outcomes {
+    std::vector<std::string> translations;
+    bool untranslated = false;
+};
+
+Outcomes outcomesOf(const FileLines& lines, const Candidates& candidates) {
+    Outcomes found;
     for (size_t position : candidates.lines) {
         const std::string& translation = lines.record(position).translation;
-        if (!translation.empty() &&
-            std::find(found.begin(), found.end(), translation) == found.end())
-            found.push_back(translation);
+        if (translation.empty())
+            found.untranslated = true;
+        else if (std::find(found.translations.begin(), found.translations.end(), translation) ==
+                 found.translations.end())
+            found.translations.push_back(translation);
     }
     return found;
 }
@@ -171,7 +179,8 @@ Candidates sameLoad(const Build& to, size_t toLine, const Build& from,
     Candidates chosen;
     if (to.file.unitAt(toLine).kind() != UnitKind::Class)
         return chosen;
-    size_t bestCommon = 0;
+    // The most neighbours in common; among as many, sharing every one is the better.
+    std::pair<size_t, bool> best{0, false};
     for (size_t fromLine : originals) {
         if (from.file.unitAt(fromLine).kind() != UnitKind::Class)
             continue;
@@ -179,11 +188,12 @@ Candidates sameLoad(const Build& to, size_t toLine, const Build& from,
         // Loaded alike, and alike around: some neighbour shared, or neither has any.
         if (!like.sameDescriptor || (like.common == 0 && !like.allCommon))
             continue;
-        if (!chosen.lines.empty() && like.common < bestCommon)
+        const std::pair<size_t, bool> rank{like.common, like.allCommon};
+        if (!chosen.lines.empty() && rank < best)
             continue;
-        if (chosen.lines.empty() || like.common > bestCommon) {
+        if (chosen.lines.empty() || rank > best) {
             chosen = {};
-            bestCommon = like.common;
+            best = rank;
         }
         chosen.lines.push_back(fromLine);
         chosen.sure.push_back(like.allCommon);
@@ -274,10 +284,21 @@ MigrationReport migrateTranslations(const TranslationFile& from, TranslationFile
                     candidates.lines = originals;
                     break;
             }
-            const std::vector<std::string> translations = translationsOf(oldLines, candidates);
+            const Outcomes outcomes = outcomesOf(oldLines, candidates);
+            const std::vector<std::string>& translations = outcomes.translations;
             if (translations.size() > 1)
                 several = true;
-            if (translations.size() != 1)
+            // A line the rule finds left untranslated is one outcome too, but for the last
+            // rule, which asks only what the text became wherever it was translated.
+            const bool untranslated =
+                outcomes.untranslated && rule != MigrationRule::OneTranslation;
+            if (untranslated && translations.empty()) {
+                // The line was left untranslated in the old build: so it stays, rather than
+                // taking what the same text became elsewhere.
+                several = false;
+                break;
+            }
+            if (translations.size() != 1 || untranslated)
                 continue;
             translation = translations.front();
             taken = std::move(candidates);

@@ -56,7 +56,8 @@ struct MigrationReport {
 };
 
 /// Gives every untranslated line of `to` the translation of the line of `from` that it is, by
-/// the first rule that gives one candidate translation (MigrationRule, in order), with that
+/// the first rule that gives one candidate translation (MigrationRule, in order; a line whose
+/// rule finds only lines left untranslated in `from` stays untranslated), with that
 /// line's note when `to`'s line has none. A line matched by anything but the same load with
 /// every neighbour in common, or whose old translation needs review, is marked as needing
 /// review. A file of lines the old build chose to write in UTF-8 is written so in `to` too.

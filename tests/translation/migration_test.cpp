@@ -165,5 +165,28 @@ TEST_F(MigrationTest, NamedEntriesAndOneTranslationEverywhere) {
     EXPECT_EQ(report.ambiguous[0].text, "Back");
 }
 
+TEST_F(MigrationTest, ALineLeftUntranslatedStaysSo) {
+    // Two classes load "Back" alike, with no neighbours: the same load cannot tell them apart,
+    // the entries' names can. The shop's was left untranslated, and stays so in a copy.
+    const auto build =
+        compile("both", {{"Menu.java",
+                          "package com.game; public class Menu { static String m() { "
+                          "return \"Back\"; } }"},
+                         {"Shop.java",
+                          "package com.game; public class Shop { static String m() { "
+                          "return \"Back\"; } }"}});
+    auto from = open(jar("old.jar", build));
+    auto to = open(jar("new.jar", build));
+    ASSERT_TRUE(from && to);
+    translate(*from, {{{"com/game/Menu.class", "Back"}, "Назад"}});
+
+    const MigrationReport report = migrateTranslations(*from, *to);
+    EXPECT_EQ(englishText(summaryLine(report)),
+              "matched 1 (1 to review), ambiguous 0, kept 0, new 0, gone 0");
+    EXPECT_EQ(result(*to), (std::map<std::pair<std::string, std::string>, std::string>{
+                               {{"com/game/Menu.class", "Back"}, "Назад?"},
+                               {{"com/game/Shop.class", "Back"}, ""}}));
+}
+
 }  // namespace
 }  // namespace lexorin
