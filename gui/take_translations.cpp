@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 #include "gui/dialogs.h"
 #include "gui/problem_texts.h"
