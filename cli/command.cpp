@@ -9,6 +9,7 @@
 #include "cli/font_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
+#include "cli/migrate_command.h"
 #include "cli/printable.h"
 #include "cli/strings_command.h"
 
@@ -23,6 +24,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ImportPoCommand>());
     commands.push_back(std::make_unique<LintCommand>());
     commands.push_back(std::make_unique<FontCommand>());
+    commands.push_back(std::make_unique<MigrateCommand>());
     return commands;
 }
 

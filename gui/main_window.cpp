@@ -46,6 +46,7 @@
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
+#include "gui/take_translations.h"
 #include "gui/window_text.h"
 #include "platform/error.h"
 #include "text/line_text.h"
@@ -231,6 +232,15 @@ void TForm1::createActions() {
          [this] { return selectedLine(); }, [this](const QString& note) { showNote(note); }},
         this);
     connect(review_->reviewOnlyAction(), &QAction::toggled, this, [this] { applyFilter(); });
+    takeTranslations_ = new TakeTranslations(
+        session_,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this] {
+             const QString& last = recentFiles_->lastFolder();
+             return !last.isEmpty() ? last
+                                    : QFileInfo(fromPath(session_.fileName())).absolutePath();
+         }},
+        this);
     // Later: a note is stored while the window shows the line.
     connect(
         review_, &ReviewControls::noteStored, this,
@@ -257,6 +267,7 @@ void TForm1::createMenus() {
     Open1->addSeparator()->setObjectName(QStringLiteral("N4"));
     Open1->addAction(ExportPo1);
     Open1->addAction(ImportPo1);
+    Open1->addAction(takeTranslations_->action());
     Open1->addSeparator()->setObjectName(QStringLiteral("N3"));
     Open1->addAction(Close1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N1"));

@@ -35,6 +35,7 @@ class FileDrop;
 class RecentFiles;
 class ReplaceBar;
 class ReviewControls;
+class TakeTranslations;
 class SessionDialogs;
 class SpellingMenu;
 class StringEditor;
@@ -286,6 +287,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     ReplaceBar* replaceBar_ = nullptr;
     /// Needs Review, the filter's choice of it, and the note field.
     ReviewControls* review_ = nullptr;
+    TakeTranslations* takeTranslations_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
     QAction* RefuseBrokenSaves1 = nullptr;
     QMenu* Open1 = nullptr;

@@ -133,6 +133,7 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::EditsDoNotFit, QT_TRANSLATE_NOOP3("Problems", "the edits do not fit the archive's directory", "edits-do-not-fit")},
     {ProblemId::CannotCompress, QT_TRANSLATE_NOOP3("Problems", "a class cannot be compressed", "cannot-compress")},
     {ProblemId::NeedsZip64, QT_TRANSLATE_NOOP3("Problems", "the archive would need ZIP64 offsets", "needs-zip64")},
+    {ProblemId::Migrated, QT_TRANSLATE_NOOP3("Problems", "matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6", "migrated")},
     {ProblemId::PoExported, QT_TRANSLATE_NOOP3("Problems", "%1 messages exported, %2 left out, %3 marked fuzzy", "po-exported")},
     {ProblemId::PoImported, QT_TRANSLATE_NOOP3("Problems", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused", "po-imported")},
     {ProblemId::PoImportedNotes, QT_TRANSLATE_NOOP3("Problems", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6", "po-imported-notes")},

@@ -219,6 +219,9 @@ namespace lexorin {
     X(EditsDoNotFit, "edits-do-not-fit", "the edits do not fit the archive's directory", nullptr)  \
     X(CannotCompress, "cannot-compress", "a class cannot be compressed", nullptr)                  \
     X(NeedsZip64, "needs-zip64", "the archive would need ZIP64 offsets", nullptr)                  \
+    /* Taking translations from another build. */                                              \
+    X(Migrated, "migrated", "matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6",  \
+      nullptr)                                                                                     \
     /* PO files. */                                                                                \
     X(PoExported, "po-exported", "%1 messages exported, %2 left out, %3 marked fuzzy", nullptr)    \
     X(PoImported, "po-imported", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",  \

@@ -4,13 +4,13 @@
 # translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
 # docs/screenshot-context.png (where a piece of a sentence is used), docs/screenshot-ru.png
 # (the Russian interface, a game with a text resource open) and docs/screenshot-review.png (a line
-# needing review, a line's note).
+# needing review, a line's note), and docs/screenshot-take.png (File, Take Translations From).
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target lexorin_screenshot -j2
+cmake --build "$build" --target lexorin_screenshot lexorin-cli -j2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -108,3 +108,53 @@ javac --release 8 -d "$work/hud" "$work/hud/Hud.java"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" --context "$work/hud/Hud.class" "$root/docs/screenshot-context.png"
 echo "wrote $root/docs/screenshot-context.png"
+
+# The last picture, docs/screenshot-take.png: File, Take Translations From's dialog after another
+# build (classes renamed, a text changed, one added, one removed) took the translations of one
+# translated and saved in place.
+mkdir -p "$work/builds/old" "$work/builds/new"
+cat > "$work/builds/old/a.java" <<'JAVA'
+public class a {
+    public static void main(String[] args) {
+        for (String s : b.items(new a())) System.out.println(s);
+        System.out.println(help());
+        System.out.println(credits());
+    }
+    static String help() { return "Press 5 to jump"; }
+    static String credits() { return "Made by Somebody"; }
+    static String over() { return "Game over"; }
+}
+JAVA
+cat > "$work/builds/old/b.java" <<'JAVA'
+public class b {
+    static String[] items(a game) { return new String[] {"New game", "Options", "Back"}; }
+}
+JAVA
+cat > "$work/builds/new/c.java" <<'JAVA'
+public class c {
+    public static void main(String[] args) {
+        System.out.println(a.title());
+        for (String s : a.items(new c())) System.out.println(s);
+        System.out.println(help());
+    }
+    static String help() { return "Press 5 or 2 to jump"; }
+    static String over(int lives) { return "Game over"; }
+}
+JAVA
+cat > "$work/builds/new/a.java" <<'JAVA'
+public class a {
+    static String title() { return "Main menu"; }
+    static String[] items(c game) { return new String[] {"New game", "Options", "Back"}; }
+}
+JAVA
+for b in old new; do
+    javac --release 8 -d "$work/builds/$b-classes" "$work/builds/$b"/*.java
+    jar cf "$work/builds/$b.jar" -C "$work/builds/$b-classes" .
+done
+printf '[a.class]\r\n0=Нажмите 5 для прыжка\r\n1=Сделал Кто-то\r\n2=Конец игры\r\n[b.class]\r\n0=Новая игра\r\n1=Настройки\r\n2=Назад\r\n' |
+    iconv -f UTF-8 -t CP1251 > "$work/builds/old.rus"
+"$build/cli/lexorin-cli" apply "$work/builds/old.jar" >/dev/null
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/gui/lexorin_screenshot" --take "$work/builds/old.jar" "$work/builds/new.jar" \
+    "$root/docs/screenshot-take.png"
+echo "wrote $root/docs/screenshot-take.png"

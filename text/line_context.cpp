@@ -12,6 +12,14 @@ namespace {
 
 constexpr size_t kNoLine = SIZE_MAX;
 
+std::string descriptorOf(const ClassFile& classFile, const StringLoad& load) {
+    const bool field = load.kind == StringLoadKind::FieldConstant;
+    const int32_t index = field ? classFile.fields[load.member]->descriptor_index
+                                : classFile.methods[load.member]->descriptor_index;
+    std::optional<std::string_view> bytes = classFile.pool().utf8BytesAt(index);
+    return bytes ? std::string(*bytes) : std::string();
+}
+
 }  // namespace
 
 ReceiverMark markOf(const TextFlows& flows, const TextCall& call) {
@@ -60,7 +68,8 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
                 ++context.moreUses;
                 continue;
             }
-            LineUse use{loads.describe(all[lineLoads[k].first]), {}, {}, {}, {}, {}};
+            const StringLoad& load = all[lineLoads[k].first];
+            LineUse use{loads.describe(load), {}, {}, {}, {}, {}, descriptorOf(classFile, load)};
             use.call = flows.receiver(lineLoads[k].first);
             if (use.call) {
                 use.receiver = describeCall(*use.call);

@@ -39,6 +39,10 @@ struct LineUse {
     /// What the call tells of the text: its own mark, or, for a method of the class, the mark of
     /// the call that method hands the text to.
     ReceiverMark mark = ReceiverMark::None;
+    /// The descriptor of the method that loads the text as the class holds it ("(I)V"), or of
+    /// the field whose constant it is: what another build of the game keeps when it renames
+    /// the method.
+    std::string descriptor = {};
 
     friend bool operator==(const LineUse&, const LineUse&) = default;
 };

@@ -237,6 +237,11 @@ void TranslationFile::nameSections() const {
     sectionsNamed_ = true;
 }
 
+void TranslationFile::carryFontSettings(FontSettings settings) {
+    fonts_.setSettings(settings);
+    carriedFonts_ = std::move(settings);
+}
+
 void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) const {
     nameSections();
     std::vector<SideFileSection> sections = sectionsOf(units_);
@@ -253,6 +258,11 @@ void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) c
             sections[index].pending = &pending[index];
     }
     lexorin::writeSideFile(path, sections);
+    if (carriedFonts_) {
+        ProfileIni ini(path, kSideFileHeader);
+        writeFontSettings(ini, *carriedFonts_);
+        ini.flush();
+    }
 }
 
 std::vector<std::string> TranslationFile::pendingTexts() const {

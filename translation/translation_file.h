@@ -119,6 +119,9 @@ class TranslationFile {
     FileChecks& checks() { return checks_; }
     /// The game's fonts and which draws each line, found when first asked.
     const FileFonts& fonts() const { return fonts_; }
+    /// Takes `settings` as the game's font section ([#font]), written with the side file from
+    /// now on: another build's letter map and alphabets, carried to this one.
+    void carryFontSettings(FontSettings settings);
 
     /// The class entries that did not load, each with its reason (UTF-8), in archive order; none
     /// for a lone class.
@@ -185,6 +188,8 @@ class TranslationFile {
     std::unique_ptr<GameArchive> archive_;
     UnitList units_;
     mutable bool sectionsNamed_ = false;
+    /// A font section taken from elsewhere, written with the side file.
+    std::optional<FontSettings> carriedFonts_;
     FileLines lines_{units_};
     FileContexts contexts_{units_};
     FileChecks checks_{units_};

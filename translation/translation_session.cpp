@@ -273,6 +273,37 @@ void TranslationSession::importPo() {
     window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
 }
 
+std::optional<MigrationReport> TranslationSession::takeTranslationsFrom(const std::string& path) {
+    if (!opened_)
+        return std::nullopt;
+    std::optional<Problem> error;
+    std::unique_ptr<TranslationFile> from = TranslationFile::open(path, error);
+    if (!from) {
+        if (error)
+            showModelMessage(Problem(ProblemId::InFile, {path}).with(std::move(*error)));
+        window_.showMessageBox(Problem(ProblemId::ErrorWhileOpen), Problem(ProblemId::Error),
+                               MessageIcon::Error);
+        return std::nullopt;
+    }
+    from->readSideFile(sideFilePath(from->path()));
+    // Only lines without a translation change; what changed becomes one step to undo.
+    const FileLines& lines = items();
+    std::vector<LineState> before(lines.count());
+    for (size_t position = 0; position < lines.count(); ++position)
+        before[position] = lineStateOf(lines.record(position));
+    MigrationReport report = migrateTranslations(*from, *file_);
+    TranslationStep step;
+    for (size_t position : report.changed)
+        step.push_back(
+            {position, std::move(before[position]), lineStateOf(lines.record(position))});
+    history_.record(std::move(step));
+    encodingChanged_ = encodingChanged_ || report.utf8Chosen > 0;
+    file_->checks().forget();
+    recountTranslated();
+    window_.repaintList();
+    return report;
+}
+
 bool TranslationSession::closeClass() {
     if (!opened_)
         return true;

@@ -19,6 +19,7 @@
 #include "text/translation_checks.h"
 #include "text/translation_length.h"
 #include "translation/disk_changes.h"
+#include "translation/migration.h"
 #include "translation/text_replace.h"
 #include "translation/translation_file.h"
 #include "translation/translation_history.h"
@@ -106,6 +107,11 @@ class TranslationSession {
     /// (`modified` set when one changed), then shows the summary. Throws lexorin::Error when the
     /// file cannot be read; the lines then stay as they were.
     void importPo();
+    /// File, Take Translations From: gives the open file's untranslated lines the translations of
+    /// another build of the game at `path` (a class, an archive or a .jad, read with its side
+    /// file; see migrateTranslations), as one step to undo. What it did, for the window to show;
+    /// none when no file is open or `path` did not load (the user has been told).
+    std::optional<MigrationReport> takeTranslationsFrom(const std::string& path);
     /// The window's close query: whether the window may close.
     bool canClose() { return closeClass(); }
 

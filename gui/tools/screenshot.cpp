@@ -1,9 +1,12 @@
 // Drives the real window as a user would: opens a class, translates lines, and saves a picture
 // of the window. Used by scripts/screenshot.sh for the README. With --context the picture shows
 // where a line of a sentence glued from pieces is used; with --review a line needing review and
-// a line's note.
+// a line's note; with --take FROM the dialog of File, Take Translations From after the open file
+// took another build's translations.
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -12,6 +15,7 @@
 #include <QtTest/QTest>
 #include <cstdio>
 
+#include "gui/dialogs.h"
 #include "gui/interface_language.h"
 #include "gui/main_window.h"
 
@@ -88,16 +92,38 @@ bool showReview(QWidget* window, QAbstractItemView* list) {
 
 }  // namespace
 
+/// Runs File, Take Translations From with `from` chosen, and saves the dialog that follows.
+int pictureOfTaking(lexorin::TForm1& window, const QString& from, const QString& picture) {
+    bool saved = false;
+    const lexorin::ScopedDialogRunner runner([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(from);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        dialog.show();
+        QTest::qWait(200);
+        saved = dialog.grab().save(picture);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    window.findChild<QAction*>("TakeTranslations1")->trigger();
+    if (!saved) {
+        std::fputs("no picture of the dialog\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const bool take = argc == 5 && QString::fromLocal8Bit(argv[1]) == "--take";
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
     const bool review = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--review";
     // The file as it opens, with its side file's translations and nothing typed.
     const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
-    if (argc != 3 && !context && !asOpened && !review) {
+    if (argc != 3 && !context && !asOpened && !review && !take) {
         std::fputs(
-            "usage: lexorin_screenshot [--context | --as-opened | --review] CLASS_FILE "
-            "PNG_FILE\n",
+            "usage: lexorin_screenshot [--context | --as-opened | --review | --take FROM] "
+            "CLASS_FILE PNG_FILE\n",
             stderr);
         return 2;
     }
@@ -118,6 +144,9 @@ int main(int argc, char** argv) {
     }
     window.openFile(QString::fromLocal8Bit(classFile));
     auto* list = window.findChild<QAbstractItemView*>("ListBox1");
+    if (take)
+        return pictureOfTaking(window, QString::fromLocal8Bit(argv[2]),
+                               QString::fromLocal8Bit(picture));
     if (context) {
         if (!showContext(list))
             return 1;

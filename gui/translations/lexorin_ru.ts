@@ -625,6 +625,11 @@
         <translation>архиву понадобились бы смещения ZIP64</translation>
     </message>
     <message>
+        <source>matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6</source>
+        <comment>migrated</comment>
+        <translation>найдено переводов: %1 (на проверку: %2), неоднозначных: %3, оставлено: %4, новых: %5, исчезнувших: %6</translation>
+    </message>
+    <message>
         <source>%1 messages exported, %2 left out, %3 marked fuzzy</source>
         <comment>po-exported</comment>
         <translation>Экспортировано сообщений: %1, пропущено: %2, помечено как неточные: %3</translation>
@@ -782,6 +787,49 @@
     <message>
         <source>Opened in %1</source>
         <translation>Открывается в %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::MigrationDialog</name>
+    <message>
+        <source>Translations Taken</source>
+        <translation>Переводы взяты</translation>
+    </message>
+    <message>
+        <source>From %1:</source>
+        <translation>Из %1:</translation>
+    </message>
+    <message>
+        <source>Lines to review are marked; Ctrl+Enter goes to each.</source>
+        <translation>Строки, требующие проверки, отмечены; Ctrl+Enter переходит к каждой.</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Оригинал</translation>
+    </message>
+    <message>
+        <source>Ambiguous, left untranslated</source>
+        <translation>Неоднозначная, оставлена без перевода</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Новая</translation>
+    </message>
+    <message>
+        <source>Gone</source>
+        <translation>Исчезла</translation>
     </message>
 </context>
 <context>
@@ -980,6 +1028,37 @@
     <message>
         <source>Note: %1</source>
         <translation>Заметка: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::TakeTranslations</name>
+    <message>
+        <source>Take Translations &amp;From...</source>
+        <translation>Взять перево&amp;ды из...</translation>
+    </message>
+    <message>
+        <source>Give the open file&apos;s untranslated lines the translations of another build of the game</source>
+        <translation>Дать непереведённым строкам открытого файла переводы из другой сборки игры</translation>
+    </message>
+    <message>
+        <source>Take Translations From</source>
+        <translation>Взять переводы из</translation>
+    </message>
+    <message>
+        <source>Classes and archives (*.class *.jar *.jad)</source>
+        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+    </message>
+    <message>
+        <source>Class files (*.class)</source>
+        <translation>Файлы классов (*.class)</translation>
+    </message>
+    <message>
+        <source>Java archives (*.jar)</source>
+        <translation>Архивы Java (*.jar)</translation>
+    </message>
+    <message>
+        <source>Game descriptors (*.jad)</source>
+        <translation>Описания игр (*.jad)</translation>
     </message>
 </context>
 <context>

@@ -22,9 +22,9 @@ TEST_F(WindowTest, FileMenuExportsAndImportsPoFiles) {
     QStringList names;
     for (const QAction* action : fileMenu->actions())
         names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    EXPECT_EQ(names,
-              (QStringList{"Open2", "OpenRecent1", "SaveRussianText1", "-", "Save1", "SaveAs1", "-",
-                           "ExportPo1", "ImportPo1", "-", "Close1", "-", "Exit1"}));
+    EXPECT_EQ(names, (QStringList{"Open2", "OpenRecent1", "SaveRussianText1", "-", "Save1",
+                                  "SaveAs1", "-", "ExportPo1", "ImportPo1", "TakeTranslations1",
+                                  "-", "Close1", "-", "Exit1"}));
     EXPECT_EQ(window.findChild<QAction*>("ExportPo1")->text(), "&Export Translations (PO)...");
     EXPECT_EQ(window.findChild<QAction*>("ImportPo1")->text(), "&Import Translations (PO)...");
 

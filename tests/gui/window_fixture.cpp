@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -57,8 +58,22 @@ int FakeDialogs::run(QDialog& dialog) {
 
     auto* box = qobject_cast<QMessageBox*>(&dialog);
     if (!box) {
-        ADD_FAILURE() << "unexpected dialog";
-        return QDialog::Rejected;
+        QStringList labels;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            labels << label->text();
+        seen.text = labels.join(u'\n');
+        for (const QTreeWidget* tree : dialog.findChildren<QTreeWidget*>()) {
+            for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                QStringList columns;
+                for (int column = 0; column < tree->columnCount(); ++column)
+                    columns << tree->topLevelItem(row)->text(column);
+                seen.rows << columns.join(u'\t');
+            }
+        }
+        shown.push_back(seen);
+        if (whenShown)
+            whenShown(seen);
+        return QDialog::Accepted;
     }
     seen.text = box->text();
     seen.detailedText = box->detailedText();

@@ -48,6 +48,8 @@ struct ShownDialog {
     /// Where the dialog starts, and the file it suggests (none: empty).
     QString directory;
     QString suggestedFile;
+    // Other dialogs: each row of their lists, its columns apart by tabs (their labels in text).
+    QStringList rows;
 };
 
 /// How the next dialog is answered.
@@ -65,7 +67,8 @@ struct Reply {
 };
 
 /// Runs every dialog of the window: message boxes really run, answered by a queued reply (a box
-/// with only OK is clicked when none is queued); file dialogs are answered without showing.
+/// with only OK is clicked when none is queued); file dialogs are answered without showing;
+/// any other dialog is read (its labels, its list's rows) and accepted.
 class FakeDialogs {
   public:
     FakeDialogs() : scope_([this](QDialog& dialog) { return run(dialog); }) {}
