@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/memory_link.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -80,6 +81,7 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         err << printable(error.what()) << '\n';
         failed = true;
     }
+    rememberSaved(*file, target, err);
     out << printable(path) << ": " << result.applied.size() << " translations applied";
     if (file->kind() == FileKind::Archive)
         out << " in " << result.translatedClasses << " classes";

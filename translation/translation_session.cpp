@@ -14,6 +14,7 @@
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
+#include "translation/memory_link.h"
 
 namespace lexorin {
 
@@ -156,6 +157,7 @@ void TranslationSession::saveTo(const std::string& path) {
     window_.repaintList();
     // The side file beside the written file remembers what it now holds.
     file_->writeSideFile(sideFilePath(fileName_));
+    rememberSaved(*file_, fileName_, window_);
     history_.markSaved();
     encodingChanged_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
@@ -173,6 +175,7 @@ void TranslationSession::saveRussianText() {
     closedModified_ = false;
     if (!opened_)
         return;
+    rememberSaved(*file_, fileName_, window_);
     history_.markSaved();
     encodingChanged_ = false;
     window_.showStatus("Saved " +
@@ -451,6 +454,24 @@ size_t TranslationSession::checkTranslations() {
                        std::to_string(failedLines) + " of " + std::to_string(translatedCount_) +
                        " translated lines");
     return findingCount;
+}
+
+MemoryFill TranslationSession::fillFromMemory(const TranslationMemory& memory, int minScore,
+                                              const std::vector<size_t>& positions) {
+    if (!opened_)
+        return {};
+    MemoryFill fill = planMemoryFill(*file_, fileName_, memory, minScore, positions);
+    TranslationStep step;
+    for (const auto& [position, text] : fill.fills) {
+        step.push_back({position, items().record(position).translation, text});
+        setTranslation(position, text);
+        markFilledForReview(*file_, position);
+    }
+    if (!step.empty()) {
+        history_.record(std::move(step));
+        window_.repaintList();
+    }
+    return fill;
 }
 
 std::u16string TranslationSession::originalText(size_t position) const {
