@@ -54,8 +54,9 @@ std::string primarySubtag(const std::string& tag) {
     return primary;
 }
 
-// The text of a <seg>: its text and the text of its highlights, without the native codes of
-// <bpt>, <ept>, <ph>, <it>, <ut> and <sub>. False on an entity reference, which is not expanded.
+// The text of a <seg>: its own text and that of its inline elements (a <ph> or <bpt> holds the
+// original's own codes, such as "%s"), without the separate texts of <sub>. False on an entity
+// reference, which is not expanded.
 bool segmentText(const xmlNode* node, std::string& text) {
     for (const xmlNode* child = node->children; child; child = child->next) {
         switch (child->type) {
@@ -66,7 +67,7 @@ bool segmentText(const xmlNode* node, std::string& text) {
             case XML_ENTITY_REF_NODE:
                 return false;
             case XML_ELEMENT_NODE:
-                if (named(child, "hi") && !segmentText(child, text))
+                if (!named(child, "sub") && !segmentText(child, text))
                     return false;
                 break;
             default:
