@@ -94,8 +94,8 @@ TEST_F(MemoryCommandsTest, ASavedGameTranslatesTheNextThroughTheSession) {
     EXPECT_EQ(second.undo(), (std::vector<size_t>{1, 3}));
     EXPECT_TRUE(second.items().record(1).translation.empty());
     EXPECT_EQ(second.items().record(2).translation, "Новая игра");
-    second.close();
     window.answers.push_back(Answer::No);
+    second.close();
 }
 
 TEST_F(MemoryCommandsTest, ApplyFillsPretranslateUses) {
