@@ -37,6 +37,70 @@ size_t editDistanceWithin(std::u16string_view a, std::u16string_view b, size_t l
     return std::min(row[b.size()], limit + 1);
 }
 
+DistanceMeasure::DistanceMeasure(std::u16string_view pattern) : pattern_(pattern) {
+    if (pattern_.size() > 64)
+        return;
+    direct_.assign(kDirectUnits, 0);
+    for (size_t i = 0; i < pattern_.size(); ++i) {
+        const char16_t unit = pattern_[i];
+        if (unit < kDirectUnits) {
+            direct_[unit] |= uint64_t{1} << i;
+            continue;
+        }
+        auto found = std::ranges::find(others_, unit, &std::pair<char16_t, uint64_t>::first);
+        if (found == others_.end())
+            others_.emplace_back(unit, uint64_t{1} << i);
+        else
+            found->second |= uint64_t{1} << i;
+    }
+}
+
+uint64_t DistanceMeasure::equal(char16_t unit) const {
+    if (unit < kDirectUnits)
+        return direct_[unit];
+    for (const auto& [other, bits] : others_) {
+        if (other == unit)
+            return bits;
+    }
+    return 0;
+}
+
+size_t DistanceMeasure::within(std::u16string_view text, size_t limit) {
+    const size_t m = pattern_.size();
+    const size_t n = text.size();
+    if ((m > n ? m - n : n - m) > limit)
+        return limit + 1;
+    if (m == 0 || n == 0)
+        return std::min(std::max(m, n), limit + 1);
+    if (m > 64)
+        return editDistanceWithin(pattern_, text, limit);
+    // Hyyrö: the column's vertical differences as bit vectors, the last row's cell in `score`.
+    uint64_t positive = ~uint64_t{0};
+    uint64_t negative = 0;
+    const uint64_t last = uint64_t{1} << (m - 1);
+    size_t score = m;
+    for (size_t j = 0; j < n; ++j) {
+        const char16_t unit = text[j];
+        const uint64_t eq = equal(unit);
+        const uint64_t xv = eq | negative;
+        const uint64_t xh = (((eq & positive) + positive) ^ positive) | eq;
+        uint64_t ph = negative | ~(xh | positive);
+        uint64_t mh = positive & xh;
+        if (ph & last)
+            ++score;
+        else if (mh & last)
+            --score;
+        ph = (ph << 1) | 1;
+        mh <<= 1;
+        positive = mh | ~(xv | ph);
+        negative = ph & xv;
+        // The last row's cell falls by at most one a column: past the limit for good.
+        if (score > limit + (n - 1 - j))
+            return limit + 1;
+    }
+    return std::min(score, limit + 1);
+}
+
 namespace {
 
 // round(100 × (L − d) / L) with halves rounded up, in integers.

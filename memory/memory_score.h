@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lexorin {
 
@@ -13,6 +17,25 @@ size_t editDistance(std::u16string_view a, std::u16string_view b);
 /// As editDistance, but gives up once the distance is sure to be above `limit`, returning
 /// `limit + 1` then.
 size_t editDistanceWithin(std::u16string_view a, std::u16string_view b, size_t limit);
+
+/// Measures many texts against one: Hyyrö's bit-parallel form of the edit distance for a text of
+/// up to 64 units (one machine word a column), the table row by row otherwise.
+class DistanceMeasure {
+  public:
+    explicit DistanceMeasure(std::u16string_view pattern);
+    /// editDistanceWithin(pattern, text, limit), as that gives it.
+    size_t within(std::u16string_view text, size_t limit);
+
+  private:
+    uint64_t equal(char16_t unit) const;
+
+    std::u16string pattern_;
+    /// Where each unit stands in the pattern, as bits: directly for the units below
+    /// kDirectUnits (Latin and Cyrillic), else in a short list.
+    static constexpr size_t kDirectUnits = 0x500;
+    std::vector<uint64_t> direct_;
+    std::vector<std::pair<char16_t, uint64_t>> others_;
+};
 
 /// `round(100 × (1 − d / max(len(a), len(b))))`, rounding halves up, with `d` the edit distance:
 /// 100 for identical texts (two empty ones included) and only for them, so a long text one unit

@@ -49,13 +49,6 @@ CREATE TABLE entries(
 CREATE INDEX entries_source ON entries(source);
 CREATE INDEX entries_length ON entries(length);
 CREATE INDEX entries_place ON entries(file, entry, position) WHERE origin = 0;
-CREATE TABLE grams(
-    gram INTEGER NOT NULL,
-    length INTEGER NOT NULL,
-    entry INTEGER NOT NULL,
-    PRIMARY KEY(gram, length, entry)
-) WITHOUT ROWID;
-CREATE TABLE gram_counts(gram INTEGER PRIMARY KEY, n INTEGER NOT NULL);
 CREATE VIRTUAL TABLE entries_text USING fts5(
     source, target, content='entries', content_rowid='id', tokenize='trigram');
 CREATE TRIGGER entries_added AFTER INSERT ON entries BEGIN
@@ -309,12 +302,67 @@ void TranslationMemory::createSchema() {
     transaction.commit([this] { fail("write"); });
 }
 
-void TranslationMemory::insert(const MemoryEntry& entry,
-                               std::vector<std::pair<uint32_t, int>>& counts) {
+// The trigrams of every original, by the slot each original has in it, with the originals
+// themselves: what the count filter and the edit distance read.
+struct TranslationMemory::GramIndex {
+    std::vector<int64_t> ids;
+    /// The originals one after the other, each from its slot's offset, `lengths` units long.
+    std::u16string pool;
+    std::vector<size_t> offsets;
+    std::vector<uint32_t> lengths;
+    std::vector<uint8_t> alive;
+    std::unordered_map<int64_t, uint32_t> slots;
+    /// The slots holding each trigram, once each, by trigram and length (key()): a lookup walks
+    /// only the lengths that can score.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> postings;
+    static uint64_t key(uint32_t gram, size_t length) {
+        return (uint64_t{gram} << 16) | std::min<size_t>(length, 0xffff);
+    }
+    /// The slots of each length, for lengths at which the count filter keeps every original.
+    std::map<size_t, std::vector<uint32_t>> byLength;
+    /// How many of a lookup's trigrams each slot holds, and the slots counted.
+    std::vector<uint16_t> counts;
+    std::vector<uint32_t> touched;
+
+    std::u16string_view text(uint32_t slot) const {
+        return std::u16string_view(pool).substr(offsets[slot], lengths[slot]);
+    }
+    void add(int64_t id, const std::u16string& text) {
+        const auto slot = static_cast<uint32_t>(ids.size());
+        for (uint32_t gram : distinct(paddedTrigrams(text)))
+            postings[key(gram, text.size())].push_back(slot);
+        byLength[text.size()].push_back(slot);
+        lengths.push_back(static_cast<uint32_t>(text.size()));
+        ids.push_back(id);
+        offsets.push_back(pool.size());
+        pool += text;
+        alive.push_back(1);
+        counts.push_back(0);
+        slots[id] = slot;
+    }
+    void remove(int64_t id) {
+        auto found = slots.find(id);
+        if (found == slots.end())
+            return;
+        alive[found->second] = 0;
+        slots.erase(found);
+    }
+};
+
+TranslationMemory::Statement& TranslationMemory::cached(const char* sql) const {
+    for (auto& [text, statement] : statements_) {
+        if (text == sql)
+            return *statement;
+    }
+    statements_.emplace_back(sql, std::make_unique<Statement>(prepare(sql)));
+    return *statements_.back().second;
+}
+
+void TranslationMemory::insert(const MemoryEntry& entry) {
     const StoredText source = storedText(entry.original);
     const StoredText target = storedText(entry.translation);
-    const std::u16string units = utf16FromLineText(entry.original);
-    Statement statement = prepare(
+    std::u16string units = utf16FromLineText(entry.original);
+    Statement& statement = cached(
         "INSERT INTO entries(source, source_raw, target, target_raw, source_lang, target_lang, "
         "length, origin, file, entry, position, places, saved, reviewed) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
@@ -327,61 +375,51 @@ void TranslationMemory::insert(const MemoryEntry& entry,
     statement.bind(12, entry.places).bind(13, entry.saved ? entry.saved : now());
     statement.bind(14, static_cast<int64_t>(entry.reviewed));
     statement.run();
-    const int64_t id = sqlite3_last_insert_rowid(db_);
-    Statement gram =
-        prepare("INSERT OR IGNORE INTO grams(gram, length, entry) VALUES (?1, ?2, ?3)");
-    for (uint32_t value : distinct(paddedTrigrams(units))) {
-        gram.bind(1, static_cast<int64_t>(value))
-            .bind(2, static_cast<int64_t>(units.size()))
-            .bind(3, id);
-        gram.run();
-        counts.emplace_back(value, 1);
-    }
+    if (index_)
+        index_->add(sqlite3_last_insert_rowid(db_), std::move(units));
 }
 
-void TranslationMemory::erase(int64_t id, std::vector<std::pair<uint32_t, int>>& counts) {
-    Statement row = prepare("SELECT source, source_raw, length FROM entries WHERE id = ?1");
-    row.bind(1, id);
-    if (!row.step())
-        return;
-    const std::string original =
-        row.isNull(1) ? lineTextFromUtf8(row.text(0)).value_or(row.text(0)) : row.text(1);
-    const int64_t length = row.integer(2);
-    Statement gram = prepare("DELETE FROM grams WHERE gram = ?1 AND length = ?2 AND entry = ?3");
-    for (uint32_t value : distinct(paddedTrigrams(utf16FromLineText(original)))) {
-        gram.bind(1, static_cast<int64_t>(value)).bind(2, length).bind(3, id);
-        gram.run();
-        counts.emplace_back(value, -1);
-    }
-    Statement remove = prepare("DELETE FROM entries WHERE id = ?1");
+void TranslationMemory::erase(int64_t id) {
+    Statement& remove = cached("DELETE FROM entries WHERE id = ?1");
     remove.bind(1, id);
     remove.run();
+    if (index_)
+        index_->remove(id);
 }
 
-void TranslationMemory::applyCounts(std::vector<std::pair<uint32_t, int>>& counts) {
-    std::ranges::sort(counts);
-    Statement update = prepare(
-        "INSERT INTO gram_counts(gram, n) VALUES (?1, ?2) "
-        "ON CONFLICT(gram) DO UPDATE SET n = n + excluded.n");
-    for (size_t i = 0; i < counts.size();) {
-        const uint32_t gram = counts[i].first;
-        int64_t change = 0;
-        for (; i < counts.size() && counts[i].first == gram; ++i)
-            change += counts[i].second;
-        if (change == 0)
-            continue;
-        update.bind(1, static_cast<int64_t>(gram)).bind(2, change);
-        update.run();
+TranslationMemory::GramIndex& TranslationMemory::gramIndex() const {
+    Statement& version = cached("PRAGMA data_version");
+    const int64_t current = version.step() ? version.integer(0) : 0;
+    version.reset();
+    if (index_ && current == indexVersion_)
+        return *index_;
+    auto index = std::make_unique<GramIndex>();
+    Statement all = prepare("SELECT id, source, source_raw FROM entries ORDER BY id");
+    while (all.step()) {
+        const std::string original =
+            all.isNull(2) ? lineTextFromUtf8(all.text(1)).value_or(all.text(1)) : all.text(2);
+        index->add(all.integer(0), utf16FromLineText(original));
     }
-    counts.clear();
+    index_ = std::move(index);
+    indexVersion_ = current;
+    return *index_;
 }
 
 size_t TranslationMemory::remember(const std::vector<MemoryEntry>& entries) {
+    // A write that fails leaves the trigram index to be read again.
+    struct DropIndexUnlessDone {
+        std::unique_ptr<GramIndex>& index;
+        bool done = false;
+        ~DropIndexUnlessDone() {
+            if (!done)
+                index.reset();
+        }
+    } guard{index_};
     Transaction transaction(db_, [this] { fail("write"); });
-    std::vector<std::pair<uint32_t, int>> counts;
-    Statement existing = prepare(std::string("SELECT ") + kEntryColumns +
-                                 " FROM entries WHERE origin = 0 AND file = ?1 AND entry = ?2 AND "
-                                 "position = ?3 AND source_lang = ?4 AND target_lang = ?5");
+    Statement& existing = cached(
+        "SELECT id, source, source_raw, target, target_raw, source_lang, target_lang, origin, "
+        "file, entry, position, places, saved, reviewed, length FROM entries WHERE origin = 0 AND "
+        "file = ?1 AND entry = ?2 AND position = ?3 AND source_lang = ?4 AND target_lang = ?5");
     size_t stored = 0;
     for (const MemoryEntry& entry : entries) {
         if (entry.translation.empty() || entry.translation == entry.original)
@@ -400,24 +438,25 @@ size_t TranslationMemory::remember(const std::vector<MemoryEntry>& entries) {
         }
         existing.reset();
         for (int64_t id : replaced)
-            erase(id, counts);
+            erase(id);
         if (same)
             continue;
         MemoryEntry game = entry;
         game.origin = MemoryOrigin::Game;
-        insert(game, counts);
+        insert(game);
         ++stored;
     }
-    applyCounts(counts);
     transaction.commit([this] { fail("write"); });
+    guard.done = true;
     return stored;
 }
 
 TranslationMemory::ImportCount TranslationMemory::import(
     const std::vector<MemoryEntry>& entries, const std::function<void(size_t)>& progress) {
+    // The trigram index is read again after an import rather than grown by it.
+    index_.reset();
     Transaction transaction(db_, [this] { fail("write"); });
-    std::vector<std::pair<uint32_t, int>> counts;
-    Statement known = prepare(
+    Statement& known = cached(
         "SELECT source_raw, target_raw FROM entries WHERE source = ?1 AND target = ?2 AND "
         "source_lang = ?3 AND target_lang = ?4");
     ImportCount count;
@@ -443,13 +482,9 @@ TranslationMemory::ImportCount TranslationMemory::import(
         }
         MemoryEntry imported = entry;
         imported.origin = MemoryOrigin::Imported;
-        insert(imported, counts);
+        insert(imported);
         ++count.added;
-        // Counts of a large import are summed in memory before they are written.
-        if (counts.size() > (1u << 20))
-            applyCounts(counts);
     }
-    applyCounts(counts);
     transaction.commit([this] { fail("write"); });
     if (progress)
         progress(entries.size());
@@ -476,9 +511,10 @@ MemoryEntry TranslationMemory::readEntry(Statement& row) const {
 
 void TranslationMemory::visitIds(const std::vector<int64_t>& ids,
                                  const std::function<void(const MemoryEntry&)>& visit) const {
-    Statement row =
-        prepare(std::string("SELECT ") + kEntryColumns +
-                " FROM entries WHERE id = ?1 AND source_lang = ?2 AND target_lang = ?3");
+    Statement& row = cached(
+        "SELECT id, source, source_raw, target, target_raw, source_lang, target_lang, origin, "
+        "file, entry, position, places, saved, reviewed, length FROM entries WHERE id = ?1 AND "
+        "source_lang = ?2 AND target_lang = ?3");
     for (int64_t id : ids) {
         row.bind(1, id).bind(2, languages_.source).bind(3, languages_.target);
         if (row.step())
@@ -520,80 +556,113 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
         size_t high = length;
         while (high + 1 - length <= maxDistanceFor(high + 1, minScore))
             ++high;
-        // For each length, the trigrams a candidate must share (the count filter); where that is
-        // none, every entry of that length is a candidate, read through the index of lengths.
-        std::optional<int64_t> fewestShared;
-        std::vector<std::pair<size_t, size_t>> scanned;
+        // For each length, how many of the query's different trigrams a candidate must hold
+        // (the count filter); where that is none, every original of that length is a candidate.
+        const std::vector<uint32_t> grams = paddedTrigrams(units);
+        const std::vector<uint32_t> different = distinct(grams);
+        // The lemma counts repeats; a trigram held is counted once here.
+        const auto repeats = static_cast<int64_t>(grams.size() - different.size());
+        std::vector<int64_t> needed(high - low + 1);
+        bool counting = false;
         for (size_t other = low; other <= high; ++other) {
             const size_t longer = std::max(length, other);
-            const int64_t shared = static_cast<int64_t>(longer) + 2 -
-                                   3 * static_cast<int64_t>(maxDistanceFor(longer, minScore));
-            if (shared >= 1) {
-                fewestShared = std::min(fewestShared.value_or(shared), shared);
-            } else if (!scanned.empty() && scanned.back().second + 1 == other) {
-                scanned.back().second = other;
-            } else {
-                scanned.emplace_back(other, other);
-            }
+            needed[other - low] = static_cast<int64_t>(longer) + 2 -
+                                  3 * static_cast<int64_t>(maxDistanceFor(longer, minScore)) -
+                                  repeats;
+            counting = counting || needed[other - low] >= 1;
         }
-        std::vector<int64_t> candidates;
-        if (fewestShared) {
-            // Any entry sharing that many trigrams shares one of the rarest
-            // (|G| - fewestShared + 1) of them: only those are read.
-            std::vector<uint32_t> grams = paddedTrigrams(units);
-            std::unordered_map<uint32_t, int64_t> frequency;
-            Statement count = prepare("SELECT n FROM gram_counts WHERE gram = ?1");
-            for (uint32_t gram : distinct(grams)) {
-                count.bind(1, static_cast<int64_t>(gram));
-                frequency[gram] = count.step() ? count.integer(0) : 0;
-                count.reset();
+        GramIndex& index = gramIndex();
+        std::vector<uint32_t> candidates;
+        // The longest lists of slots are not walked: a candidate needs at least `fewest` of the
+        // trigrams, so it holds one of all but the (fewest - 1) most common, and the common ones
+        // are then looked up for that candidate alone.
+        std::vector<const std::vector<uint32_t>*> lists;
+        int64_t fewest = 0;
+        for (int64_t need : needed) {
+            if (need >= 1)
+                fewest = fewest == 0 ? need : std::min(fewest, need);
+        }
+        if (fewest >= 1) {
+            // Each trigram's lists over the lengths that can score, the most common last.
+            struct GramLists {
+                size_t size = 0;
+                std::vector<const std::vector<uint32_t>*> byLength;  // from `low` on
+            };
+            std::vector<GramLists> grams;
+            const size_t lastLength = std::min<size_t>(high, 0xffff);
+            for (uint32_t gram : different) {
+                GramLists lists;
+                lists.byLength.assign(lastLength - low + 1, nullptr);
+                for (size_t other = low; other <= lastLength; ++other) {
+                    auto found = index.postings.find(GramIndex::key(gram, other));
+                    if (found == index.postings.end())
+                        continue;
+                    lists.byLength[other - low] = &found->second;
+                    lists.size += found->second.size();
+                }
+                if (lists.size > 0)
+                    grams.push_back(std::move(lists));
             }
-            std::ranges::sort(grams, [&](uint32_t a, uint32_t b) {
-                return frequency[a] != frequency[b] ? frequency[a] < frequency[b] : a < b;
-            });
-            const size_t prefix =
-                grams.size() - std::min<size_t>(grams.size(), static_cast<size_t>(*fewestShared)) +
-                1;
-            grams.resize(std::min(prefix, grams.size()));
-            Statement postings =
-                prepare("SELECT entry FROM grams WHERE gram = ?1 AND length BETWEEN ?2 AND ?3");
-            for (uint32_t gram : distinct(grams)) {
-                if (frequency[gram] == 0)
+            std::ranges::sort(grams, {}, &GramLists::size);
+            const size_t skipped = std::min(grams.size(), static_cast<size_t>(fewest - 1));
+            const size_t walked = grams.size() - skipped;
+            for (size_t i = 0; i < walked; ++i) {
+                for (size_t other = low; other <= lastLength; ++other) {
+                    if (needed[other - low] < 1 || !grams[i].byLength[other - low])
+                        continue;
+                    for (uint32_t slot : *grams[i].byLength[other - low]) {
+                        if (index.counts[slot]++ == 0)
+                            index.touched.push_back(slot);
+                    }
+                }
+            }
+            for (uint32_t slot : index.touched) {
+                const size_t other = std::min<size_t>(index.lengths[slot], 0xffff);
+                const int64_t held = index.counts[slot];
+                index.counts[slot] = 0;
+                const int64_t need = needed[other - low];
+                if (held + static_cast<int64_t>(skipped) < need)
                     continue;
-                postings.bind(1, static_cast<int64_t>(gram))
-                    .bind(2, static_cast<int64_t>(low))
-                    .bind(3, static_cast<int64_t>(high));
-                while (postings.step())
-                    candidates.push_back(postings.integer(0));
-                postings.reset();
+                int64_t total = held;
+                for (size_t i = walked; i < grams.size() && total < need; ++i) {
+                    const std::vector<uint32_t>* list = grams[i].byLength[other - low];
+                    total += list && std::ranges::binary_search(*list, slot);
+                }
+                if (total >= need)
+                    candidates.push_back(slot);
             }
+            index.touched.clear();
         }
-        Statement lengths = prepare("SELECT id FROM entries WHERE length BETWEEN ?1 AND ?2");
-        for (const auto& [from, to] : scanned) {
-            lengths.bind(1, static_cast<int64_t>(from)).bind(2, static_cast<int64_t>(to));
-            while (lengths.step())
-                candidates.push_back(lengths.integer(0));
-            lengths.reset();
+        for (auto at = index.byLength.lower_bound(low);
+             at != index.byLength.end() && at->first <= high; ++at) {
+            if (needed[at->first - low] < 1)
+                candidates.insert(candidates.end(), at->second.begin(), at->second.end());
         }
+        // Each candidate measured against the original as the index holds it; only those that
+        // score are read from the database.
+        DistanceMeasure measure(units);
+        std::vector<int64_t> scoring;
+        std::unordered_map<int64_t, int> scores;
         std::ranges::sort(candidates);
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        std::erase_if(candidates, [&](int64_t id) { return seen.contains(id); });
-        // Texts repeat across games: each different original is measured once.
-        std::unordered_map<std::string, int> scores;
-        visitIds(candidates, [&](const MemoryEntry& entry) {
-            auto found = scores.find(entry.original);
-            if (found == scores.end()) {
-                const std::u16string other = utf16FromLineText(entry.original);
-                const size_t longer = std::max(length, other.size());
-                const size_t allowed = maxDistanceFor(longer, minScore);
-                const size_t distance = editDistanceWithin(units, other, allowed);
-                int score = 0;
-                if (distance <= allowed)
-                    score = matchScore(units, other);
-                found = scores.emplace(entry.original, score).first;
+        for (uint32_t slot : candidates) {
+            if (!index.alive[slot] || (!seen.empty() && seen.contains(index.ids[slot])))
+                continue;
+            const std::u16string_view other = index.text(slot);
+            const size_t longer = std::max(length, other.size());
+            const size_t allowed = maxDistanceFor(longer, minScore);
+            const size_t distance = measure.within(other, allowed);
+            if (distance > allowed)
+                continue;
+            const int score =
+                std::min(99, static_cast<int>((200 * (longer - distance) + longer) / (2 * longer)));
+            if (score >= minScore) {
+                scoring.push_back(index.ids[slot]);
+                scores[index.ids[slot]] = score;
             }
-            if (found->second >= minScore)
-                matches.push_back({entry, found->second});
+        }
+        std::ranges::sort(scoring);
+        visitIds(scoring, [&](const MemoryEntry& entry) {
+            matches.push_back({entry, scores[entry.id]});
         });
     }
 

@@ -114,9 +114,11 @@ class TranslationMemory {
     /// The entries (of the memory's languages) whose original scores at least `minScore` (1 to
     /// 100) against `original`, best first: by score, then those of the same file and place as
     /// `place`, then those of the same file, then the most recent. At most `limit` when not 0.
-    /// Candidates come from the index alone: an exact-text index and one of the originals'
-    /// trigrams, read so that every entry scoring at least `minScore` is found. Throws
-    /// MemoryError.
+    /// Candidates come from indexes alone: the database's index of the originals' texts, and an
+    /// index of their trigrams that the connection keeps in memory (read from the database at
+    /// the first fuzzy lookup, and again once another connection changed it). Only originals
+    /// that share enough trigrams to score `minScore` are measured, so every entry scoring at
+    /// least that is found. Throws MemoryError.
     std::vector<MemoryMatch> lookup(std::string_view original, int minScore,
                                     const MemoryPlace& place = {}, size_t limit = 0) const;
 
@@ -147,14 +149,18 @@ class TranslationMemory {
 
   private:
     class Statement;
+    struct GramIndex;
     Statement prepare(std::string_view sql) const;
+    /// A statement prepared once for the connection.
+    Statement& cached(const char* sql) const;
     void execute(std::string_view sql) const;
     [[noreturn]] void fail(std::string_view doing) const;
     void createSchema();
-    /// Inserts `entry` with its trigrams; `counts` gathers the change to each trigram's count.
-    void insert(const MemoryEntry& entry, std::vector<std::pair<uint32_t, int>>& counts);
-    void erase(int64_t id, std::vector<std::pair<uint32_t, int>>& counts);
-    void applyCounts(std::vector<std::pair<uint32_t, int>>& counts);
+    /// Inserts `entry`, and into the trigram index when it is read.
+    void insert(const MemoryEntry& entry);
+    void erase(int64_t id);
+    /// The trigram index, read again when another connection changed the database.
+    GramIndex& gramIndex() const;
     MemoryEntry readEntry(Statement& row) const;
     /// The entries of `ids` (in the memory's languages), fetched one by one.
     void visitIds(const std::vector<int64_t>& ids,
@@ -163,12 +169,16 @@ class TranslationMemory {
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     MemoryLanguages languages_;
+    mutable std::vector<std::pair<const char*, std::unique_ptr<Statement>>> statements_;
+    mutable std::unique_ptr<GramIndex> index_;
+    /// PRAGMA data_version when the index was read.
+    mutable int64_t indexVersion_ = 0;
 };
 
-/// The trigrams of `units` padded with two marks at either end, each as a 31-bit hash: every
-/// trigram of a text, with repeats (a text of L units has L + 2). Two texts whose longer one is L
-/// units long and whose edit distance is d share at least L + 2 - 3d of them (counted with
-/// repeats): the count filter the lookup relies on.
+/// The trigrams of `units` padded with two marks at either end, each as a 31-bit hash (a
+/// collision only adds a candidate): every trigram of a text, with repeats (a text of L units has
+/// L + 2). Two texts whose longer one is L units long and whose edit distance is d share at least
+/// L + 2 - 3d of them counted with repeats (the q-gram lemma): the count filter of the lookup.
 std::vector<uint32_t> paddedTrigrams(std::u16string_view units);
 
 }  // namespace lexorin

@@ -99,7 +99,8 @@ TEST_F(MemoryCommandsTest, ASavedGameTranslatesTheNextThroughTheSession) {
 }
 
 TEST_F(MemoryCommandsTest, ApplyFillsPretranslateUses) {
-    const std::string one = game("one", {"New game", "Back", "Sound on?"}, {"Новая игра", "Назад", "Звук?"});
+    const std::string one =
+        game("one", {"New game", "Back", "Sound on?"}, {"Новая игра", "Назад", "Звук?"});
     test::CliResult applied = test::runCli({"apply", one});
     ASSERT_EQ(applied.code, 0) << applied.err;
     // Another game translated "Back" otherwise: its best matches disagree.
@@ -183,9 +184,10 @@ TEST_F(MemoryCommandsTest, ADamagedMemoryLetsFileCommandsGoOn) {
     EXPECT_NE(result.err.find("going on without a translation memory"), std::string::npos)
         << result.err;
     EXPECT_NE(result.out.find("1 translations applied"), std::string::npos);
-    for (const std::vector<std::string>& line :
-         {std::vector<std::string>{"pretranslate", one}, {"memory", "stats"},
-          {"memory", "search", "x"}, {"memory", "add", one}}) {
+    for (const std::vector<std::string>& line : {std::vector<std::string>{"pretranslate", one},
+                                                 {"memory", "stats"},
+                                                 {"memory", "search", "x"},
+                                                 {"memory", "add", one}}) {
         result = test::runCli(line);
         EXPECT_EQ(result.code, 1) << line.front();
         EXPECT_NE(result.err.find(memoryPath()), std::string::npos) << result.err;

@@ -92,8 +92,7 @@ TEST_F(TmxTest, RefusesWhatItMustNotRead) {
             readTmx(write("bad.tmx", c.text), MemoryLanguages{});
             ADD_FAILURE() << "read: " << c.text;
         } catch (const Error& error) {
-            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos)
-                << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
         }
     }
     // Larger than 256 MiB: refused before a byte is read (a sparse file costs no disk).
@@ -136,7 +135,8 @@ TEST_F(TmxTest, ImportThenExportReadBackByPython) {
         "    print(repr((segs['en'], segs['ru'], props.get('x-file'), props.get('x-entry'),\n"
         "                props.get('x-position'), props.get('x-places'), props['x-origin'])))\n";
     write("read.py", script);
-    FILE* pipe = ::popen(("python3 '" + (dir / "read.py").string() + "' '" + out + "'").c_str(), "r");
+    FILE* pipe =
+        ::popen(("python3 '" + (dir / "read.py").string() + "' '" + out + "'").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string printed;
     char buffer[4096];
@@ -161,11 +161,12 @@ TEST_F(TmxTest, ImportThenExportReadBackByPython) {
 }
 
 TEST_F(TmxTest, ImportsAPoFile) {
-    const std::string po = write("game.po",
-                                 "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                                 "#: Menu.class\nmsgid \"New game\"\nmsgstr \"Новая игра\"\n\n"
-                                 "#, fuzzy\nmsgid \"Exit\"\nmsgstr \"Выход\"\n\n"
-                                 "msgid \"Untranslated\"\nmsgstr \"\"\n");
+    const std::string po =
+        write("game.po",
+              "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+              "#: Menu.class\nmsgid \"New game\"\nmsgstr \"Новая игра\"\n\n"
+              "#, fuzzy\nmsgid \"Exit\"\nmsgstr \"Выход\"\n\n"
+              "msgid \"Untranslated\"\nmsgstr \"\"\n");
     test::CliResult result = test::runCli({"memory", "import", po});
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, po + ": 2 added, 0 already known\n");

@@ -30,8 +30,8 @@ TEST(MemoryScoreTest, ScoresOfPairs) {
     const Pair pairs[] = {
         {u"New game", u"New game", 100},
         {u"", u"", 100},
-        {u"OK", u"Ok", 50},              // case counts
-        {u"OK", u"OK ", 67},             // blanks count: 1 − 1/3
+        {u"OK", u"Ok", 50},   // case counts
+        {u"OK", u"OK ", 67},  // blanks count: 1 − 1/3
         {u"Back", u"Back!", 80},
         {u"Sound on?", u"Sound off?", 80},  // two edits over ten
         {u"Press 5 to start", u"Press 5 to start!", 94},
@@ -76,10 +76,16 @@ TEST(MemoryScoreTest, MaxDistanceIsTheLastThatStillScoresTheMinimum) {
 
 // Texts near each other: variants of a few bases by random edits, short ones included.
 std::vector<std::u16string> nearTexts(std::mt19937& random, size_t count) {
-    const std::u16string bases[] = {u"OK",          u"No",           u"Yes",
-                                    u"Back",        u"New game",     u"Sound on?",
-                                    u"Press 5 to start",             u"Are you sure?",
-                                    u"Очки: %d",    u"Continue the game from the last level"};
+    const std::u16string bases[] = {u"OK",
+                                    u"No",
+                                    u"Yes",
+                                    u"Back",
+                                    u"New game",
+                                    u"Sound on?",
+                                    u"Press 5 to start",
+                                    u"Are you sure?",
+                                    u"Очки: %d",
+                                    u"Continue the game from the last level"};
     const std::u16string letters = u"abcdeOKNo? 5яю";
     std::vector<std::u16string> texts;
     for (size_t i = 0; i < count; ++i) {
@@ -129,8 +135,8 @@ TEST_F(MemoryTest, LookupFindsEveryEntryAtTheMinimum) {
             std::multiset<std::pair<int64_t, int>> found;
             for (const MemoryMatch& match : memory->lookup(lineTextFromUtf16(query), minScore))
                 found.emplace(match.entry.position, match.score);
-            EXPECT_EQ(found, expected) << utf8FromLineText(lineTextFromUtf16(query)) << " at "
-                                       << minScore;
+            EXPECT_EQ(found, expected)
+                << utf8FromLineText(lineTextFromUtf16(query)) << " at " << minScore;
         }
     }
 }
@@ -155,7 +161,8 @@ TEST_F(MemoryTest, AnEntryPerPlaceReplacedBySavingThePlaceAgain) {
     // Two translations of "Back" in two menus both stay.
     memory->remember({gameEntry("Back", "Назад", "/g/a.jar", 3, "Menu.class"),
                       gameEntry("Back", "Вернуться", "/g/a.jar", 7, "Options.class"),
-                      gameEntry("Same", "Same", "/g/a.jar", 8), gameEntry("Empty", "", "/g/a.jar", 9)});
+                      gameEntry("Same", "Same", "/g/a.jar", 8),
+                      gameEntry("Empty", "", "/g/a.jar", 9)});
     EXPECT_EQ(memory->stats().entries, 2u);
     // Saving a place again replaces its entry; saving it unchanged stores nothing.
     EXPECT_EQ(memory->remember({gameEntry("Back", "Обратно", "/g/a.jar", 3, "Menu.class")}), 1u);
@@ -219,7 +226,8 @@ TEST_F(MemoryTest, ConcordanceFindsEitherSideWithoutCase) {
     };
     EXPECT_EQ(originals("to start"), (std::set<std::string>{"Press 5 to START"}));
     EXPECT_EQ(originals("включён"), (std::set<std::string>{"Sound on?"}));
-    EXPECT_EQ(originals("5"), (std::set<std::string>{"Press 5 to START"}));  // shorter than a trigram
+    EXPECT_EQ(originals("5"),
+              (std::set<std::string>{"Press 5 to START"}));  // shorter than a trigram
     EXPECT_EQ(originals("\"x\""), (std::set<std::string>{"Quote \"x\" here"}));
     EXPECT_EQ(originals("OR \"x"), (std::set<std::string>{}));
     EXPECT_TRUE(originals("absent").empty());
@@ -256,8 +264,8 @@ TEST_F(MemoryTest, TwoConnectionsAddAtOnce) {
         for (int batch = 0; batch < 20; ++batch) {
             std::vector<MemoryEntry> entries;
             for (int i = 0; i < 25; ++i)
-                entries.push_back(gameEntry("Text " + std::to_string(batch * 25 + i), "Текст",
-                                            file, batch * 25 + i));
+                entries.push_back(gameEntry("Text " + std::to_string(batch * 25 + i), "Текст", file,
+                                            batch * 25 + i));
             memory->remember(entries);
         }
     };
