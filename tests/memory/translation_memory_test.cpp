@@ -57,6 +57,25 @@ TEST(MemoryScoreTest, ScoresOfPairs) {
     EXPECT_EQ(editDistanceWithin(u"kitten", u"sitting", 1), 2u);
 }
 
+TEST(MemoryScoreTest, BitParallelDistanceAgreesWithTheTable) {
+    std::mt19937 random(7);
+    const std::u16string letters = u"abcя\U0001D11E";
+    auto text = [&](size_t length) {
+        std::u16string made;
+        for (size_t i = 0; i < length; ++i)
+            made += letters[random() % letters.size()];
+        return made;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u16string a = text(random() % 80);
+        const std::u16string b = random() % 2 ? text(random() % 80) : a.substr(0, a.size() / 2) + text(3);
+        const size_t limit = random() % 40;
+        DistanceMeasure measure(a);
+        EXPECT_EQ(measure.within(b, limit), std::min(editDistance(a, b), limit + 1))
+            << a.size() << " " << b.size() << " " << limit;
+    }
+}
+
 TEST(MemoryScoreTest, MaxDistanceIsTheLastThatStillScoresTheMinimum) {
     for (int minScore : {1, 50, 51, 67, 70, 85, 99}) {
         for (size_t length = 1; length < 120; ++length) {
