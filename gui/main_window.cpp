@@ -46,6 +46,7 @@
 
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/memory_ui.h"
 #include "gui/message_texts.h"
 #include "gui/replace_bar.h"
 #include "gui/spell_checker.h"
@@ -103,6 +104,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     createComponents();
     createStatusBar();
     createSpelling();
+    memory_ = new MemoryUi(
+        *this, *this, session_, *Memo2, *filter_, *Edit1, *Help1,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); }});
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
@@ -1637,6 +1642,7 @@ bool TForm1::selectLineForEditing() {
 
 void TForm1::showSelectedLine() {
     const int line = selectedLine();
+    memory_->showLine(line);
     Memo2->setReadOnly(line < 0);
     if (line < 0)
         return;

@@ -30,6 +30,7 @@ class QWidget;
 namespace lexorin {
 
 class ContextPane;
+class MemoryUi;
 class SpellChecker;
 class SpellHighlighter;
 class ReplaceBar;
@@ -317,6 +318,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     ContextPane* contextPane_ = nullptr;
+    MemoryUi* memory_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* checkStatus_ = nullptr;

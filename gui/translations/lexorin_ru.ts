@@ -164,6 +164,105 @@
     </message>
 </context>
 <context>
+    <name>lexorin::MemoryUi</name>
+    <message>
+        <source>Translation Memory</source>
+        <translation>Память переводов</translation>
+    </message>
+    <message>
+        <source>&amp;Fill From Memory...</source>
+        <translation>&amp;Заполнить из памяти...</translation>
+    </message>
+    <message>
+        <source>Search &amp;Memory...</source>
+        <translation>Поиск в &amp;памяти...</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
+    </message>
+    <message>
+        <source>Use Translation &amp;Memory</source>
+        <translation>Использовать &amp;память переводов</translation>
+    </message>
+    <message>
+        <source>The window goes on without a translation memory.</source>
+        <translation>Окно продолжает работу без памяти переводов.</translation>
+    </message>
+    <message>
+        <source>imported</source>
+        <translation>импортировано</translation>
+    </message>
+    <message>
+        <source>imported from %1</source>
+        <translation>импортировано из %1</translation>
+    </message>
+    <message>
+        <source>Select a line to see what the memory holds.</source>
+        <translation>Выберите строку, чтобы увидеть, что хранит память.</translation>
+    </message>
+    <message>
+        <source>The memory holds nothing like this line.</source>
+        <translation>В памяти нет ничего похожего на эту строку.</translation>
+    </message>
+    <message>
+        <source>unreviewed</source>
+        <translation>не проверено</translation>
+    </message>
+    <message>
+        <source>Fill From Memory: %1 filled (%2 fuzzy), %3 left</source>
+        <translation>Заполнение из памяти: заполнено %1 (неточных %2), оставлено %3</translation>
+    </message>
+    <message>
+        <source>Fill From Memory</source>
+        <translation>Заполнить из памяти</translation>
+    </message>
+    <message>
+        <source>Fills every untranslated line shown from the memory and marks it for review. Lines whose best matches disagree are left.</source>
+        <translation>Заполняет из памяти каждую показанную непереведённую строку и помечает её для проверки. Строки, лучшие совпадения которых расходятся, остаются как есть.</translation>
+    </message>
+    <message>
+        <source>&amp;Exact matches only</source>
+        <translation>Только &amp;точные совпадения</translation>
+    </message>
+    <message>
+        <source>Matches of at &amp;least:</source>
+        <translation>Совпадения не &amp;менее:</translation>
+    </message>
+    <message>
+        <source>Search Memory</source>
+        <translation>Поиск в памяти</translation>
+    </message>
+    <message>
+        <source>A word or phrase of an original or a translation</source>
+        <translation>Слово или фраза оригинала или перевода</translation>
+    </message>
+    <message>
+        <source>&amp;Search</source>
+        <translation>&amp;Найти</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Оригинал</translation>
+    </message>
+    <message>
+        <source>Translation</source>
+        <translation>Перевод</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Откуда</translation>
+    </message>
+    <message>
+        <source>1 pair found</source>
+        <translation>Найдена 1 пара</translation>
+    </message>
+    <message>
+        <source>%1 pairs found</source>
+        <translation>Найдено пар: %1</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::ReplaceBar</name>
     <message>
         <source>Find in translations</source>

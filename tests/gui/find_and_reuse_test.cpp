@@ -54,7 +54,7 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Settings", "&Help"}));
 
     const QMenu* edit = window.findChild<QMenu*>("Edit1");
     ASSERT_NE(edit, nullptr);
@@ -63,13 +63,27 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(items, (QStringList{
-                         "&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-", "&Find Ctrl+F", "Find &Next F3",
-                         "Find &Previous Shift+F3", "&Untranslated Only ", "R&eplace... Ctrl+H",
-                         "-", "Store and &Go to Next Untranslated Ctrl+Return",
-                         "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I", "-",
-                         "Check &Translations ", "Next &Finding F8", "Previous Fin&ding Shift+F8",
-                         "Write Entry as &UTF-8 ", "Spelling &Language "}));
+    EXPECT_EQ(items, (QStringList{"&Undo Ctrl+Z",
+                                  "&Redo Ctrl+Shift+Z",
+                                  "-",
+                                  "&Find Ctrl+F",
+                                  "Find &Next F3",
+                                  "Find &Previous Shift+F3",
+                                  "&Untranslated Only ",
+                                  "R&eplace... Ctrl+H",
+                                  "-",
+                                  "Store and &Go to Next Untranslated Ctrl+Return",
+                                  "&Copy Original Ctrl+B",
+                                  "Apply to &Identical Texts Ctrl+I",
+                                  "-",
+                                  "Check &Translations ",
+                                  "Next &Finding F8",
+                                  "Previous Fin&ding Shift+F8",
+                                  "Write Entry as &UTF-8 ",
+                                  "Spelling &Language ",
+                                  "-",
+                                  "&Fill From Memory... ",
+                                  "Search &Memory... Ctrl+Shift+M"}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {

@@ -25,8 +25,9 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
     const InterfaceLanguage language(QLocale(QStringLiteral("ru_RU.UTF-8")));
     ASSERT_TRUE(language.translated());
     TForm1 window;
-    EXPECT_EQ(menuTitles(window), (QStringList{QStringLiteral(u"&Файл"), QStringLiteral(u"&Правка"),
-                                               QStringLiteral(u"&Справка")}));
+    EXPECT_EQ(menuTitles(window),
+              (QStringList{QStringLiteral(u"&Файл"), QStringLiteral(u"&Правка"),
+                           QStringLiteral(u"&Настройки"), QStringLiteral(u"&Справка")}));
     EXPECT_EQ(window.findChild<QAction*>("Open2")->text(), QStringLiteral(u"&Открыть..."));
 
     // The session's messages, whole and with their names and numbers.
@@ -59,7 +60,8 @@ TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
         const InterfaceLanguage language{QLocale(QString::fromLatin1(name))};
         EXPECT_FALSE(language.translated()) << name;
         TForm1 window;
-        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Help"})) << name;
+        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Settings", "&Help"}))
+            << name;
         EXPECT_EQ(translatedMessage(QStringLiteral("Error while open file")),
                   "Error while open file");
     }
