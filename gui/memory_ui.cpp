@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/string_list_filter.h"
 #include "gui/window_text.h"
@@ -254,10 +255,11 @@ void MemoryUi::render() {
 void MemoryUi::useSuggestion(size_t index) {
     if (index >= suggestions_.size() || shownLine_ < 0 || translationBox_.isReadOnly())
         return;
+    // Focus first: entering the box from the list fills it from the line.
+    translationBox_.setFocus();
     QTextCursor cursor(translationBox_.document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(fromTextLines(suggestions_[index].entry.translation));
-    translationBox_.setFocus();
     translationBox_.moveCursor(QTextCursor::End);
 }
 
@@ -319,7 +321,7 @@ void MemoryUi::askFill() {
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (runDialog(dialog) != QDialog::Accepted)
         return;
     const int chosen = exact->isChecked() ? 100 : minimum->value();
     if (chosen != saved)
@@ -378,7 +380,7 @@ void MemoryUi::showSearch() {
     connect(field, &QLineEdit::returnPressed, &dialog, run);
     if (!field->text().isEmpty())
         run();
-    dialog.exec();
+    runDialog(dialog);
 }
 
 }  // namespace lexorin
