@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +35,13 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The thread's processor time, steadier than the real time on a busy machine.
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // Game texts: one to nine words of a vocabulary of common words and made-up names, a number
 // now and then, a question or an exclamation.
 class Texts {
@@ -44,9 +54,21 @@ class Texts {
                                 "save",  "load",  "music", "high",  "scores", "select", "key"};
         for (const char* word : common)
             words_.emplace_back(word);
+        // The words of the English spelling dictionary where it is installed (Debian's
+        // hunspell-en-us); made-up words of a few syllables otherwise, whose trigrams repeat far
+        // more than a language's do.
+        std::ifstream dictionary("/usr/share/hunspell/en_US.dic");
+        std::string line;
+        std::getline(dictionary, line);  // the count
+        while (std::getline(dictionary, line)) {
+            const std::string word = line.substr(0, line.find('/'));
+            if (word.size() >= 2 && std::isalpha(static_cast<unsigned char>(word[0])))
+                words_.push_back(word);
+        }
+        source_ = words_.size() > 1000 ? "words of /usr/share/hunspell/en_US.dic" : "made-up words";
         const char* syllables[] = {"ka",  "ro",  "mi", "ten", "zu",  "lo",  "vor", "an", "el",
                                    "dra", "gon", "is", "ur",  "bel", "qua", "sh",  "ix", "om"};
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; words_.size() < 1000 && i < 3000; ++i) {
             std::string word;
             const int parts = 1 + static_cast<int>(random_() % 3);
             for (int p = 0; p < parts; ++p)
@@ -54,6 +76,7 @@ class Texts {
             words_.push_back(word);
         }
     }
+    const std::string& source() const { return source_; }
     std::string next() {
         const int count = 1 + static_cast<int>(random_() % 9);
         std::string text;
@@ -90,6 +113,7 @@ class Texts {
   private:
     std::mt19937 random_;
     std::vector<std::string> words_;
+    std::string source_;
 };
 
 uintmax_t sizeOf(const fs::path& path) {
@@ -125,6 +149,8 @@ int main(int argc, char** argv) {
         entry.position = static_cast<int64_t>(i % 500);
         entries.push_back(std::move(entry));
     }
+    std::printf("texts: one to nine words, half of them common ones, the others %s\n",
+                texts.source().c_str());
     const fs::path tmx = folder / "memory.tmx";
     writeTmx(tmx, entries, MemoryLanguages{});
 
@@ -156,21 +182,27 @@ int main(int argc, char** argv) {
     memory->lookup("Warming up the index", 70);
     std::printf("trigram index read at the first lookup: %.0f ms\n", millisecondsSince(start));
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     size_t suggestions = 0;
     for (const std::string& query : queries) {
         start = Clock::now();
+        const double cpuStart = cpuMilliseconds();
         suggestions += memory->lookup(query, 70, {}, 9).size();
+        cpuTimes.push_back(cpuMilliseconds() - cpuStart);
         times.push_back(millisecondsSince(start));
     }
-    std::ranges::sort(times);
-    const double median = times[times.size() / 2];
-    const double p99 = times[times.size() * 99 / 100];
-    const double worst = times.back();
-    std::printf(
-        "lookup (minimum 70, %zu lines, %.2f suggestions a line): median %.3f ms, 99th "
-        "percentile %.3f ms, worst %.3f ms; goal %.0f ms: %s\n",
-        queries.size(), static_cast<double>(suggestions) / static_cast<double>(queries.size()),
-        median, p99, worst, kFrameMs, worst <= kFrameMs ? "met" : "NOT met");
+    for (auto* measured : {&times, &cpuTimes}) {
+        std::ranges::sort(*measured);
+        const double median = (*measured)[measured->size() / 2];
+        const double p99 = (*measured)[measured->size() * 99 / 100];
+        const double worst = measured->back();
+        std::printf(
+            "lookup, %s (minimum 70, %zu lines, %.2f suggestions a line): median %.3f ms, "
+            "99th percentile %.3f ms, worst %.3f ms; goal %.0f ms: %s\n",
+            measured == &times ? "real time" : "processor time", queries.size(),
+            static_cast<double>(suggestions) / static_cast<double>(queries.size()), median, p99,
+            worst, kFrameMs, worst <= kFrameMs ? "met" : "NOT met");
+    }
 
     start = Clock::now();
     const size_t found = memory->entriesContaining("press start").size();

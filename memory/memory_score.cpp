@@ -37,32 +37,35 @@ size_t editDistanceWithin(std::u16string_view a, std::u16string_view b, size_t l
     return std::min(row[b.size()], limit + 1);
 }
 
-DistanceMeasure::DistanceMeasure(std::u16string_view pattern) : pattern_(pattern) {
-    if (pattern_.size() > 64)
-        return;
-    direct_.assign(kDirectUnits, 0);
+DistanceMeasure::DistanceMeasure(std::u16string_view pattern)
+    : pattern_(pattern), blocks_((pattern.size() + 63) / 64) {
+    direct_.assign(kDirectUnits * blocks_, 0);
     for (size_t i = 0; i < pattern_.size(); ++i) {
         const char16_t unit = pattern_[i];
+        const uint64_t bit = uint64_t{1} << (i % 64);
         if (unit < kDirectUnits) {
-            direct_[unit] |= uint64_t{1} << i;
+            direct_[unit * blocks_ + i / 64] |= bit;
             continue;
         }
-        auto found = std::ranges::find(others_, unit, &std::pair<char16_t, uint64_t>::first);
-        if (found == others_.end())
-            others_.emplace_back(unit, uint64_t{1} << i);
-        else
-            found->second |= uint64_t{1} << i;
+        auto found = std::ranges::find(others_, unit, &Other::unit);
+        if (found == others_.end()) {
+            others_.push_back({unit, std::vector<uint64_t>(blocks_, 0)});
+            found = others_.end() - 1;
+        }
+        found->bits[i / 64] |= bit;
     }
+    positive_.resize(blocks_);
+    negative_.resize(blocks_);
 }
 
-uint64_t DistanceMeasure::equal(char16_t unit) const {
+const uint64_t* DistanceMeasure::equal(char16_t unit) const {
     if (unit < kDirectUnits)
-        return direct_[unit];
-    for (const auto& [other, bits] : others_) {
-        if (other == unit)
-            return bits;
+        return &direct_[unit * blocks_];
+    for (const Other& other : others_) {
+        if (other.unit == unit)
+            return other.bits.data();
     }
-    return 0;
+    return nullptr;
 }
 
 size_t DistanceMeasure::within(std::u16string_view text, size_t limit) {
@@ -72,28 +75,41 @@ size_t DistanceMeasure::within(std::u16string_view text, size_t limit) {
         return limit + 1;
     if (m == 0 || n == 0)
         return std::min(std::max(m, n), limit + 1);
-    if (m > 64)
-        return editDistanceWithin(pattern_, text, limit);
-    // Hyyrö: the column's vertical differences as bit vectors, the last row's cell in `score`.
-    uint64_t positive = ~uint64_t{0};
-    uint64_t negative = 0;
-    const uint64_t last = uint64_t{1} << (m - 1);
+    // Myers's bit vectors, 64 rows of the table's column to a word (Hyyrö's form for the
+    // distance between whole texts): each column's vertical differences, and the last row's
+    // cell in `score`.
+    std::fill(positive_.begin(), positive_.end(), ~uint64_t{0});
+    std::fill(negative_.begin(), negative_.end(), 0);
+    const uint64_t last = uint64_t{1} << ((m - 1) % 64);
+    constexpr uint64_t top = uint64_t{1} << 63;
     size_t score = m;
     for (size_t j = 0; j < n; ++j) {
-        const char16_t unit = text[j];
-        const uint64_t eq = equal(unit);
-        const uint64_t xv = eq | negative;
-        const uint64_t xh = (((eq & positive) + positive) ^ positive) | eq;
-        uint64_t ph = negative | ~(xh | positive);
-        uint64_t mh = positive & xh;
-        if (ph & last)
-            ++score;
-        else if (mh & last)
-            --score;
-        ph = (ph << 1) | 1;
-        mh <<= 1;
-        positive = mh | ~(xv | ph);
-        negative = ph & xv;
+        const uint64_t* eqs = equal(text[j]);
+        // The first row grows by one a column.
+        int carry = 1;
+        for (size_t b = 0; b < blocks_; ++b) {
+            uint64_t eq = eqs ? eqs[b] : 0;
+            const uint64_t positive = positive_[b];
+            const uint64_t negative = negative_[b];
+            const uint64_t xv = eq | negative;
+            if (carry < 0)
+                eq |= 1;
+            const uint64_t xh = (((eq & positive) + positive) ^ positive) | eq;
+            uint64_t ph = negative | ~(xh | positive);
+            uint64_t mh = positive & xh;
+            const uint64_t high = b + 1 == blocks_ ? last : top;
+            const int out = (ph & high) ? 1 : (mh & high) ? -1 : 0;
+            ph <<= 1;
+            mh <<= 1;
+            if (carry < 0)
+                mh |= 1;
+            else if (carry > 0)
+                ph |= 1;
+            positive_[b] = mh | ~(xv | ph);
+            negative_[b] = ph & xv;
+            carry = out;
+        }
+        score = static_cast<size_t>(static_cast<int64_t>(score) + carry);
         // The last row's cell falls by at most one a column: past the limit for good.
         if (score > limit + (n - 1 - j))
             return limit + 1;

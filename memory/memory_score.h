@@ -18,8 +18,8 @@ size_t editDistance(std::u16string_view a, std::u16string_view b);
 /// `limit + 1` then.
 size_t editDistanceWithin(std::u16string_view a, std::u16string_view b, size_t limit);
 
-/// Measures many texts against one: Hyyrö's bit-parallel form of the edit distance for a text of
-/// up to 64 units (one machine word a column), the table row by row otherwise.
+/// Measures many texts against one, with Myers's bit-parallel form of the edit distance: 64 rows
+/// of the table a machine word.
 class DistanceMeasure {
   public:
     explicit DistanceMeasure(std::u16string_view pattern);
@@ -27,14 +27,22 @@ class DistanceMeasure {
     size_t within(std::u16string_view text, size_t limit);
 
   private:
-    uint64_t equal(char16_t unit) const;
+    /// Where the unit stands in the pattern, as bits, a word per block; none when nowhere.
+    const uint64_t* equal(char16_t unit) const;
 
     std::u16string pattern_;
-    /// Where each unit stands in the pattern, as bits: directly for the units below
-    /// kDirectUnits (Latin and Cyrillic), else in a short list.
+    size_t blocks_;
+    /// The bits of the units below kDirectUnits (Latin and Cyrillic) by unit, the others in a
+    /// short list.
     static constexpr size_t kDirectUnits = 0x500;
     std::vector<uint64_t> direct_;
-    std::vector<std::pair<char16_t, uint64_t>> others_;
+    struct Other {
+        char16_t unit;
+        std::vector<uint64_t> bits;
+    };
+    std::vector<Other> others_;
+    std::vector<uint64_t> positive_;
+    std::vector<uint64_t> negative_;
 };
 
 /// `round(100 × (1 − d / max(len(a), len(b))))`, rounding halves up, with `d` the edit distance:

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -78,9 +79,9 @@ StoredText storedText(const std::string& lineText) {
     return stored;
 }
 
-uint32_t trigramHash(uint32_t a, uint32_t b, uint32_t c) {
+uint32_t gramHash(std::span<const uint32_t> units) {
     uint64_t h = 1469598103934665603ull;
-    for (uint32_t unit : {a, b, c}) {
+    for (uint32_t unit : units) {
         h ^= unit;
         h *= 1099511628211ull;
     }
@@ -99,17 +100,16 @@ int64_t now() {
 
 }  // namespace
 
-std::vector<uint32_t> paddedTrigrams(std::u16string_view units) {
-    std::vector<uint32_t> padded;
-    padded.reserve(units.size() + 4);
-    padded.insert(padded.end(), {kPad, kPad});
+std::vector<uint32_t> paddedGrams(std::u16string_view units) {
+    std::vector<uint32_t> padded(kGramLength - 1, kPad);
+    padded.reserve(units.size() + 2 * (kGramLength - 1));
     for (char16_t unit : units)
         padded.push_back(unit);
-    padded.insert(padded.end(), {kPad, kPad});
+    padded.insert(padded.end(), kGramLength - 1, kPad);
     std::vector<uint32_t> grams;
-    grams.reserve(units.size() + 2);
-    for (size_t i = 0; i + 2 < padded.size(); ++i)
-        grams.push_back(trigramHash(padded[i], padded[i + 1], padded[i + 2]));
+    grams.reserve(units.size() + kGramLength - 1);
+    for (size_t i = 0; i + kGramLength <= padded.size(); ++i)
+        grams.push_back(gramHash(std::span(padded).subspan(i, kGramLength)));
     return grams;
 }
 
@@ -329,7 +329,7 @@ struct TranslationMemory::GramIndex {
     }
     void add(int64_t id, const std::u16string& text) {
         const auto slot = static_cast<uint32_t>(ids.size());
-        for (uint32_t gram : distinct(paddedTrigrams(text)))
+        for (uint32_t gram : distinct(paddedGrams(text)))
             postings[key(gram, text.size())].push_back(slot);
         byLength[text.size()].push_back(slot);
         lengths.push_back(static_cast<uint32_t>(text.size()));
@@ -558,7 +558,7 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
             ++high;
         // For each length, how many of the query's different trigrams a candidate must hold
         // (the count filter); where that is none, every original of that length is a candidate.
-        const std::vector<uint32_t> grams = paddedTrigrams(units);
+        const std::vector<uint32_t> grams = paddedGrams(units);
         const std::vector<uint32_t> different = distinct(grams);
         // The lemma counts repeats; a trigram held is counted once here.
         const auto repeats = static_cast<int64_t>(grams.size() - different.size());
@@ -566,8 +566,9 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
         bool counting = false;
         for (size_t other = low; other <= high; ++other) {
             const size_t longer = std::max(length, other);
-            needed[other - low] = static_cast<int64_t>(longer) + 2 -
-                                  3 * static_cast<int64_t>(maxDistanceFor(longer, minScore)) -
+            needed[other - low] = static_cast<int64_t>(longer + kGramLength - 1) -
+                                  static_cast<int64_t>(kGramLength) *
+                                      static_cast<int64_t>(maxDistanceFor(longer, minScore)) -
                                   repeats;
             counting = counting || needed[other - low] >= 1;
         }
@@ -603,35 +604,46 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                 if (lists.size > 0)
                     grams.push_back(std::move(lists));
             }
-            std::ranges::sort(grams, {}, &GramLists::size);
-            const size_t skipped = std::min(grams.size(), static_cast<size_t>(fewest - 1));
-            const size_t walked = grams.size() - skipped;
-            for (size_t i = 0; i < walked; ++i) {
-                for (size_t other = low; other <= lastLength; ++other) {
-                    if (needed[other - low] < 1 || !grams[i].byLength[other - low])
-                        continue;
-                    for (uint32_t slot : *grams[i].byLength[other - low]) {
+            // Length by length, so that a slot's length is the one walked.
+            std::vector<const std::vector<uint32_t>*> lists;
+            for (size_t other = low; other <= lastLength; ++other) {
+                const int64_t need = needed[other - low];
+                if (need < 1)
+                    continue;
+                lists.clear();
+                for (const GramLists& gram : grams) {
+                    if (gram.byLength[other - low])
+                        lists.push_back(gram.byLength[other - low]);
+                }
+                if (static_cast<int64_t>(lists.size()) < need)
+                    continue;
+                std::ranges::sort(lists, {}, &std::vector<uint32_t>::size);
+                // Skipping a list costs a search of it for each slot counted: worth it only for
+                // the longest ones.
+                size_t skipped = 0;
+                while (skipped + 1 < static_cast<size_t>(need) &&
+                       lists[lists.size() - 1 - skipped]->size() > 64 * lists.front()->size())
+                    ++skipped;
+                const size_t walked = lists.size() - skipped;
+                for (size_t i = 0; i < walked; ++i) {
+                    for (uint32_t slot : *lists[i]) {
                         if (index.counts[slot]++ == 0)
                             index.touched.push_back(slot);
                     }
                 }
-            }
-            for (uint32_t slot : index.touched) {
-                const size_t other = std::min<size_t>(index.lengths[slot], 0xffff);
-                const int64_t held = index.counts[slot];
-                index.counts[slot] = 0;
-                const int64_t need = needed[other - low];
-                if (held + static_cast<int64_t>(skipped) < need)
-                    continue;
-                int64_t total = held;
-                for (size_t i = walked; i < grams.size() && total < need; ++i) {
-                    const std::vector<uint32_t>* list = grams[i].byLength[other - low];
-                    total += list && std::ranges::binary_search(*list, slot);
+                for (uint32_t slot : index.touched) {
+                    const int64_t held = index.counts[slot];
+                    index.counts[slot] = 0;
+                    if (held + static_cast<int64_t>(skipped) < need)
+                        continue;
+                    int64_t total = held;
+                    for (size_t i = walked; i < lists.size() && total < need; ++i)
+                        total += std::ranges::binary_search(*lists[i], slot);
+                    if (total >= need)
+                        candidates.push_back(slot);
                 }
-                if (total >= need)
-                    candidates.push_back(slot);
+                index.touched.clear();
             }
-            index.touched.clear();
         }
         for (auto at = index.byLength.lower_bound(low);
              at != index.byLength.end() && at->first <= high; ++at) {

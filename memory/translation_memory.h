@@ -18,6 +18,11 @@
 
 #include "platform/error.h"
 
+namespace lexorin {
+/// How many code units an n-gram of the lookup's index holds.
+inline constexpr size_t kGramLength = 3;
+}  // namespace lexorin
+
 struct sqlite3;
 
 namespace lexorin {
@@ -179,6 +184,6 @@ class TranslationMemory {
 /// collision only adds a candidate): every trigram of a text, with repeats (a text of L units has
 /// L + 2). Two texts whose longer one is L units long and whose edit distance is d share at least
 /// L + 2 - 3d of them counted with repeats (the q-gram lemma): the count filter of the lookup.
-std::vector<uint32_t> paddedTrigrams(std::u16string_view units);
+std::vector<uint32_t> paddedGrams(std::u16string_view units);
 
 }  // namespace lexorin
