@@ -178,6 +178,8 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
     const std::string bytes = readBytes(path);
     // No DTD is loaded, no entity substituted, nothing fetched from the network.
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING;
+    // Once asked for, the document is no longer the reader's to free: freed after the reader.
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(nullptr, &xmlFreeDoc);
     std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
         xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options),
         &xmlFreeTextReader);
@@ -210,7 +212,8 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
             sawRoot = true;
             if (element != "tmx")
                 throw Error(name + ": not a TMX file (its root is <" + element + ">)");
-            if (declaresEntities(xmlTextReaderCurrentDoc(reader.get())))
+            document.reset(xmlTextReaderCurrentDoc(reader.get()));
+            if (declaresEntities(document.get()))
                 throw Error(name + ": declares entities, which are not expanded");
             continue;
         }
