@@ -11,6 +11,7 @@
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
+#include "platform/ascii_case.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
@@ -43,24 +44,17 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
-    return out;
-}
-
 // The entries of the archive's signatures, in archive order: each META-INF/X.SF with the block
 // signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
 std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
     auto signatureFile = [](std::string_view name, std::string& base, bool& block) {
-        std::string folded = upper(name);
-        if (!folded.starts_with("META-INF/") || folded.find('/', 9) != folded.npos)
+        std::string folded = asciiLowered(name);
+        if (!folded.starts_with("meta-inf/") || folded.find('/', 9) != folded.npos)
             return false;
-        for (std::string_view extension : {".SF", ".RSA", ".DSA", ".EC"}) {
+        for (std::string_view extension : {".sf", ".rsa", ".dsa", ".ec"}) {
             if (endsWith(folded, extension)) {
                 base = folded.substr(0, folded.size() - extension.size());
-                block = extension != ".SF";
+                block = extension != ".sf";
                 return true;
             }
         }
@@ -323,17 +317,16 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         std::vector<uint8_t>& bytes = classBytes.emplace_back();
         TranslatedClassWrite result =
             writeTranslatedClass(*entry.classFile, entry.strings, createMemoryFile(bytes));
-        for (size_t position : result.refused)
-            built.refused.push_back(entry.entryName + ": translation " + std::to_string(position));
         if (result.status != TranslatedClassWrite::Status::Written) {
             error = entry.entryName + " could not be written";
             return false;
         }
-        built.applied += result.applied.size();
-        if (!result.applied.empty())
-            ++built.translatedClasses;
-        built.classesWritten.push_back({classIndex, std::move(result.applied),
-                                        std::move(result.refused), std::move(result.moved)});
+        EntryWritten& written = built.entries.emplace_back();
+        written.entryIndex = entry.entryIndex;
+        written.applied = std::move(result.applied);
+        for (size_t position : result.refused)
+            written.refused.push_back({position, {}});
+        written.moved = std::move(result.moved);
         edits[entry.entryIndex].content = &bytes;
     }
     for (size_t resourceIndex : rewritten) {
@@ -341,18 +334,26 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         ResourceRewrite result = entry.resource.rewrite(
             [&](size_t position) { return resourceTextToStore(entry, position); },
             entry.writesAsUtf8());
-        for (const ResourceRefusal& refusal : result.refused)
-            built.refused.push_back(entry.entryName + ": " + refusal.reason);
-        built.applied += result.applied.size();
-        if (!result.applied.empty())
-            ++built.translatedClasses;
         // An entry that comes out as it was keeps its compressed bytes.
         if (result.bytes != entry.resource.bytes())
             edits[entry.entryIndex].content = &classBytes.emplace_back(std::move(result.bytes));
-        built.resourcesWritten.push_back(
-            {resourceIndex, std::move(result.applied), std::move(result.refused)});
+        built.entries.push_back(
+            {entry.entryIndex, std::move(result.applied), std::move(result.refused), {}});
     }
+    std::ranges::sort(built.entries, {}, &EntryWritten::entryIndex);
     return rewriteZip(bytes_, *zip, edits, built.bytes, error);
+}
+
+size_t EntriesWritten::applied() const {
+    size_t count = 0;
+    for (const EntryWritten& entry : entries)
+        count += entry.applied.size();
+    return count;
+}
+
+size_t EntriesWritten::translatedEntries() const {
+    return static_cast<size_t>(std::ranges::count_if(
+        entries, [](const EntryWritten& entry) { return !entry.applied.empty(); }));
 }
 
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
@@ -366,11 +367,7 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
         result.message = "Unable to write to " + targetName + ": " + error;
         return result;
     }
-    result.applied = built.applied;
-    result.translatedClasses = built.translatedClasses;
-    result.refused = std::move(built.refused);
-    result.classesWritten = std::move(built.classesWritten);
-    result.resourcesWritten = std::move(built.resourcesWritten);
+    result.entries = std::move(built.entries);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
         result.message = "Unable to write to " + targetName;
@@ -395,18 +392,20 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     return result;
 }
 
-bool looksLikeArchive(const std::filesystem::path& path) {
-    std::string extension = upper(path.extension().string());
-    if (extension == ".CLASS")
-        return false;
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(path, bytes, kMaxArchiveSize))
-        return extension == ".JAR" || extension == ".ZIP";
+FileForm fileFormOf(const std::filesystem::path& path, const std::vector<uint8_t>* bytes) {
+    const std::string extension = asciiLowered(path.extension().string());
+    if (extension == ".class")
+        return FileForm::Class;
+    const bool namedArchive = extension == ".jar" || extension == ".zip";
+    if (!bytes)
+        return namedArchive ? FileForm::DamagedArchive : FileForm::Class;
     // The end record decides, wherever the archive begins. A file without one that starts like
     // an archive or is named as one is a damaged archive, and is reported as such.
-    return holdsZipDirectory(bytes) ||
-           (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0) ||
-           extension == ".JAR" || extension == ".ZIP";
+    if (holdsZipDirectory(*bytes))
+        return FileForm::Archive;
+    if ((bytes->size() >= 4 && std::memcmp(bytes->data(), "PK\x03\x04", 4) == 0) || namedArchive)
+        return FileForm::DamagedArchive;
+    return FileForm::Class;
 }
 
 }  // namespace lexorin

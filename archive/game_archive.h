@@ -95,24 +95,27 @@ struct ArchiveResource {
 /// line shows, that original. None when the entry keeps its own text.
 std::optional<std::string> resourceTextToStore(const ArchiveResource& entry, size_t position);
 
-/// What one build did with one resource entry.
-struct ResourceWritten {
-    /// The entry's place in GameArchive::resources().
-    size_t resourceIndex = 0;
+/// What one build did with one class or resource entry, keyed by the entry's index in the
+/// archive's directory, which classes and resources share.
+struct EntryWritten {
+    uint64_t entryIndex = 0;
+    /// Positions of the entry's list whose translations the entry now holds.
     std::vector<size_t> applied;
+    /// Positions whose translations the entry could not take, with why for a resource; a class
+    /// refuses only what is too long for a class file, and gives no reason.
     std::vector<ResourceRefusal> refused;
+    /// Applied positions of a class whose translation went into an entry of its own (see
+    /// MovedLine).
+    std::vector<MovedLine> moved;
 };
 
-/// What one build did with one class entry.
-struct ClassWritten {
-    /// The entry's place in GameArchive::classes().
-    size_t classIndex = 0;
-    /// Positions of the entry's list whose translations the class now holds.
-    std::vector<size_t> applied;
-    /// Positions whose translations are too long for a class file; not stored.
-    std::vector<size_t> refused;
-    /// Applied positions whose translation went into an entry of its own (see MovedLine).
-    std::vector<MovedLine> moved;
+/// What one build of an archive did with its entries, in archive order.
+struct EntriesWritten {
+    std::vector<EntryWritten> entries;
+    /// How many translations the entries took in all.
+    size_t applied() const;
+    /// How many classes and resources hold translations.
+    size_t translatedEntries() const;
 };
 
 /// An archive held in memory: the bytes as read and its class entries.
@@ -176,19 +179,8 @@ class GameArchive {
     /// (TextResource::rewrite), both stored compressed; every other entry keeps its compressed
     /// bytes, CRC, name, place, time, extra fields and comment. Signature entries are left out
     /// when `dropSignature`. False, with `error` set, when the zip writer fails.
-    struct Built {
+    struct Built : EntriesWritten {
         std::vector<uint8_t> bytes;
-        size_t applied = 0;
-        /// Classes and resources holding translations.
-        size_t translatedClasses = 0;
-        /// "<entry>: translation <position>" for each translation too long for its class, and
-        /// "<entry>: <reason>" for each its resource refused.
-        std::vector<std::string> refused;
-        /// Each class written, by its place in classes(), with the positions of its list as
-        /// writeTranslatedClass reported them.
-        std::vector<ClassWritten> classesWritten;
-        /// Each resource rewritten, by its place in resources().
-        std::vector<ResourceWritten> resourcesWritten;
         /// The built archive's entries, in its order.
         std::vector<std::string> entryNames;
     };
@@ -220,7 +212,7 @@ class GameArchive {
 enum class SignatureHandling { Keep, Drop };
 
 /// What became of one write of an archive and its .jad.
-struct ArchiveWrite {
+struct ArchiveWrite : EntriesWritten {
     enum class Status {
         /// The archive was not written; `message` says why, and the target is as it was.
         Failed,
@@ -230,11 +222,6 @@ struct ArchiveWrite {
     /// Why the archive or its .jad was not written (UTF-8); empty when all went well.
     std::string message;
     uint64_t size = 0;
-    size_t applied = 0;
-    size_t translatedClasses = 0;
-    std::vector<std::string> refused;
-    std::vector<ClassWritten> classesWritten;
-    std::vector<ResourceWritten> resourcesWritten;
     /// The .jad updated, or that should have been; empty when the target has none.
     std::filesystem::path jad;
     bool jadWritten = false;
@@ -248,10 +235,22 @@ struct ArchiveWrite {
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature);
 
-/// Whether the file is to be read as an archive rather than a class: never when its name ends in
-/// ".class"; else when it holds an archive's end record, wherever the archive begins (a stub may
-/// stand before it); else, as a damaged archive, when it begins with a local header or its name
-/// ends in ".jar" or ".zip" (also when it cannot be read).
-bool looksLikeArchive(const std::filesystem::path& path);
+/// What a file to translate is, told from its name and its bytes (see fileFormOf).
+enum class FileForm {
+    Class,
+    /// It holds an archive's end record, wherever the archive begins (a stub may stand before
+    /// it).
+    Archive,
+    /// No end record, but it begins with a local header or is named ".jar" or ".zip": reported
+    /// as a damaged archive rather than read as a class.
+    DamagedArchive,
+};
+
+/// The one place that tells a class from an archive: a file named ".class" is always a class;
+/// else the end record decides; else a file that begins like an archive or is named as one is a
+/// damaged archive; else a class. `bytes` are the file's, none when it could not be read (a file
+/// named as an archive is then a damaged archive, any other a class, which the class model
+/// reports).
+FileForm fileFormOf(const std::filesystem::path& path, const std::vector<uint8_t>* bytes);
 
 }  // namespace lexorin

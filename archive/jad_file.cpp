@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/output_file.h"
 
 namespace lexorin {
@@ -311,10 +312,8 @@ std::filesystem::path findJad(const std::filesystem::path& archive) {
     std::string fileName = archive.filename().string();
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::string extension = it->path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-        if (extension != ".jad" || !isJadFor(it->path(), archive, text))
+        if (asciiLowered(it->path().extension().string()) != ".jad" ||
+            !isJadFor(it->path(), archive, text))
             continue;
         bool found = false;
         forEachLine(text.units, [&](const Line& line) {
@@ -400,6 +399,10 @@ bool updateJadFile(const std::filesystem::path& path, uint64_t size, bool dropSi
         return false;
     file->write(reinterpret_cast<const uint8_t*>(updated.data()), updated.size());
     return file->commit();
+}
+
+bool isJadPath(const std::filesystem::path& path) {
+    return asciiLowered(path.extension().string()) == ".jad";
 }
 
 }  // namespace lexorin

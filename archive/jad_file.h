@@ -26,6 +26,10 @@ std::filesystem::path findJad(const std::filesystem::path& archive);
 /// Empty when neither is a file; `looked` then says what was looked for, in UTF-8.
 std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked);
 
+/// Whether `path` names a .jad, by its extension in any case: a game opened by its .jad is
+/// opened as the archive it describes (findJadArchive).
+bool isJadPath(const std::filesystem::path& path);
+
 /// True when `bytes` read as a .jad: text without NUL, in a byte encoding or in UTF-16 after a
 /// byte-order mark, with at least one MIDlet-* or MicroEdition-* attribute line.
 bool isJadFile(std::string_view bytes);

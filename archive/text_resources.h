@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,26 +44,37 @@ struct ResourceRewrite {
     std::vector<ResourceRefusal> refused;
 };
 
-/// One recognised text resource: its bytes and where its texts lie in them.
+class ResourceFormat;
+
+/// Where one text lies in a resource's bytes: for a table, the record's bytes after its length;
+/// for properties, the value up to the end of its logical line; for lines, the line without its
+/// end.
+struct TextSpan {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
+
+/// One recognised text resource: its bytes, its format (see resource_formats.h) and where its
+/// texts lie in the bytes.
 class TextResource {
   public:
-    /// The resource `bytes` hold, when they are one: never for an entry under META-INF/ or a
-    /// class, never for bytes that look binary. `entryName` only decides whether a file of
-    /// properties may be one (its name must end in ".properties").
     /// Whether an entry so named may be a text resource at all: not a class, nothing under
     /// META-INF/ (the manifest and signatures are the archive's, not the game's). Asked before
     /// the entry is inflated.
     static bool mayBeResource(std::string_view entryName);
+    /// The resource `bytes` hold, when they are one: never for an entry under META-INF/ or a
+    /// class, never for bytes that look binary. Each format is tried in turn; `entryName` only
+    /// decides whether a file of properties may be one (its name must end in ".properties").
     static std::optional<TextResource> recognise(std::string_view entryName,
                                                  std::vector<uint8_t> bytes);
 
-    ResourceKind kind() const { return kind_; }
+    ResourceKind kind() const;
     /// For a table: the bytes of its count (0, 2 or 4).
-    size_t countBytes() const { return countBytes_; }
+    size_t countBytes() const;
     /// For a file of lines.
-    LinesEncoding encoding() const { return encoding_; }
+    LinesEncoding encoding() const;
     /// Whether a file of lines begins with a UTF-8 byte-order mark.
-    bool hasByteOrderMark() const { return byteOrderMark_; }
+    bool hasByteOrderMark() const;
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
     size_t textCount() const { return spans_.size(); }
@@ -79,34 +91,24 @@ class TextResource {
     /// it cannot carry the text or the text holds a line break). With `asUtf8`, a file of lines
     /// is written whole in UTF-8 instead. Every other byte stays as it was.
     ResourceRewrite rewrite(const TextSource& source, bool asUtf8 = false) const;
+    /// Why a rewrite would refuse `text` (a line text) for `position`, as it says it; empty when
+    /// the resource can take it.
+    std::string refusalOf(size_t position, std::string_view text, bool asUtf8) const;
+
+    TextResource(const TextResource&);
+    TextResource(TextResource&&) noexcept;
+    TextResource& operator=(const TextResource&);
+    TextResource& operator=(TextResource&&) noexcept;
+    ~TextResource();
 
   private:
-    // Where a text lies: for a table, the record's bytes after its length; for properties, the
-    // value up to the end of its logical line; for lines, the line without its end.
-    struct Span {
-        uint32_t offset = 0;
-        uint32_t length = 0;
-    };
+    TextResource();
+    std::string_view spanBytes(size_t position) const;
 
-    TextResource() = default;
-    bool readTable(size_t countBytes);
-    bool readProperties();
-    bool readLines();
-    /// Whether the texts are worth offering: some text, and not so many short ones that the
-    /// entry is more likely data (a map of digits) than words.
-    bool holdsTexts() const;
-    std::string_view spanBytes(const Span& span) const;
-    /// The bytes of `text` (a line text) in the resource's own form; none, with `reason`, when
-    /// that form cannot take it.
-    std::optional<std::string> encoded(size_t position, std::string_view text, bool asUtf8,
-                                       std::string& reason) const;
-
-    ResourceKind kind_ = ResourceKind::Lines;
-    size_t countBytes_ = 0;
-    LinesEncoding encoding_ = LinesEncoding::Ascii;
-    bool byteOrderMark_ = false;
     std::vector<uint8_t> bytes_;
-    std::vector<Span> spans_;
+    /// Shared between copies: a format does not change once the resource is read.
+    std::shared_ptr<const ResourceFormat> format_;
+    std::vector<TextSpan> spans_;
 };
 
 /// Whether `choice` (the `encoding` key of an entry's section in the side file) asks for the

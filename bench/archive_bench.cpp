@@ -230,8 +230,10 @@ HostileOpen openHostile(const std::string& what, const std::vector<uint8_t>& byt
     auto start = std::chrono::steady_clock::now();
     std::string error;
     std::unique_ptr<GameArchive> archive;
-    if (looksLikeArchive(path))
-        archive = GameArchive::open(path, error);
+    std::vector<uint8_t> read;
+    const bool readable = readWholeFile(path, read, kMaxArchiveSize);
+    if (fileFormOf(path, readable ? &read : nullptr) != FileForm::Class)
+        archive = GameArchive::open(std::move(read), error);
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!archive) {

@@ -1,6 +1,8 @@
 #include "cli/apply_command.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "cli/printable.h"
 #include "platform/error.h"
@@ -20,37 +22,82 @@ std::string placeOf(const std::string& path, const TranslationUnit& unit) {
                                   : printable(path) + '!' + printable(unit.entryName);
 }
 
-// The file with the translations of its side file, written over itself or to `target` (then, for
-// an archive, its .jad). False when anything failed.
-bool applyTo(const std::string& path, const std::string& target, bool stripSignature,
-             std::ostream& out, std::ostream& err) {
-    std::string error;
-    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-    if (!file) {
-        // A class that did not load has been reported by the model.
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+// The checks a strict apply refuses to write past: what breaks the game on the phone.
+bool blocksStrictApply(TranslationCheck check) {
+    return check == TranslationCheck::Placeholders || check == TranslationCheck::Unwritable;
+}
+
+}  // namespace
+
+std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries) {
+    auto counted = [](size_t count, std::string_view one, std::string_view many) {
+        return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
+    };
+    std::string text;
+    if (translations > 0 || putBack == 0)
+        text = counted(translations, "translation applied", "translations applied");
+    if (putBack > 0)
+        text += (text.empty() ? "" : ", ") + counted(putBack, "original put back",
+                                                     "originals put back");
+    if (entries)
+        text += " in " + counted(*entries, "entry", "entries");
+    return text;
+}
+
+bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
+                           const ApplyChoices& choices, std::ostream& out, std::ostream& err) {
+    const bool stripSignature = choices.stripSignature;
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file)
         return false;
-    }
-    if (file->signedFor(path) && !stripSignature) {
+    // A .jad is applied to the archive it names.
+    const std::string target = output.value_or(file->path());
+    if (file->signedFor(file->path()) && !stripSignature) {
         err << printable(path)
             << ": the archive is signed, and its signature cannot stay valid once a class "
             << "changes; run with --strip-signature to write it without the signature\n";
         return false;
     }
-    bool failed = false;
-    for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
-        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(entry.problem) << ")\n";
-        failed = true;
+    bool failed = reportNotLoaded(*file, path, err);
+    const std::string sidePath = sideFilePath(file->path());
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(sidePath, ec)))
+        err << printable(path) << ": warning: no side file " << printable(sidePath)
+            << ", so no translations to apply\n";
+    readSideFile(*file, err);
+    // The translations that fail checks are counted; with --strict, those that would break the
+    // game stop the write.
+    size_t failingChecks = 0;
+    size_t blocking = 0;
+    const FileLines& lines = file->lines();
+    for (size_t position = 0; position < lines.count(); ++position) {
+        if (lines.record(position).translation.empty())
+            continue;
+        const std::vector<CheckFinding>& findings = file->checks().of(position);
+        failingChecks += !findings.empty();
+        if (!choices.strict)
+            continue;
+        const TranslationUnit& unit = file->unitAt(position);
+        for (const CheckFinding& finding : findings) {
+            if (!blocksStrictApply(finding.check))
+                continue;
+            err << placeOf(path, unit) << ':' << position - unit.first << ": "
+                << checkName(finding.check) << ": " << printable(finding.message) << '\n';
+            ++blocking;
+        }
     }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    if (blocking > 0) {
+        err << printable(path) << ": not written: " << blocking
+            << (blocking == 1 ? " finding" : " findings")
+            << " of placeholders or unwritable (--strict)\n";
+        return false;
+    }
     FileWrite result = file->write(
         target, stripSignature ? SignatureHandling::Drop : SignatureHandling::Keep,
         [](const std::filesystem::path& output) { return createReplacingFile(output); });
     for (size_t position : result.refused) {
         const TranslationUnit& unit = file->unitAt(position);
-        if (unit.resource)
+        if (unit.kind() == UnitKind::Resource)
             continue;  // named below with the resource's reason
         err << placeOf(path, unit) << ": translation " << position - unit.first
             << " is too long for a class file, not applied\n";
@@ -82,14 +129,20 @@ bool applyTo(const std::string& path, const std::string& target, bool stripSigna
         failed = true;
     }
     rememberSaved(*file, target, err);
-    out << printable(path) << ": " << result.applied.size() << " translations applied";
-    if (file->kind() == FileKind::Archive)
-        out << " in " << result.translatedClasses << " classes";
+    // A line applied without a translation is an original put back in place of an earlier one.
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += file->lines().record(position).translation.empty();
+    out << printable(path) << ": "
+        << appliedSummary(result.applied.size() - putBack, putBack,
+                          file->kind() == FileKind::Archive
+                              ? std::optional<size_t>(result.translatedEntries)
+                              : std::nullopt);
+    if (failingChecks > 0)
+        out << ", " << failingChecks << (failingChecks == 1 ? " fails" : " fail") << " checks";
     out << '\n';
     return !failed;
 }
-
-}  // namespace
 
 int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::vector<std::string>& classes = args.operands;
@@ -98,15 +151,17 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
         return usageError(err, "-o given twice");
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
-    const bool stripSignature = !args.values("--strip-signature").empty();
+    const ApplyChoices choices{!args.values("--strip-signature").empty(),
+                               !args.values("--strict").empty()};
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
-        return usageError(err, "-o takes a single class file");
+        return usageError(err, "-o takes a single file to apply (a class, an archive or a .jad), "
+                               "not " + std::to_string(classes.size()));
 
     bool failed = false;
     for (const std::string& path : classes)
-        failed = !applyTo(path, output ? *output : path, stripSignature, out, err) || failed;
+        failed = !applyTo(path, output, choices, out, err) || failed;
     out.flush();
     return failed ? 1 : 0;
 }

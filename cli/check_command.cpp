@@ -7,17 +7,12 @@
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "cli/printable.h"
-#include "platform/output_file.h"
 
 namespace lexorin::cli {
 
 namespace {
 
-struct Counts {
-    int same = 0;
-    int differ = 0;
-    int notLoaded = 0;
-};
+using Counts = CheckCommand::Counts;
 
 void report(std::ostream& out, std::string_view label, const std::vector<uint8_t>& original,
             const std::vector<uint8_t>& written, Counts& counts) {
@@ -31,67 +26,55 @@ void report(std::ostream& out, std::string_view label, const std::vector<uint8_t
     }
 }
 
-// Every class entry of the archive, as `path!entry`.
-void checkArchive(const std::string& path, std::ostream& out, std::ostream& err, Counts& counts) {
+// The model of `classFile` written back, as check compares it with what it was read from.
+void writeBack(const ClassFile& classFile, std::vector<uint8_t>& written) {
+    written.clear();
+    DataOutput output(written);
+    classFile.buildParts();  // written from the model, not copied
+    classFile.write(output);
+}
+
+}  // namespace
+
+void CheckCommand::checkFile(const std::string& path, std::ostream& out, std::ostream& err,
+                             Counts& counts) {
     std::string error;
-    std::unique_ptr<GameArchive> archive = GameArchive::open(path, error, {}, KeptModels::All);
-    if (!archive) {
-        err << printable(path) << ": " << printable(error) << '\n';
+    std::unique_ptr<TranslationFile> file = openFile(path, error, KeptModels::All);
+    if (!file) {
+        // A class that did not load has been reported by the model.
+        if (!error.empty())
+            err << printable(path) << ": " << printable(error) << '\n';
         out << printable(path) << ": not loaded\n";
         ++counts.notLoaded;
         return;
     }
-    std::vector<uint8_t> original;
     std::vector<uint8_t> written;
-    for (const ArchiveClass& entry : archive->classes()) {
+    if (const ClassFile* classFile = file->loneClass()) {
+        writeBack(*classFile, written);
+        report(out, printable(path), file->loneClassBytes(), written, counts);
+        return;
+    }
+    // Every class entry of the archive, as `path!entry`.
+    GameArchive& archive = *file->archive();
+    std::vector<uint8_t> original;
+    for (const ArchiveClass& entry : archive.classes()) {
         std::string label = printable(path) + "!" + printable(entry.entryName);
-        if (!entry.classFile || !archive->entryBytes(entry, original, error)) {
+        if (!entry.classFile || !archive.entryBytes(entry, original, error)) {
             out << label << ": not loaded\n";
             ++counts.notLoaded;
             continue;
         }
-        written.clear();
-        {
-            DataOutput output(written);
-            entry.classFile->buildParts();  // written from the model, not copied
-            entry.classFile->write(output);
-        }
+        writeBack(*entry.classFile, written);
         report(out, label, original, written, counts);
     }
 }
-
-}  // namespace
 
 int CheckCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.operands.empty())
         return usageError(err, "no class file given");
     Counts counts;
-    std::vector<uint8_t> original;
-    std::vector<uint8_t> written;
-    for (const std::string& path : args.operands) {
-        if (looksLikeArchive(path)) {
-            checkArchive(path, out, err, counts);
-            continue;
-        }
-        std::unique_ptr<ClassFile> classFile;
-        if (readWholeFile(path, original, kMaxClassFileSize)) {
-            classFile = load(std::span<const uint8_t>(original));
-        } else {
-            classFile = load(path);  // reports the file that cannot be opened
-        }
-        if (!classFile) {
-            out << printable(path) << ": not loaded\n";
-            ++counts.notLoaded;
-            continue;
-        }
-        written.clear();
-        {
-            DataOutput output(written);
-            classFile->buildParts();  // written from the model, not copied
-            classFile->write(output);
-        }
-        report(out, printable(path), original, written, counts);
-    }
+    for (const std::string& path : args.operands)
+        checkFile(path, out, err, counts);
     out << counts.same << " same, " << counts.differ << " differ, " << counts.notLoaded
         << " not loaded\n";
     out.flush();

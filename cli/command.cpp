@@ -43,10 +43,41 @@ std::vector<std::string> Arguments::values(std::string_view option) const {
     return found;
 }
 
+std::string Command::usageLine() const {
+    std::string line = "lexorin-cli " + std::string(name());
+    for (const Option& option : options()) {
+        line += " [" + std::string(option.name);
+        if (option.takesValue)
+            line += " " + std::string(option.value.empty() ? "VALUE" : option.value);
+        line += "]";
+    }
+    return line + " " + std::string(operands());
+}
+
+std::string Command::help() const {
+    std::string text = "Usage: " + usageLine() + "\n" + std::string(summary()) + "\n";
+    std::vector<std::pair<std::string, std::string_view>> rows;
+    for (const Option& option : options()) {
+        std::string shown(option.name);
+        if (option.takesValue)
+            shown += " " + std::string(option.value.empty() ? "VALUE" : option.value);
+        rows.emplace_back(std::move(shown), option.help);
+    }
+    rows.emplace_back("--", "end of options: a file whose name begins with \"-\" goes after it");
+    rows.emplace_back("-h, --help", "print this help");
+    size_t width = 0;
+    for (const auto& row : rows)
+        width = std::max(width, row.first.size());
+    text += "\nOptions:\n";
+    for (const auto& [shown, line] : rows)
+        text += "  " + shown + std::string(width - shown.size() + 3, ' ') + std::string(line) + "\n";
+    return text;
+}
+
 int Command::usageError(std::ostream& err, std::string_view problem) const {
     if (!problem.empty())
         err << "lexorin-cli " << name() << ": " << problem << '\n';
-    err << "Usage: lexorin-cli " << name() << ' ' << usage() << '\n';
+    err << "Usage: " << usageLine() << '\n';
     return kUsageError;
 }
 
@@ -67,10 +98,16 @@ void printUsage(std::ostream& stream) {
     stream << "Usage: lexorin-cli [--memory PATH | --no-memory] COMMAND [OPTION...] [--] ARGS...\n"
               "       lexorin-cli COMMAND --help\n"
               "       lexorin-cli --help | --version\n\nCommands:\n";
+    size_t width = 0;
+    for (const auto& command : allCommands())
+        width = std::max(width, command->name().size());
     for (const auto& command : allCommands()) {
-        stream << "  " << command->name() << ' ' << command->usage() << '\n';
+        stream << "  " << command->name()
+               << std::string(width - command->name().size() + 3, ' ') << command->summary()
+               << '\n';
     }
-    stream << "\n--memory PATH uses the translation memory at PATH for this command, --no-memory\n"
+    stream << "\n\"lexorin-cli COMMAND --help\" gives a command's usage and options.\n";
+    stream << "--memory PATH uses the translation memory at PATH for this command, --no-memory\n"
               "none; otherwise it is $LEXORIN_MEMORY, or $XDG_DATA_HOME/Lexorin/memory.db.\n";
     stream << "\n\"--\" ends the options: a file whose name begins with \"-\" goes after it,\n"
               "as in \"lexorin-cli check -- -x.class\".\n";
@@ -170,7 +207,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
                 continue;
             ParsedWords parsed = parseWords(*command, {args.begin() + 1, args.end()});
             if (parsed.help) {
-                out << "Usage: lexorin-cli " << command->name() << ' ' << command->usage() << '\n';
+                out << command->help();
                 return 0;
             }
             if (!parsed.problem.empty())

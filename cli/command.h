@@ -20,6 +20,10 @@ struct Option {
     std::string_view name;
     /// The word after the option is its value, whatever it looks like.
     bool takesValue = false;
+    /// What the value is, as the usage names it ("OUT"); empty for an option without one.
+    std::string_view value = {};
+    /// One line for the command's --help.
+    std::string_view help = {};
 };
 
 /// A command's words sorted out by `runCommandLine`. A word that begins with "-" (but is not "-"
@@ -38,12 +42,19 @@ class Command {
   public:
     virtual ~Command() = default;
     virtual std::string_view name() const = 0;
-    /// One line: the arguments and what the command does.
-    virtual std::string_view usage() const = 0;
+    /// The operands, as the usage names them: "FILE...".
+    virtual std::string_view operands() const = 0;
+    /// What the command does, one short sentence.
+    virtual std::string_view summary() const = 0;
     /// The options the command understands; any other option is a usage error.
     virtual std::vector<Option> options() const { return {}; }
     /// Runs with the arguments after the command's name; returns the exit code.
     virtual int run(const Arguments& args, std::ostream& out, std::ostream& err) = 0;
+
+    /// "lexorin-cli <name> [<option> <value>]... <operands>".
+    std::string usageLine() const;
+    /// The usage line, the summary and one line per option.
+    std::string help() const;
 
     /// Reports a wrong command line ("lexorin-cli <name>: <problem>" unless `problem` is empty,
     /// then the usage line) and returns kUsageError.

@@ -23,20 +23,16 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
 
-    std::string error;
-    std::unique_ptr<TranslationFile> translated = TranslationFile::open(*file, error);
-    if (!translated) {
-        // A class that did not load has been reported by the model.
-        err << printable(*file) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+    std::unique_ptr<TranslationFile> translated = openOrReport(*file, err);
+    if (!translated)
         return 1;
-    }
-    noteSideFileEncoding(err, sideFilePath(*file), translated->readSideFile(sideFilePath(*file)));
-    const std::string name = std::filesystem::path(*file).filename().string();
+    readSideFile(*translated, err);
+    // A .jad is exported as the archive it names.
+    const std::string name = std::filesystem::path(translated->path()).filename().string();
     const std::vector<PoUnit> units = translated->poUnits(name);
     PoExportSummary summary;
     PoCatalog catalog = buildPoCatalog(units, name, summary);
-    const std::string target = output ? *output : poFilePath(*file);
+    const std::string target = output ? *output : poFilePath(translated->path());
     try {
         writePoFile(target, catalog);
     } catch (const Error& error) {

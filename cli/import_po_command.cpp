@@ -16,20 +16,15 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     const std::string& poPath = args.operands[0];
     const std::string& file = args.operands[1];
 
-    std::string error;
-    std::unique_ptr<TranslationFile> translated = TranslationFile::open(file, error);
-    if (!translated) {
-        // A class that did not load has been reported by the model.
-        err << printable(file) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+    std::unique_ptr<TranslationFile> translated = openOrReport(file, err);
+    if (!translated)
         return 1;
-    }
-    const std::string sidePath = sideFilePath(file);
-    noteSideFileEncoding(err, sidePath, translated->readSideFile(sidePath));
+    const std::string sidePath = sideFilePath(translated->path());
+    readSideFile(*translated, err);
     try {
         PoCatalog catalog = readPoFile(poPath);
         const std::vector<PoUnit> units =
-            translated->poUnits(std::filesystem::path(file).filename().string());
+            translated->poUnits(std::filesystem::path(translated->path()).filename().string());
         PoImportSummary summary = importPoCatalog(catalog, units);
         translated->writeSideFile(sidePath);
         out << printable(poPath) << ": " << summaryLine(summary) << '\n';

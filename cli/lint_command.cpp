@@ -6,23 +6,13 @@
 
 namespace lexorin::cli {
 
-namespace {
-
-// The findings of one file's translations; false when it, or a class of it, did not load.
-bool lintFile(const std::string& path, std::ostream& out, std::ostream& err, bool& found) {
-    std::string error;
-    std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-    if (!file) {
-        // A class that did not load has been reported by the model.
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-            << '\n';
+bool LintCommand::lintFile(const std::string& path, std::ostream& out, std::ostream& err,
+                           bool& found) {
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file)
         return false;
-    }
-    for (const TranslationFile::NotLoaded& entry : file->notLoaded()) {
-        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(entry.problem) << ")\n";
-    }
-    noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
+    const bool allLoaded = !reportNotLoaded(*file, path, err);
+    readSideFile(*file, err);
     const FileLines& lines = file->lines();
     const std::string shownPath = printable(path);
     for (const TranslationUnit& unit : file->units()) {
@@ -38,10 +28,8 @@ bool lintFile(const std::string& path, std::ostream& out, std::ostream& err, boo
             }
         }
     }
-    return file->notLoaded().empty();
+    return allLoaded;
 }
-
-}  // namespace
 
 int LintCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.operands.empty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.h"
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
@@ -9,14 +9,19 @@ namespace lexorin::cli {
 /// `<file>[!<entry>]:<position>: <check>: <message>`, the position as `strings` prints it.
 /// Exits 1 when it found anything or a file (or a class of an archive) did not load, 0 when
 /// clean.
-class LintCommand final : public Command {
+class LintCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "lint"; }
-    std::string_view usage() const override {
-        return "FILE...    check each translation of the side file beside FILE: placeholders, "
-               "blanks, line breaks, ending punctuation, length, lines left unchanged";
+    std::string_view operands() const override { return "FILE..."; }
+    std::string_view summary() const override {
+        return "Check each translation of the side file beside FILE, as Check Translations does.";
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
+
+  private:
+    /// The findings of one file's translations; false when it, or a class of it, did not load.
+    static bool lintFile(const std::string& path, std::ostream& out, std::ostream& err,
+                         bool& found);
 };
 
 }  // namespace lexorin::cli

@@ -112,29 +112,6 @@ std::vector<MemoryEntry> poEntries(const std::string& path, const MemoryLanguage
     return entries;
 }
 
-int add(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
-    TranslationMemory* memory = openMemory(err);
-    if (!memory)
-        return 1;
-    bool failed = false;
-    for (const std::string& path : files) {
-        std::string error;
-        std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
-        if (!file) {
-            err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-                << '\n';
-            failed = true;
-            continue;
-        }
-        noteSideFileEncoding(err, sideFilePath(path), file->readSideFile(sideFilePath(path)));
-        const std::vector<MemoryEntry> entries = memoryEntriesOf(*file, path, memory->languages());
-        const size_t stored = memory->remember(entries);
-        out << printable(path) << ": " << entries.size() << " translations, " << stored
-            << " new or changed in the memory\n";
-    }
-    return failed ? 1 : 0;
-}
-
 int search(const TranslationMemory& memory, const std::string& text, int minScore, bool contains,
            std::ostream& out) {
     const std::string original = lineTextFromUtf8(text).value_or(text);
@@ -218,6 +195,27 @@ int stats(const TranslationMemory& memory, std::ostream& out) {
 }
 
 }  // namespace
+
+int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    TranslationMemory* memory = openMemory(err);
+    if (!memory)
+        return 1;
+    bool failed = false;
+    for (const std::string& path : files) {
+        std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+        if (!file) {
+            failed = true;
+            continue;
+        }
+        failed = reportNotLoaded(*file, path, err) || failed;
+        readSideFile(*file, err);
+        const std::vector<MemoryEntry> entries = memoryEntriesOf(*file, path, memory->languages());
+        const size_t stored = memory->remember(entries);
+        out << printable(path) << ": " << entries.size() << " translations, " << stored
+            << " new or changed in the memory\n";
+    }
+    return failed ? 1 : 0;
+}
 
 bool readMinScore(const Arguments& args, int fallback, int& minScore, std::string& problem) {
     const std::vector<std::string> values = args.values("--min");

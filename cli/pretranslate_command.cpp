@@ -30,16 +30,14 @@ int PretranslateCommand::run(const Arguments& args, std::ostream& out, std::ostr
     }
     bool failed = false;
     for (const std::string& path : args.operands) {
-        std::string error;
-        std::unique_ptr<TranslationFile> file = TranslationFile::open(path, error);
+        std::unique_ptr<TranslationFile> file = openOrReport(path, err);
         if (!file) {
-            err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
-                << '\n';
             failed = true;
             continue;
         }
-        const std::string sidePath = sideFilePath(path);
-        noteSideFileEncoding(err, sidePath, file->readSideFile(sidePath));
+        failed = reportNotLoaded(*file, path, err) || failed;
+        readSideFile(*file, err);
+        const std::string sidePath = sideFilePath(file->path());
         std::vector<size_t> positions(file->lines().count());
         std::iota(positions.begin(), positions.end(), size_t{0});
         try {

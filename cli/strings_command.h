@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/command.h"
+#include "cli/file_command.h"
 
 namespace lexorin::cli {
 
@@ -14,21 +14,21 @@ namespace lexorin::cli {
 /// For an archive each line starts with the class entry's path and a tab. With --original the
 /// text column shows, for each line whose class holds what a save wrote there, the original its
 /// side file remembers. An archive's text resources are listed too, in archive order, with "-"
-/// for the constant-pool index; with --resources-only they alone are.
-class StringsCommand final : public Command {
+/// for the constant-pool index; with --resources-only they alone are. `--format json` prints the
+/// same rows as one JSON array of objects (strings_rows.h).
+class StringsCommand final : public FileCommand {
   public:
     std::string_view name() const override { return "strings"; }
-    std::string_view usage() const override {
-        return "[--uses] [--context] [--original] [--resources-only] FILE    list the texts to "
-               "translate: position, constant-pool index, text (--uses: and the names sharing it; "
-               "--context: and the places loading it; --original: the originals the side file "
-               "remembers; --resources-only: only the archive's text resources)";
+    std::string_view operands() const override { return "FILE"; }
+    std::string_view summary() const override {
+        return "List the texts to translate: position, constant-pool index, text.";
     }
     std::vector<Option> options() const override {
-        return {{"--uses", false},
-                {"--context", false},
-                {"--original", false},
-                {"--resources-only", false}};
+        return {{"--uses", false, {}, "add what else in the class uses each text"},
+                {"--context", false, {}, "add the places that load each text"},
+                {"--original", false, {}, "show the originals the side file remembers"},
+                {"--resources-only", false, {}, "list only an archive's text resources"},
+                {"--format", true, "tsv|json", "tab-separated lines (the default) or JSON"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

@@ -58,13 +58,13 @@ void checkResources(const lexorin::GameArchive& archive, const lexorin::GameArch
     for (size_t i = 0; i < archive.resources().size(); ++i) {
         const ArchiveResource& before = archive.resources()[i];
         auto rewrite =
-            std::ranges::find(built.resourcesWritten, i, &ResourceWritten::resourceIndex);
+            std::ranges::find(built.entries, before.entryIndex, &EntryWritten::entryIndex);
         const ArchiveResource* after = findWritten(before.entryName);
         // Names may repeat in a hostile archive; only unique ones can be matched.
         if (std::ranges::count(archive.entryNames(), before.entryName) != 1)
             continue;
-        if (rewrite == built.resourcesWritten.end() || rewrite->applied.empty()) {
-            if (rewrite != built.resourcesWritten.end())
+        if (rewrite == built.entries.end() || rewrite->applied.empty()) {
+            if (rewrite != built.entries.end())
                 continue;  // refused, perhaps recoded
             fuzz::require(after && after->resource.bytes() == before.resource.bytes() &&
                               after->strings.count() == before.strings.count(),

@@ -129,12 +129,21 @@ std::string describeNames(const std::vector<Utf8UseKind>& uses) {
     return text;
 }
 
-std::string describeUses(const SharedLine& line) {
-    std::string text = describeNames(line.uses);
+std::vector<std::string> usePhrases(const SharedLine& line) {
+    std::vector<std::string> phrases;
+    for (Utf8UseKind kind : line.uses)
+        phrases.emplace_back(utf8UseName(kind));
     for (const std::string& method : line.bootstrapMethods)
-        appendList(text, "bootstrap argument of " + method);
+        phrases.push_back("bootstrap argument of " + method);
     for (const std::string& attribute : line.unreadAttributes)
-        appendList(text, attribute);
+        phrases.push_back(attribute);
+    return phrases;
+}
+
+std::string describeUses(const SharedLine& line) {
+    std::string text;
+    for (const std::string& phrase : usePhrases(line))
+        appendList(text, phrase);
     return text;
 }
 

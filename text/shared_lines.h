@@ -49,6 +49,8 @@ bool listsRecordComponentNames(const ConstantPool& pool, const Utf8Uses& uses, i
 /// name", "bootstrap argument of StringConcatFactory.makeConcatWithConstants", "unknown
 /// attribute `SourceID`".
 std::string describeUses(const SharedLine& line);
+/// The same, one phrase per use.
+std::vector<std::string> usePhrases(const SharedLine& line);
 /// The names alone, as describeUses names them: "method name, referenced member name".
 std::string describeNames(const std::vector<Utf8UseKind>& uses);
 

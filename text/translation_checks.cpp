@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "text/line_breaks.h"
 #include "text/line_text.h"
 #include "text/translatable_strings.h"
@@ -253,29 +256,73 @@ size_t lineBreaks(std::string_view text) {
 
 // The punctuation a text ends with, after its blanks and line breaks: "." "!" "?" ":" or "…"
 // (three full stops count as one "…"); empty when it ends otherwise.
-std::string_view endingPunctuation(std::string_view text) {
-    while (!text.empty()) {
-        const char last = text.back();
-        if (last == ' ' || last == '\t' || last == '\r' || last == '\n') {
-            text.remove_suffix(1);
-        } else if (text.ends_with("\xC2\xA0")) {
-            text.remove_suffix(2);
-        } else {
-            break;
-        }
+// Whether a character after the last punctuation is passed over: blanks and line breaks, and
+// what follows a sentence without ending it (an emoji, a symbol, its variation selector, joiner
+// and skin tone).
+bool passedAfterPunctuation(UChar32 c) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x202F)
+        return true;
+    if (c == 0xFE0F || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF))
+        return true;
+    const int8_t type = u_charType(c);
+    return type == U_OTHER_SYMBOL || type == U_MODIFIER_SYMBOL || type == U_MATH_SYMBOL;
+}
+
+// Short words ending in a full stop that end a translation as words, not as a sentence; a
+// translation may end with one where its original ends with no full stop.
+constexpr std::u16string_view kAbbreviations[] = {
+    // Russian
+    u"вкл.", u"выкл.", u"мин.", u"макс.", u"сек.", u"ур.", u"оч.", u"ед.", u"шт.", u"др.",
+    u"т.д.", u"т.п.", u"руб.", u"коп.", u"стр.", u"гл.", u"им.", u"г.",
+    // German
+    u"z.B.", u"bzw.", u"usw.", u"ca.", u"Nr.", u"inkl.", u"max.", u"min.", u"Std.", u"Min.",
+    u"Sek.",
+    // French
+    u"etc.", u"env.", u"p.ex.", u"max.", u"min.", u"sec.", u"niv.", u"pts.",
+};
+
+// Whether `units` ends with an abbreviation of the list as a whole word.
+bool endsWithAbbreviation(std::u16string_view units) {
+    for (std::u16string_view abbreviation : kAbbreviations) {
+        if (!units.ends_with(abbreviation))
+            continue;
+        const size_t start = units.size() - abbreviation.size();
+        if (start == 0)
+            return true;
+        UChar32 before = 0;
+        size_t at = start;
+        U16_PREV(units.data(), 0, at, before);
+        if (!u_isalnum(before))
+            return true;
     }
-    if (text.ends_with("...") || text.ends_with("\xE2\x80\xA6"))
+    return false;
+}
+
+// The punctuation a text ends with, after what follows it without ending it: "." "!" "?" ":" or
+// "…" ("..." counts as one); empty for none. `abbreviations` passes a full stop that ends one.
+std::string_view endingPunctuation(std::string_view text, bool abbreviations = false) {
+    const std::u16string whole = utf16FromLineText(text);
+    std::u16string_view units = whole;
+    while (!units.empty()) {
+        size_t at = units.size();
+        UChar32 c = 0;
+        U16_PREV(units.data(), 0, at, c);
+        if (!passedAfterPunctuation(c))
+            break;
+        units = units.substr(0, at);
+    }
+    if (units.ends_with(u"...") || units.ends_with(u"\u2026"))
         return "\xE2\x80\xA6";
-    if (text.empty())
+    if (units.empty())
         return {};
-    switch (text.back()) {
-        case '.':
-            return ".";
-        case '!':
+    switch (units.back()) {
+        case u'.':
+            return abbreviations && endsWithAbbreviation(units) ? std::string_view() : ".";
+        case u'!':
             return "!";
-        case '?':
+        case u'?':
             return "?";
-        case ':':
+        case u':':
             return ":";
         default:
             return {};
@@ -284,7 +331,10 @@ std::string_view endingPunctuation(std::string_view text) {
 
 std::string punctuationProblem(std::string_view original, std::string_view translation) {
     const std::string_view expected = endingPunctuation(original);
-    const std::string_view found = endingPunctuation(translation);
+    std::string_view found = endingPunctuation(translation);
+    // "вкл." ends a word where the original ends with none.
+    if (found == "." && expected.empty())
+        found = endingPunctuation(translation, true);
     if (expected == found)
         return {};
     if (found.empty())
@@ -296,17 +346,6 @@ std::string punctuationProblem(std::string_view original, std::string_view trans
 }
 
 std::string lengthProblem(std::string_view original, std::string_view translation) {
-    // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
-    size_t bytes = translation.size();
-    if (original.find("\r\n") == std::string_view::npos) {
-        for (size_t at = translation.find("\r\n"); at != std::string_view::npos;
-             at = translation.find("\r\n", at + 2))
-            --bytes;
-    }
-    if (bytes > kMaxUtf8Bytes) {
-        return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
-               std::to_string(kMaxUtf8Bytes) + " fit";
-    }
     TranslationLength length;
     length.originalChars = graphemeCount(original);
     // Characters are never more than the bytes that begin one: most translations are told
@@ -346,6 +385,8 @@ std::string_view checkName(TranslationCheck check) {
             return "punctuation";
         case TranslationCheck::Length:
             return "length";
+        case TranslationCheck::Unwritable:
+            return "unwritable";
         case TranslationCheck::Unchanged:
             return "unchanged";
     }

@@ -12,10 +12,20 @@
 
 namespace lexorin {
 
-enum class TranslationCheck { Placeholders, Blanks, LineBreaks, Punctuation, Length, Unchanged };
+enum class TranslationCheck {
+    Placeholders,
+    Blanks,
+    LineBreaks,
+    Punctuation,
+    Length,
+    /// What a save would refuse: too long for its entry, a character its file cannot carry.
+    /// Told by the line's unit (translation/file_checks.h), not by the texts alone.
+    Unwritable,
+    Unchanged,
+};
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unchanged".
+/// "length", "unwritable", "unchanged".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line, with a short message in UTF-8 ("%d missing").

@@ -2,12 +2,14 @@
 
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
+#include <algorithm>
+
 #include "text/shared_lines.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
 
-FileChecks::FileChecks(const std::vector<TranslationUnit>& units) : units_(units) {}
+FileChecks::FileChecks(const UnitList& units) : units_(units) {}
 FileChecks::~FileChecks() = default;
 
 const std::vector<CheckFinding>& FileChecks::of(size_t position) const {
@@ -29,26 +31,39 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
     // finding record component names takes a pass over the class.
     const TextKind kind =
         sameAsOriginal(original, translation) ? kindOf(position) : TextKind::Ordinary;
-    return checkTranslation(original, translation, kind);
+    std::vector<CheckFinding> findings = checkTranslation(original, translation, kind);
+    if (translation.empty())
+        return findings;
+    // What the entry can take is its unit's to say; it goes where its check stands in order.
+    const size_t unitIndex = lines.unitIndexAt(position);
+    const TranslationUnit& unit = *units_[unitIndex];
+    std::string reason = unit.unwritableReason(position - unit.first, translation);
+    if (!reason.empty()) {
+        auto at = std::ranges::find_if(findings, [](const CheckFinding& finding) {
+            return finding.check > TranslationCheck::Unwritable;
+        });
+        findings.insert(at, {TranslationCheck::Unwritable, std::move(reason)});
+    }
+    return findings;
 }
 
 TextKind FileChecks::kindOf(size_t position) const {
     const FileLines lines(units_);
     const size_t unitIndex = lines.unitIndexAt(position);
-    if (recordComponentNames(unitIndex, position - units_[unitIndex].first))
+    if (recordComponentNames(unitIndex, position - units_[unitIndex]->first))
         return TextKind::RecordComponentNames;
     return guessTextKind(lines.text(position));
 }
 
 bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
-    const TranslationUnit& unit = units_[unitIndex];
-    if (!unit.classFile || !unit.lines)
+    const TranslationUnit& unit = *units_[unitIndex];
+    if (!unit.classFile() || !unit.lines)
         return false;
     if (uses_.size() != units_.size())
         uses_.resize(units_.size());
     if (!uses_[unitIndex])
-        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile);
-    return listsRecordComponentNames(unit.classFile->pool(), *uses_[unitIndex],
+        uses_[unitIndex] = std::make_unique<Utf8Uses>(*unit.classFile());
+    return listsRecordComponentNames(unit.classFile()->pool(), *uses_[unitIndex],
                                      unit.lines->record(line).cpIndex);
 }
 

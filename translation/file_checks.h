@@ -10,16 +10,16 @@
 
 #include "text/text_kind.h"
 #include "text/translation_checks.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
 
-struct TranslationUnit;
 class Utf8Uses;
 
 class FileChecks {
   public:
     /// `units` must outlive this object; their classes must not change.
-    explicit FileChecks(const std::vector<TranslationUnit>& units);
+    explicit FileChecks(const UnitList& units);
     ~FileChecks();
     FileChecks(const FileChecks&) = delete;
     FileChecks& operator=(const FileChecks&) = delete;
@@ -46,7 +46,7 @@ class FileChecks {
     /// the unit's class are found on the first ask, as that takes a pass over the class.
     bool recordComponentNames(size_t unitIndex, size_t line) const;
 
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
     mutable std::vector<Kept> kept_;
     /// By unit: what its class uses each entry for; none until asked.
     mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;

@@ -6,15 +6,15 @@ namespace lexorin {
 
 const LineContext& FileContexts::of(size_t position) const {
     const size_t index = FileLines(units_).unitIndexAt(position);
-    const TranslationUnit& unit = units_[index];
+    const TranslationUnit& unit = *units_[index];
     if (workedOut_.size() != units_.size()) {
         workedOut_.assign(units_.size(), false);
         contexts_.assign(units_.size(), {});
     }
     if (!workedOut_[index]) {
         // A resource's texts are loaded by whatever reads the resource: no place to name.
-        std::vector<LineContext> contexts = unit.classFile
-                                                ? lineContexts(*unit.classFile, *unit.lines)
+        std::vector<LineContext> contexts = unit.classFile()
+                                                ? lineContexts(*unit.classFile(), *unit.lines)
                                                 : std::vector<LineContext>(unit.count);
         for (LineContext& context : contexts) {
             for (LineUse& use : context.uses) {

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "text/line_context.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
-
-struct TranslationUnit;
 
 class FileContexts {
   public:
     /// `units` must outlive this object; their lines and classes' loads must not change.
-    explicit FileContexts(const std::vector<TranslationUnit>& units) : units_(units) {}
+    explicit FileContexts(const UnitList& units) : units_(units) {}
 
     /// The context of line `position` of the whole list, which must be inside it; its
     /// neighbours are positions of the whole list too.
@@ -24,7 +23,7 @@ class FileContexts {
     bool workedOut(size_t position) const;
 
   private:
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
     /// By unit; empty until its class is worked out.
     mutable std::vector<std::vector<LineContext>> contexts_;
     mutable std::vector<bool> workedOut_;

@@ -8,6 +8,7 @@
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
+#include "classfile/data_input.h"
 #include "exchange/po_exchange.h"
 #include "platform/output_file.h"
 #include "text/line_text.h"
@@ -18,65 +19,80 @@ namespace lexorin {
 
 namespace {
 
-// A file named as a class is always read as one, whatever its first bytes; any other file is an
-// archive when it looks like one.
-bool opensAsArchive(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::ranges::transform(extension, extension.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 0x20) : c; });
-    return extension != ".class" && looksLikeArchive(path);
-}
-
 // The section of a lone class's side file.
 constexpr const char* kClassSection = "data";
 
 }  // namespace
 
 size_t FileLines::count() const {
-    return units_.empty() ? 0 : units_.back().first + units_.back().count;
+    return units_.empty() ? 0 : units_.back()->first + units_.back()->count;
 }
 
 size_t FileLines::unitIndexAt(size_t position) const {
-    auto after = std::upper_bound(
-        units_.begin(), units_.end(), position,
-        [](size_t wanted, const TranslationUnit& unit) { return wanted < unit.first; });
+    auto after = std::upper_bound(units_.begin(), units_.end(), position,
+                                  [](size_t wanted, const std::unique_ptr<TranslationUnit>& unit) {
+                                      return wanted < unit->first;
+                                  });
     return static_cast<size_t>(std::distance(units_.begin(), after)) - 1;
 }
 
 const std::string& FileLines::text(size_t position) const {
-    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    const TranslationUnit& unit = *units_[unitIndexAt(position)];
     return unit.lines->text(position - unit.first);
 }
 
 const data& FileLines::record(size_t position) const {
-    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    const TranslationUnit& unit = *units_[unitIndexAt(position)];
     return unit.lines->record(position - unit.first);
 }
 
 data& FileLines::record(size_t position) {
-    const TranslationUnit& unit = units_[unitIndexAt(position)];
+    const TranslationUnit& unit = *units_[unitIndexAt(position)];
     return unit.lines->record(position - unit.first);
 }
 
 TranslationFile::TranslationFile(Passkey) {}
 TranslationFile::~TranslationFile() = default;
 
-std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
-                                                       std::string& error) {
+std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path, std::string& error,
+                                                       KeptModels kept) {
     error.clear();
     auto file = std::make_unique<TranslationFile>(Passkey{});
-    if (!opensAsArchive(path)) {
-        file->classFile_ = load(path);
+    file->path_ = path;
+    if (isJadPath(path)) {
+        // A game is opened by its .jad as by the archive the .jad describes, found beside it.
+        std::string looked;
+        const std::filesystem::path archive = findJadArchive(path, looked);
+        if (archive.empty()) {
+            error = "no archive found for " + std::filesystem::path(path).filename().string() +
+                    ": " + looked;
+            return nullptr;
+        }
+        file->path_ = archive.string();
+    }
+    // Read once: the bytes tell what the file is and are what it is read from.
+    std::vector<uint8_t> bytes;
+    const bool readable = readWholeFile(file->path_, bytes, kMaxArchiveSize);
+    const FileForm form = fileFormOf(file->path_, readable ? &bytes : nullptr);
+    if (form == FileForm::Class) {
+        // A class that cannot be read, or is larger than a class may be, is read by its path,
+        // so that the model reports why.
+        const bool fits = readable && bytes.size() <= kMaxClassFileSize;
+        file->classFile_ = fits ? load(std::span<const uint8_t>(bytes)) : load(file->path_);
         if (!file->classFile_)
             return nullptr;
+        file->classBytes_ = std::move(bytes);
         collectStrings(*file->classFile_, file->classLines_);
-        file->addUnit({}, 0, file->classFile_.get(), &file->classLines_);
+        file->addUnit(std::make_unique<ClassUnit>(*file->classFile_), {}, kClassSection, 0,
+                      file->classLines_);
         return file;
     }
-    file->archive_ = GameArchive::open(path, error);
+    file->archive_ = readable ? GameArchive::open(std::move(bytes), error, {}, kept)
+                              : GameArchive::open(file->path_, error, {}, kept);
     if (!file->archive_)
         return nullptr;
-    // Classes and resources in archive order, as the entries lie.
+    // Classes and resources in archive order, as the entries lie; each keeps its section name.
+    const std::vector<std::string> sections = file->archive_->sectionNames();
     std::vector<ArchiveClass>& classes = file->archive_->classes();
     std::vector<ArchiveResource>& resources = file->archive_->resources();
     size_t resourceIndex = 0;
@@ -84,24 +100,39 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
              ++resourceIndex) {
             ArchiveResource& entry = resources[resourceIndex];
-            file->addUnit(entry.entryName, resourceIndex, nullptr, &entry.strings, &entry);
+            file->addUnit(std::make_unique<ResourceUnit>(entry), entry.entryName,
+                          sections[classes.size() + resourceIndex], entry.entryIndex,
+                          entry.strings);
         }
     };
     for (size_t index = 0; index < classes.size(); ++index) {
         ArchiveClass& entry = classes[index];
         addResourcesBefore(entry.entryIndex);
         if (entry.classFile && !entry.strings.empty())
-            file->addUnit(entry.entryName, index, entry.classFile.get(), &entry.strings);
+            file->addUnit(std::make_unique<ClassUnit>(*entry.classFile), entry.entryName,
+                          sections[index], entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
     return file;
 }
 
-void TranslationFile::addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
-                              StringList* lines, ArchiveResource* resource) {
-    const size_t first = lines_.count();
-    units_.push_back(
-        {std::move(entryName), archiveIndex, classFile, resource, lines, first, lines->count()});
+void TranslationFile::addUnit(std::unique_ptr<TranslationUnit> unit, std::string entryName,
+                              std::string sectionName, uint64_t entryIndex, StringList& lines) {
+    unit->entryName = std::move(entryName);
+    unit->sectionName = std::move(sectionName);
+    unit->entryIndex = entryIndex;
+    unit->lines = &lines;
+    unit->first = lines_.count();
+    unit->count = lines.count();
+    units_.push_back(std::move(unit));
+}
+
+TranslationUnit* TranslationFile::unitOfEntry(uint64_t entryIndex) {
+    // Units lie in archive order, so their entry indexes rise.
+    auto unit = std::ranges::lower_bound(
+        units_, entryIndex, {},
+        [](const std::unique_ptr<TranslationUnit>& candidate) { return candidate->entryIndex; });
+    return unit != units_.end() && (*unit)->entryIndex == entryIndex ? unit->get() : nullptr;
 }
 
 std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
@@ -122,19 +153,11 @@ size_t TranslationFile::classCount() const {
 namespace {
 
 // Each unit's section of the side file, by unit.
-std::vector<SideFileSection> sectionsOf(const GameArchive* archive,
-                                        const std::vector<TranslationUnit>& units) {
-    const std::vector<std::string> names =
-        archive ? archive->sectionNames() : std::vector<std::string>();
+std::vector<SideFileSection> sectionsOf(const UnitList& units) {
     std::vector<SideFileSection> sections;
-    for (const TranslationUnit& unit : units) {
-        if (unit.resource) {
-            sections.push_back({names[archive->classes().size() + unit.archiveIndex], unit.lines,
-                                &unit.resource->encoding});
-        } else {
-            sections.push_back({archive ? names[unit.archiveIndex] : kClassSection, unit.lines});
-        }
-    }
+    sections.reserve(units.size());
+    for (const auto& unit : units)
+        sections.push_back(unit->section());
     return sections;
 }
 
@@ -150,26 +173,25 @@ bool TranslationFile::holdsTranslations() const {
 }
 
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
-    const SideFileEncoding encoding =
-        lexorin::readSideFile(path, sectionsOf(archive_.get(), units_));
+    const SideFileEncoding encoding = lexorin::readSideFile(path, sectionsOf(units_));
     checks_.forget();  // the side file may also give lines their remembered originals
     return encoding;
 }
 
 void TranslationFile::writeSideFile(const std::string& path) const {
-    lexorin::writeSideFile(path, sectionsOf(archive_.get(), units_));
+    lexorin::writeSideFile(path, sectionsOf(units_));
 }
 
 std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
     std::vector<PoUnit> units;
-    for (const TranslationUnit& unit : units_) {
+    for (const TranslationUnit& unit : this->units()) {
         // A class or resource of an archive keys its lines by its entry; a lone class by position
         // alone.
         if (unit.entryName.empty())
-            units.push_back(PoUnit{fileName, {}, unit.classFile, unit.lines});
+            units.push_back(PoUnit{fileName, {}, unit.classFile(), unit.lines});
         else
             units.push_back(
-                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile, unit.lines});
+                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile(), unit.lines});
     }
     return units;
 }
@@ -179,32 +201,9 @@ void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
     std::vector<bool> stored(lines_.count(), false);
     for (size_t position : applied)
         stored[position] = true;
-    for (const TranslationUnit& unit : units_) {
-        if (unit.resource) {
-            for (size_t line = 0; line < unit.count; ++line) {
-                data& record = unit.lines->record(line);
-                if (stored[unit.first + line] && !record.translation.empty()) {
-                    // As the entry now holds it: the class's own form of the translation.
-                    record.written = lineTextFromUtf16(
-                        utf16FromLineText(resourceTextToStore(*unit.resource, line).value_or("")));
-                } else if (unit.resource->resource.text(line) == unit.lines->text(line)) {
-                    record.written.clear();
-                }
-            }
-            continue;
-        }
-        for (size_t line = 0; line < unit.count; ++line) {
-            data& record = unit.lines->record(line);
-            Utf8CpInfo* entry = unit.classFile->pool().utf8At(record.cpIndex);
-            if (stored[unit.first + line] && !record.translation.empty()) {
-                // The model holds what the file held before, so this is the text just stored.
-                record.written = textToStore(*unit.classFile, *unit.lines, line).value_or("");
-            } else if (!entry || entry->text() == unit.lines->text(line)) {
-                // The file holds the original: its own, or one put back.
-                record.written.clear();
-            }
-            // Otherwise a refused line keeps what an earlier save wrote there.
-        }
+    for (const auto& unit : units_) {
+        for (size_t line = 0; line < unit->count; ++line)
+            unit->noteWritten(line, stored[unit->first + line]);
     }
 }
 
@@ -236,7 +235,7 @@ FileWrite TranslationFile::write(const std::string& target, SignatureHandling si
                 break;
         }
         written.status = FileWrite::Status::Written;
-        written.translatedClasses = result.applied.empty() ? 0 : 1;
+        written.translatedEntries = result.applied.empty() ? 0 : 1;
         written.applied = std::move(result.applied);
         written.refused = std::move(result.refused);
         written.moved = std::move(result.moved);
@@ -249,31 +248,22 @@ FileWrite TranslationFile::write(const std::string& target, SignatureHandling si
         return written;
     }
     written.status = FileWrite::Status::Written;
-    written.translatedClasses = result.translatedClasses;
-    for (const ClassWritten& classWritten : result.classesWritten) {
-        auto unit =
-            std::ranges::find(units_, classWritten.classIndex, &TranslationUnit::archiveIndex);
-        if (unit == units_.end())
+    written.translatedEntries = result.translatedEntries();
+    // Each entry's results go to the unit of that entry, class or resource alike.
+    for (const EntryWritten& entry : result.entries) {
+        const TranslationUnit* unit = unitOfEntry(entry.entryIndex);
+        if (!unit)
             continue;
-        for (size_t position : classWritten.applied)
+        for (size_t position : entry.applied)
             written.applied.push_back(unit->first + position);
-        for (size_t position : classWritten.refused)
-            written.refused.push_back(unit->first + position);
-        for (const MovedLine& line : classWritten.moved)
-            written.moved.push_back({unit->first + line.position, line.cpIndex});
-    }
-    for (const ResourceWritten& resourceWritten : result.resourcesWritten) {
-        auto unit = std::ranges::find_if(units_, [&](const TranslationUnit& unit) {
-            return unit.resource && unit.archiveIndex == resourceWritten.resourceIndex;
-        });
-        if (unit == units_.end())
-            continue;
-        for (size_t position : resourceWritten.applied)
-            written.applied.push_back(unit->first + position);
-        for (const ResourceRefusal& refusal : resourceWritten.refused) {
+        for (const ResourceRefusal& refusal : entry.refused) {
             written.refused.push_back(unit->first + refusal.position);
-            written.resourceRefusals.push_back({unit->first + refusal.position, refusal.reason});
+            if (unit->kind() == UnitKind::Resource)
+                written.resourceRefusals.push_back(
+                    {unit->first + refusal.position, refusal.reason});
         }
+        for (const MovedLine& line : entry.moved)
+            written.moved.push_back({unit->first + line.position, line.cpIndex});
     }
     std::ranges::sort(written.applied);
     std::ranges::sort(written.refused);

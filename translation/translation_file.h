@@ -17,6 +17,7 @@
 #include "text/translated_class.h"
 #include "translation/file_checks.h"
 #include "translation/file_contexts.h"
+#include "translation/translation_unit.h"
 
 namespace lexorin {
 
@@ -27,32 +28,11 @@ struct PoUnit;
 /// What the open file is: a lone class, or a game's archive of classes.
 enum class FileKind { Class, Archive };
 
-/// One class of the file with its lines: the lone class, or one class entry of an archive that
-/// loaded with texts; or one text resource of an archive (see ArchiveResource), which has no
-/// class.
-struct TranslationUnit {
-    /// The entry's path inside the archive (UTF-8); empty for a lone class.
-    std::string entryName;
-    /// The entry's place in the archive's classes, or in its resources for a resource; 0 for a
-    /// lone class.
-    size_t archiveIndex = 0;
-    /// None for a resource.
-    ClassFile* classFile = nullptr;
-    /// The resource, for a unit that is one; else none.
-    ArchiveResource* resource = nullptr;
-    /// The unit's lines, where its translations live; a line's position in them is its key in
-    /// the unit's section of the side file.
-    StringList* lines = nullptr;
-    /// The position of the unit's first line in the whole list, and how many lines it has.
-    size_t first = 0;
-    size_t count = 0;
-};
-
 /// Every unit's lines one after the other, as the window's list shows them. A line's position
 /// here is its row in the list.
 class FileLines {
   public:
-    explicit FileLines(const std::vector<TranslationUnit>& units) : units_(units) {}
+    explicit FileLines(const UnitList& units) : units_(units) {}
     size_t count() const;
     bool empty() const { return count() == 0; }
     const std::string& text(size_t position) const;
@@ -62,10 +42,11 @@ class FileLines {
     size_t unitIndexAt(size_t position) const;
 
   private:
-    const std::vector<TranslationUnit>& units_;
+    const UnitList& units_;
 };
 
-/// What became of one write of the file with its translations.
+/// What became of one write of the file with its translations: the one report of a write,
+/// whatever the file is. Positions are lines of the whole list; unitAt names their unit.
 struct FileWrite {
     enum class Status {
         /// No target to write to: the class model reported it, nothing was stored or written.
@@ -78,17 +59,17 @@ struct FileWrite {
     Status status = Status::NotWritable;
     /// For an archive, why it was not written, or that its .jad was not (UTF-8); else empty.
     std::string message;
-    /// Positions in the whole list whose text to store (textToStore) the file now holds.
+    /// Positions whose text to store the file now holds.
     std::vector<size_t> applied;
     /// Positions whose translations are too long for a class file, or that their resource cannot
     /// take; not stored.
     std::vector<size_t> refused;
-    /// Why each refused line of a resource was refused, by whole-list position (UTF-8).
+    /// Why each refused line of a resource was refused.
     std::vector<ResourceRefusal> resourceRefusals;
-    /// Applied lines whose translation went into an entry of its own, by whole-list position.
+    /// Applied lines whose translation went into an entry of its own.
     std::vector<MovedLine> moved;
     /// How many classes and resources hold translations written by this write.
-    size_t translatedClasses = 0;
+    size_t translatedEntries = 0;
 };
 
 /// A class or archive read for translation, with its units.
@@ -97,24 +78,34 @@ class TranslationFile {
     /// Creates the file a class is saved into; none when the path cannot be written.
     using OutputFactory = std::function<std::unique_ptr<OutputFile>(const std::filesystem::path&)>;
 
-    /// Reads `path`: as a class when it is named so or does not look like an archive, else as an
-    /// archive. None when it cannot be read; `error` then says why for an archive, and is empty
-    /// for a class (the class model has reported why).
-    static std::unique_ptr<TranslationFile> open(const std::string& path, std::string& error);
+    /// Reads the file at `path` once and tells from its name and bytes what it is (fileFormOf):
+    /// a class, or an archive, with or without a stub before it, or a damaged one. A .jad is
+    /// read as the archive it describes (findJadArchive). None when it cannot be read; `error`
+    /// then says why for an archive or a .jad, and is empty for a class (the class model has
+    /// reported why). `kept` says which class models an archive keeps.
+    static std::unique_ptr<TranslationFile> open(const std::string& path, std::string& error,
+                                                 KeptModels kept = KeptModels::WithTexts);
     ~TranslationFile();
     TranslationFile(const TranslationFile&) = delete;
     TranslationFile& operator=(const TranslationFile&) = delete;
 
     FileKind kind() const { return archive_ ? FileKind::Archive : FileKind::Class; }
-    const std::vector<TranslationUnit>& units() const { return units_; }
+    /// The file read: the archive a .jad names, else the path given.
+    const std::string& path() const { return path_; }
+    UnitView units() const { return viewOf(units_); }
     FileLines& lines() { return lines_; }
     const FileLines& lines() const { return lines_; }
     /// The unit that holds line `position`, which must be inside the list.
     const TranslationUnit& unitAt(size_t position) const {
-        return units_[lines_.unitIndexAt(position)];
+        return *units_[lines_.unitIndexAt(position)];
     }
+    TranslationUnit& unitAt(size_t position) { return *units_[lines_.unitIndexAt(position)]; }
     /// The archive read; none for a lone class.
     const GameArchive* archive() const { return archive_.get(); }
+    GameArchive* archive() { return archive_.get(); }
+    /// A lone class: its model and the bytes it was read from; none for an archive.
+    const ClassFile* loneClass() const { return classFile_.get(); }
+    const std::vector<uint8_t>& loneClassBytes() const { return classBytes_; }
     /// Where each line's text is used, worked out class by class when first asked.
     const FileContexts& contexts() const { return contexts_; }
     /// The checks of each line's translation, kept until told that a line changed.
@@ -165,13 +156,17 @@ class TranslationFile {
     void noteWritten(const std::vector<size_t>& applied);
 
   private:
-    void addUnit(std::string entryName, size_t archiveIndex, ClassFile* classFile,
-                 StringList* lines, ArchiveResource* resource = nullptr);
+    void addUnit(std::unique_ptr<TranslationUnit> unit, std::string entryName,
+                 std::string sectionName, uint64_t entryIndex, StringList& lines);
+    /// The unit of the archive's entry `entryIndex`; none when it has no lines.
+    TranslationUnit* unitOfEntry(uint64_t entryIndex);
 
+    std::string path_;
     std::unique_ptr<ClassFile> classFile_;
+    std::vector<uint8_t> classBytes_;
     StringList classLines_;
     std::unique_ptr<GameArchive> archive_;
-    std::vector<TranslationUnit> units_;
+    UnitList units_;
     FileLines lines_{units_};
     FileContexts contexts_{units_};
     FileChecks checks_{units_};

@@ -51,14 +51,6 @@ std::string notLoadedText(const TranslationFile& file) {
     return text;
 }
 
-// Whether `path` names a .jad, by its extension in any case.
-bool isJadPath(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
-    return extension == ".jad";
-}
-
 }  // namespace
 
 TranslationSession::TranslationSession(WindowOperations& window, OutputFactory createOutput)
@@ -268,9 +260,9 @@ std::vector<SharedLine> TranslationSession::sharedLines() const {
         return {};
     std::vector<SharedLine> lines;
     for (const TranslationUnit& unit : file_->units()) {
-        if (!unit.classFile)
+        if (!unit.classFile())
             continue;  // a resource's texts are nothing else
-        for (SharedLine line : lexorin::sharedLines(*unit.classFile, *unit.lines)) {
+        for (SharedLine line : lexorin::sharedLines(*unit.classFile(), *unit.lines)) {
             line.position += unit.first;
             lines.push_back(std::move(line));
         }
@@ -291,8 +283,8 @@ void TranslationSession::loadTranslations() {
 
 const ClassFile* TranslationSession::classFile() const {
     for (const TranslationUnit& unit : units()) {
-        if (unit.classFile)
-            return unit.classFile;
+        if (unit.classFile())
+            return unit.classFile();
     }
     return nullptr;
 }
@@ -384,7 +376,7 @@ std::vector<size_t> TranslationSession::applyStep(const TranslationStep& step, b
 const Utf8CpInfo* TranslationSession::originalEntry(size_t position) const {
     if (!opened_ || position >= items().count())
         return nullptr;
-    const ClassFile* classFile = unitAt(position).classFile;
+    const ClassFile* classFile = unitAt(position).classFile();
     return classFile ? classFile->pool().utf8At(items().record(position).cpIndex) : nullptr;
 }
 
@@ -488,7 +480,7 @@ TranslationLength TranslationSession::measureTranslation(size_t position,
 }
 
 bool TranslationSession::holdsOriginalText(size_t position) const {
-    return unitAt(position).resource || originalEntry(position);
+    return unitAt(position).holdsOriginalText(position - unitAt(position).first);
 }
 
 std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) {
@@ -539,7 +531,9 @@ void TranslationSession::reportRefused(std::vector<size_t> refused,
         if (resourceRefusals.size() > kMaxListedLines)
             text += "\nand " + std::to_string(resourceRefusals.size() - kMaxListedLines) + " more";
         window_.showMessageBox(text, "Error", MessageIcon::Error);
-        std::erase_if(refused, [&](size_t position) { return unitAt(position).resource; });
+        std::erase_if(refused, [&](size_t position) {
+            return unitAt(position).kind() == UnitKind::Resource;
+        });
     }
     if (refused.empty())
         return;
@@ -561,21 +555,17 @@ void TranslationSession::reportRefused(std::vector<size_t> refused,
 }
 
 bool TranslationSession::canWriteAsUtf8(size_t position) const {
-    if (!opened_ || position >= items().count())
-        return false;
-    const ArchiveResource* entry = unitAt(position).resource;
-    return entry && entry->resource.kind() == ResourceKind::Lines &&
-           entry->resource.encoding() != LinesEncoding::Utf8;
+    return opened_ && position < items().count() && unitAt(position).canWriteAsUtf8();
 }
 
 bool TranslationSession::writesAsUtf8(size_t position) const {
-    return canWriteAsUtf8(position) && unitAt(position).resource->writesAsUtf8();
+    return canWriteAsUtf8(position) && unitAt(position).writesAsUtf8();
 }
 
 void TranslationSession::setWritesAsUtf8(size_t position, bool utf8) {
     if (!canWriteAsUtf8(position) || writesAsUtf8(position) == utf8)
         return;
-    unitAt(position).resource->encoding = utf8 ? "UTF-8" : "";
+    file_->unitAt(position).setWritesAsUtf8(utf8);
     encodingChanged_ = true;
 }
 

@@ -169,7 +169,7 @@ class TranslationSession {
     FileKind fileKind() const { return file_ ? file_->kind() : FileKind::Class; }
     /// The open archive; none for a lone class or while nothing is open.
     const GameArchive* archive() const { return file_ ? file_->archive() : nullptr; }
-    const std::vector<TranslationUnit>& units() const { return file_ ? file_->units() : noUnits_; }
+    UnitView units() const { return file_ ? file_->units() : viewOf(noUnits_); }
     /// The unit that holds line `position`, which must be inside the list.
     const TranslationUnit& unitAt(size_t position) const { return file_->unitAt(position); }
     /// Whether the lines' units are named entries of an archive, each line's entry worth showing.
@@ -252,7 +252,7 @@ class TranslationSession {
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
     /// What items() and units() give while no file is open.
-    const std::vector<TranslationUnit> noUnits_;
+    const UnitList noUnits_;
     const FileLines noLines_{noUnits_};
     const std::vector<CheckFinding> noFindings_;
 };

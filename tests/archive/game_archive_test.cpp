@@ -209,8 +209,8 @@ TEST_F(GameArchiveTest, WritesTranslationsInTwoClassesAndKeepsEverythingElse) {
     ArchiveWrite result = writeGameArchive(*archive, jar(), SignatureHandling::Keep);
     ASSERT_EQ(result.status, ArchiveWrite::Status::Written) << result.message;
     EXPECT_EQ(result.message, "");
-    EXPECT_EQ(result.applied, 2u);
-    EXPECT_EQ(result.translatedClasses, 2u);
+    EXPECT_EQ(result.applied(), 2u);
+    EXPECT_EQ(result.translatedEntries(), 2u);
     EXPECT_TRUE(messages.messages.empty());
 
     EXPECT_EQ(test::runGame(jar()), "Новая игра\nQuit\nТёмный лес\nHigh score\n");
@@ -444,13 +444,6 @@ TEST(JadFile, IsFoundByItsNameOrTheArchiveItsUrlNames) {
     }
 }
 
-Bytes classWithText(const char* text) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    builder.stringAt(builder.newUtf8(text));
-    return builder.build();
-}
-
 bool contains(const Bytes& bytes, const Bytes& part) {
     return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
 }
@@ -466,7 +459,7 @@ constexpr size_t kFakeEndRecords = 0xFFFF / 22;
 // the file, as if it were the last.
 Bytes withFakeEndRecords(size_t entries, size_t fakes) {
     test::ZipBuilder zip;
-    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", test::classWith({"Play"}))};
     for (size_t i = 1; i < entries; ++i)
         items.push_back(zip.addEntry("res/" + std::to_string(i) + ".txt", {'x'}));
     test::ZipDirectorySpan directory = zip.addRecords(items);
@@ -483,7 +476,7 @@ Bytes behindAStub(bool offsetsCountTheStub) {
     test::ZipBuilder zip;
     zip.text("#!/bin/sh\nexec java -jar \"$0\" \"$@\"\n");
     uint64_t stub = offsetsCountTheStub ? 0 : zip.bytes.size();
-    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play")),
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", test::classWith({"Play"})),
                                         zip.addEntry("res/a.txt", {'h', 'i'})};
     zip.addDirectory(items, "comment", stub);
     return zip.bytes;
@@ -504,9 +497,9 @@ Bytes foldersOnly() {
 // directory, left between the entries, names the one saying "Bad game".
 Bytes twoDirectories() {
     test::ZipBuilder zip;
-    test::ZipItem menu = zip.addEntry("Menu.class", classWithText("New game"));
-    test::ZipItem other = zip.addEntry("Other.class", classWithText("Other"));
-    test::ZipItem bad = zip.addEntry("Menu.class", classWithText("Bad game"));
+    test::ZipItem menu = zip.addEntry("Menu.class", test::classWith({"New game"}));
+    test::ZipItem other = zip.addEntry("Other.class", test::classWith({"Other"}));
+    test::ZipItem bad = zip.addEntry("Menu.class", test::classWith({"Bad game"}));
     zip.addDirectory({bad, other});
     zip.addDirectory({menu, other});
     return zip.bytes;
@@ -515,9 +508,9 @@ Bytes twoDirectories() {
 // The same, the other Menu.class before the archive where a stub would be.
 Bytes anotherEntryBeforeTheArchive() {
     test::ZipBuilder zip;
-    zip.addEntry("Menu.class", classWithText("Bad game"));
+    zip.addEntry("Menu.class", test::classWith({"Bad game"}));
     const uint64_t stub = zip.bytes.size();
-    std::vector<test::ZipItem> items = {zip.addEntry("Menu.class", classWithText("New game"))};
+    std::vector<test::ZipItem> items = {zip.addEntry("Menu.class", test::classWith({"New game"}))};
     zip.addDirectory(items, {}, stub);
     return zip.bytes;
 }
@@ -526,7 +519,7 @@ Bytes anotherEntryBeforeTheArchive() {
 template <class Damage>
 Bytes damaged(Damage damage) {
     test::ZipBuilder zip;
-    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play")),
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", test::classWith({"Play"})),
                                         zip.addEntry("res/a.txt", {'h', 'i'})};
     const size_t directory = zip.bytes.size();
     zip.addDirectory(items);
@@ -540,7 +533,7 @@ Bytes sharedBadClass(size_t records, size_t size) {
     Bytes content(size, 0);
     std::copy_n(Bytes{0xCA, 0xFE, 0xBA, 0xBE}.begin(), 4, content.begin());
     test::ZipBuilder zip;
-    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", test::classWith({"Play"}))};
     test::ZipItem big = zip.addEntry("Big.class", content, true);
     big.crc ^= 1;
     zip.bytes[big.offset + 14] ^= 1;  // the local header says the same
@@ -576,7 +569,7 @@ Bytes twoUnicodePathFields() {
     Bytes second = unicodePathField(stored, "Игра.class");
     extra.insert(extra.end(), second.begin(), second.end());
     test::ZipBuilder zip;
-    zip.addDirectory({zip.addEntry(stored, classWithText("Play"), false, extra)});
+    zip.addDirectory({zip.addEntry(stored, test::classWith({"Play"}), false, extra)});
     return zip.bytes;
 }
 
@@ -584,7 +577,7 @@ Bytes twoUnicodePathFields() {
 // records holds.
 Bytes manyEntries(size_t entries) {
     test::ZipBuilder zip;
-    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", classWithText("Play"))};
+    std::vector<test::ZipItem> items = {zip.addEntry("Game.class", test::classWith({"Play"}))};
     for (size_t i = 1; i < entries; ++i)
         items.push_back(zip.addEntry(std::to_string(i), {}));
     zip.addDirectory(items);
@@ -596,7 +589,7 @@ Bytes manyEntries(size_t entries) {
 // Damaged and hostile archives: refused with a clear message, or read with the classes that do
 // not load named, and written back as they were read, with no crash, no hang and memory bounded.
 TEST(DamagedArchives, AreRefusedOrReadAndWrittenAsOneArchive) {
-    Bytes goodClass = classWithText("Play");
+    Bytes goodClass = test::classWith({"Play"});
     Bytes valid = test::makeZip({{"Game.class", goodClass}, {"res/a.txt", {'h', 'i'}}});
     Bytes truncated(valid.begin(), valid.begin() + static_cast<long>(valid.size() / 2));
     Bytes badCrc = test::makeZip({{"Game.class", goodClass}}, true);
@@ -605,7 +598,7 @@ TEST(DamagedArchives, AreRefusedOrReadAndWrittenAsOneArchive) {
         test::makeZip({{"Big.class", Bytes(8 * 1024 * 1024, 0)}, {"Game.class", goodClass}});
     Bytes twoDirectories = hostile::twoDirectories();
     const size_t badMenu = 2 * 30 + std::string("Menu.classOther.class").size() +
-                           classWithText("New game").size() + classWithText("Other").size();
+                           test::classWith({"New game"}).size() + test::classWith({"Other"}).size();
 
     struct Case {
         const char* what;
@@ -791,7 +784,8 @@ TEST(DamagedArchives, ASignatureIsAnSfFileWithItsBlock) {
          {"META-INF/A.RSA", "META-INF/A.SF"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::pair<std::string, Bytes>> files = {{"Game.class", classWithText("Play")}};
+        std::vector<std::pair<std::string, Bytes>> files = {
+            {"Game.class", test::classWith({"Play"})}};
         for (const std::string& name : c.names)
             files.push_back({name, {'s'}});
         std::string error;
@@ -812,7 +806,7 @@ TEST(DamagedArchives, ASignatureIsAnSfFileWithItsBlock) {
 // A name ending ".class" is a class; any other file is an archive when an end record names its
 // directory, wherever the archive begins, and a damaged one when it begins as one or is named so.
 TEST(DamagedArchives, TheEndRecordTellsAnArchiveFromAClass) {
-    const Bytes zip = test::storedZip({{"Game.class", classWithText("Play")}});
+    const Bytes zip = test::storedZip({{"Game.class", test::classWith({"Play"})}});
     const Bytes stubbed = hostile::behindAStub(false);
     struct Case {
         const char* name;
@@ -822,19 +816,18 @@ TEST(DamagedArchives, TheEndRecordTellsAnArchiveFromAClass) {
     std::vector<Case> cases = {
         {"stubbed.bin", stubbed, true},
         {"folders.bin", hostile::foldersOnly(), true},
-        {"Game.bin", classWithText("Play"), false},
+        {"Game.bin", test::classWith({"Play"}), false},
         {"Game.CLASS", zip, false},
         {"cut.bin", Bytes(zip.begin(), zip.begin() + 40), true},
         {"cut.jar", Bytes(stubbed.begin(), stubbed.begin() + 60), true},
         {"cut.dat", Bytes(stubbed.begin(), stubbed.begin() + 60), false},
     };
     test::TempDir dir;
-    for (const Case& c : cases) {
-        test::writeFile(dir / c.name, c.content);
-        EXPECT_EQ(looksLikeArchive(dir / c.name), c.archive) << c.name;
-    }
-    EXPECT_TRUE(looksLikeArchive(dir / "missing.jar"));
-    EXPECT_FALSE(looksLikeArchive(dir / "missing.class"));
+    for (const Case& c : cases)
+        EXPECT_EQ(fileFormOf(dir / c.name, &c.content) != FileForm::Class, c.archive) << c.name;
+    EXPECT_EQ(fileFormOf(dir / "missing.jar", nullptr), FileForm::DamagedArchive);
+    EXPECT_EQ(fileFormOf(dir / "missing.class", nullptr), FileForm::Class);
+    EXPECT_EQ(fileFormOf(dir / "stubbed.bin", &stubbed), FileForm::Archive);
 }
 
 TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
@@ -900,7 +893,7 @@ Bytes zip64Archive(const std::vector<std::pair<std::string, Bytes>>& files) {
 
 TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     Bytes resource = {'h', 'i', '!'};
-    Bytes gameClass = classWithText("Play");
+    Bytes gameClass = test::classWith({"Play"});
     Bytes zip = zip64Archive({{"Game.class", gameClass}, {"res/a.txt", resource}});
     std::string error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
@@ -937,7 +930,7 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
 // The last record's attributes spell "PK\6\7" 20 bytes before the end record once the entries after
 // it (a signature) are left out: a reader would take them for a ZIP64 locator.
 TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
-    Bytes zip = test::makeZip({{"Game.class", classWithText("Play")},
+    Bytes zip = test::makeZip({{"Game.class", test::classWith({"Play"})},
                                {"META-INF/A.SF", {'s'}},
                                {"META-INF/A.EC", {'x'}}});
     auto record =
@@ -961,7 +954,7 @@ TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
 TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
     // Two records of a.txt, naming the same local header.
     test::ZipBuilder zip;
-    test::ZipItem gameItem = zip.addEntry("Game.class", classWithText("Play"));
+    test::ZipItem gameItem = zip.addEntry("Game.class", test::classWith({"Play"}));
     test::ZipItem text = zip.addEntry("a.txt", {'a', 'a', 'a'});
     zip.addDirectory({gameItem, text, text});
     std::string error;
@@ -981,7 +974,7 @@ TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
 TEST(ArchiveRewrite, EntriesNamedByAUnicodePathFieldAreFound) {
     const std::string stored = "\x88\xA3\xE0\xA0.class";  // "Игра.class" in code page 866
     const std::string utf8 = "Игра.class";
-    Bytes content = classWithText("Play");
+    Bytes content = test::classWith({"Play"});
     uint32_t crc =
         static_cast<uint32_t>(crc32(0, content.data(), static_cast<uInt>(content.size())));
     uint32_t nameCrc = static_cast<uint32_t>(

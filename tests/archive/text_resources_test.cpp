@@ -296,8 +296,8 @@ TEST(ArchiveResourcesTest, ListsAndRewritesResourcesAmongTheEntries) {
     archive->resources()[1].strings.record(1).translation = "Earth";
     GameArchive::Built built;
     ASSERT_TRUE(archive->build(false, built, error)) << error;
-    EXPECT_EQ(built.applied, 1u);
-    EXPECT_EQ(built.translatedClasses, 1u);
+    EXPECT_EQ(built.applied(), 1u);
+    EXPECT_EQ(built.translatedEntries(), 1u);
     EXPECT_EQ(test::entryContent(built.bytes, "text.dat"), table({"Hello", "Earth"}, 2));
     const std::vector<test::StoredEntry> before = test::storedEntries(zip.bytes);
     const std::vector<test::StoredEntry> after = test::storedEntries(built.bytes);

@@ -1,8 +1,11 @@
 // `lexorin-cli apply`: the translations of side files stored into their classes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 
+#include "cli/apply_command.h"
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
@@ -16,14 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
-
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    return builder.build();
-}
+using test::classWith;
 
 std::string sideFileText(const std::vector<std::string>& utf8Values) {
     std::string text = "[data]\r\n";
@@ -61,7 +57,9 @@ TEST_F(ApplyCommandTest, StoresEachSideFileIntoItsClass) {
 
     EXPECT_EQ(result.out,
               menu + ": 2 translations applied\n" + intro + ": 0 translations applied\n");
-    EXPECT_EQ(result.err, "");
+    // A class without a side file is written as it is, with a word about it.
+    EXPECT_EQ(result.err, intro + ": warning: no side file " + (dir / "Intro.rus").string() +
+                              ", so no translations to apply\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Играть", "Quit", "Помощь"}));
     EXPECT_EQ(test::readFile(intro), classWith({"Hello"}));
     // The side file now remembers the originals the class no longer holds; none is made for a
@@ -89,7 +87,7 @@ TEST_F(ApplyCommandTest, WritesToTheOutputAndLeavesTheClass) {
     test::CliResult result = apply({"-o", translated, menu});
     EXPECT_EQ(result.code, 0) << result.err;
 
-    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.out, menu + ": 1 translation applied\n");
     EXPECT_EQ(test::readFile(menu), classWith({"Play", "Quit"}));
     EXPECT_EQ(test::readFile(translated), classWith({"Play", "Выход"}));
     // The output's side file remembers the original; the input's stays as it was.
@@ -154,7 +152,7 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
     test::CliResult result = apply({notClass, missing, locked, menu});
     EXPECT_EQ(result.code, 1);
 
-    EXPECT_EQ(result.out, menu + ": 1 translations applied\n");
+    EXPECT_EQ(result.out, menu + ": 1 translation applied\n");
     EXPECT_EQ(result.err, notClass + ": not loaded\n" + missing + ": not loaded\n" + locked +
                               ": not written\n");
     EXPECT_EQ(messages.messages,
@@ -168,10 +166,64 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
 TEST_F(ApplyCommandTest, IsListedInTheHelp) {
     test::CliResult help = test::runCli({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("  apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]"),
+    EXPECT_NE(help.out.find("  apply          Store the translations of each side file"),
               std::string::npos)
         << help.out;
 }
 
 }  // namespace
 }  // namespace lexorin::cli
+
+namespace lexorin {
+namespace {
+
+TEST(ApplySummaryTest, CountsInTheSingularAndThePlural) {
+    struct Case {
+        size_t translations;
+        size_t putBack;
+        std::optional<size_t> entries;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 0, std::nullopt, "1 translation applied"},
+        {0, 0, std::nullopt, "0 translations applied"},
+        {1, 0, 1, "1 translation applied in 1 entry"},
+        {42, 0, 11, "42 translations applied in 11 entries"},
+        {0, 54, 11, "54 originals put back in 11 entries"},
+        {3, 1, 2, "3 translations applied, 1 original put back in 2 entries"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cli::appliedSummary(c.translations, c.putBack, c.entries), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// apply still saves translations that fail checks, and says how many; --strict refuses to save
+// while one would break the game, and names it.
+TEST(ApplyChecksTest, FailedChecksAreCountedAndStrictRefuses) {
+    test::TempDir dir;
+    const std::string menu = (dir / "Menu.class").string();
+    test::writeFile(menu, test::classWith({"Score: %d", "Time: %02d", "Quit"}));
+    test::writeFile(dir / "Menu.rus",
+                    utf8ToAnsi("[data]\r\n0=Очки: %\r\n1=Время: 03\r\n2=Выход\r\n"));
+    const test::CliResult strict = test::runCli({"apply", "--strict", menu});
+    EXPECT_EQ(strict.code, 1);
+    EXPECT_EQ(strict.out, "");
+    EXPECT_NE(strict.err.find(menu + ":0: placeholders: %d missing\n"), std::string::npos)
+        << strict.err;
+    EXPECT_NE(strict.err.find(menu + ":1: placeholders: %02d missing\n"), std::string::npos);
+    EXPECT_NE(strict.err.find(menu + ": not written: 2 findings of placeholders or unwritable"),
+              std::string::npos);
+    EXPECT_EQ(test::readFile(menu), test::classWith({"Score: %d", "Time: %02d", "Quit"}));
+
+    const test::CliResult applied = test::runCli({"apply", menu});
+    EXPECT_EQ(applied.code, 0) << applied.err;
+    EXPECT_EQ(applied.out, menu + ": 3 translations applied, 2 fail checks\n");
+}
+
+}  // namespace
+}  // namespace lexorin

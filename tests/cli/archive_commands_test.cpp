@@ -50,7 +50,7 @@ TEST_F(ArchiveCommandsTest, ApplyWritesTheArchiveAndItsJad) {
 
     test::CliResult result = test::runCli({"apply", jar(), "-o", out});
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, jar() + ": 2 translations applied in 2 classes\n");
+    EXPECT_EQ(result.out, jar() + ": 2 translations applied in 2 entries\n");
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(test::runGame(out), "Новая игра\nQuit\nThe dark forest\nРекорд\n");
     EXPECT_EQ(test::readFile(jar()), before);
@@ -100,9 +100,9 @@ TEST_F(ArchiveCommandsTest, AClassThatDoesNotLoadIsReportedAndKept) {
 
     test::CliResult apply = test::runCli({"apply", path});
     EXPECT_EQ(apply.code, 1);
-    EXPECT_EQ(apply.out, path + ": 0 translations applied in 0 classes\n");
+    EXPECT_EQ(apply.out, path + ": 0 translations applied in 0 entries\n");
     EXPECT_EQ(apply.err.rfind(path + "!a/Broken.class: not loaded (", 0), 0u) << apply.err;
-    EXPECT_EQ(std::count(apply.err.begin(), apply.err.end(), '\n'), 1);
+    EXPECT_EQ(std::count(apply.err.begin(), apply.err.end(), '\n'), 2);  // and no side file
 
     test::writeFile(dir / "damaged.jar", std::string("PK\x03\x04 garbage"));
     test::CliResult damaged = test::runCli({"strings", (dir / "damaged.jar").string()});
@@ -126,7 +126,7 @@ TEST_F(ArchiveCommandsTest, AnArchiveBehindAStubIsReadAndWritten) {
     EXPECT_NE(strings.out.find("com/game/Menu.class\t0\t"), std::string::npos) << strings.out;
     test::CliResult apply = test::runCli({"apply", path});
     EXPECT_EQ(apply.code, 0) << apply.err;
-    EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
+    EXPECT_EQ(apply.out, path + ": 1 translation applied in 1 entry\n");
     std::vector<uint8_t> written = test::readFile(path);
     EXPECT_TRUE(std::equal(stub.begin(), stub.end(), written.begin())) << "the stub stays";
     EXPECT_EQ(test::runGame(path), "Новая игра\nQuit\nThe dark forest\nHigh score\n");
@@ -205,8 +205,9 @@ TEST(ArchiveCommands, NamesAndTextsArePrintedOneToALine) {
     EXPECT_EQ(strings.out, shown + "\t0\t" + std::to_string(text) + "\tx\\x1b]0;title\\x07y\n");
     EXPECT_EQ(strings.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
     test::CliResult apply = test::runCli({"apply", path});
-    EXPECT_EQ(apply.out, pathShown + ": 0 translations applied in 0 classes\n");
-    EXPECT_EQ(apply.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
+    EXPECT_EQ(apply.out, pathShown + ": 0 translations applied in 0 entries\n");
+    EXPECT_EQ(apply.err.rfind(pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n", 0),
+              0u);
 }
 
 // A class without texts is loaded like any other: checked, never named as not loaded.
@@ -235,7 +236,7 @@ TEST(ArchiveCommands, AClassWithoutTextsIsNoClassThatDidNotLoad) {
     test::CliResult apply = test::runCli({"apply", path});
     EXPECT_EQ(apply.code, 0);
     EXPECT_EQ(apply.err, "");
-    EXPECT_EQ(apply.out, path + ": 1 translations applied in 1 classes\n");
+    EXPECT_EQ(apply.out, path + ": 1 translation applied in 1 entry\n");
 }
 
 TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {

@@ -16,19 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-Bytes classWith(const std::string& text) {
-    test::ClassBuilder builder;
-    builder.string(text);
-    return builder.build();
-}
-
 // Runs the commands from inside a fresh folder, so a file name there can begin with "-" as
 // typed by a user.
 class CommandLineTest : public ::testing::Test {
   protected:
     CommandLineTest() : previous(fs::current_path()) {
         fs::current_path(dir.path());
-        test::writeFile("-x.class", classWith("Play"));
+        test::writeFile("-x.class", test::classWith({"Play"}));
         test::writeFile("-x.rus", "[data]\r\n0=" + utf8ToAnsi("Играть") + "\r\n");
     }
     ~CommandLineTest() override { fs::current_path(previous); }
@@ -44,9 +38,9 @@ TEST_F(CommandLineTest, FileNamesAfterTheEndOfOptionsAreFilesInEveryCommand) {
         std::string out;
     } cases[] = {
         {{"check", "--", "-x.class"}, "-x.class: same\n1 same, 0 differ, 0 not loaded\n"},
-        {{"strings", "--", "-x.class"}, "0\t1\tPlay\n"},
-        {{"apply", "-o", "-y.class", "--", "-x.class"}, "-x.class: 1 translations applied\n"},
-        {{"apply", "--", "-x.class"}, "-x.class: 1 translations applied\n"},
+        {{"strings", "--", "-x.class"}, "0\t3\tPlay\n"},
+        {{"apply", "-o", "-y.class", "--", "-x.class"}, "-x.class: 1 translation applied\n"},
+        {{"apply", "--", "-x.class"}, "-x.class: 1 translation applied\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -55,8 +49,8 @@ TEST_F(CommandLineTest, FileNamesAfterTheEndOfOptionsAreFilesInEveryCommand) {
         EXPECT_EQ(result.out, c.out);
         EXPECT_EQ(result.err, "");
     }
-    EXPECT_EQ(test::readFile("-y.class"), classWith("Играть"));
-    EXPECT_EQ(test::readFile("-x.class"), classWith("Играть"));
+    EXPECT_EQ(test::readFile("-y.class"), test::classWith({"Играть"}));
+    EXPECT_EQ(test::readFile("-x.class"), test::classWith({"Играть"}));
     EXPECT_EQ(messages.messages, std::vector<Message>{});
 }
 
@@ -77,7 +71,7 @@ TEST_F(CommandLineTest, AFileNameBeginningWithADashNeedsTheEndOfOptions) {
                                      ' ';
         EXPECT_EQ(result.err.rfind(expected, 0), 0u) << result.err;
     }
-    EXPECT_EQ(test::readFile("-x.class"), classWith("Play"));
+    EXPECT_EQ(test::readFile("-x.class"), test::classWith({"Play"}));
 }
 
 TEST_F(CommandLineTest, HelpSaysHowToNameAFileBeginningWithADash) {

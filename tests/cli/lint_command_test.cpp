@@ -60,3 +60,42 @@ TEST(LintCommandClassTest, ClassesByPositionNotLoadedAndUsage) {
 
 }  // namespace
 }  // namespace lexorin::cli
+
+namespace lexorin::cli {
+namespace {
+
+// lint reports what a save would refuse, so a script stops before apply fails.
+TEST(LintUnwritableTest, WhatSaveRefusesIsAFinding) {
+    test::TempDir dir;
+    const std::vector<uint8_t> lines = {'S', 't', 'a', 'r', 't', ' ', 'g', 'a', 'm',
+                                        'e', '\n', 'Q', 'u', 'i', 't', ' ', 'n', 'o',
+                                        'w', '\n'};
+    test::writeFile(dir / "game.jar", test::makeZip({{"lines.txt", lines},
+                                                     {"Menu.class", test::classWith({"Play"})}}));
+    std::string tooLong;
+    for (int i = 0; i < 35000; ++i)
+        tooLong += "Ж";
+    test::writeFile(dir / "game.rus",
+                    utf8ToAnsi("[lines.txt]\r\n0=Начать игру\r\n[Menu.class]\r\n0=" + tooLong +
+                               "\r\n"));
+    const std::string jar = (dir / "game.jar").string();
+    const test::CliResult lint = test::runCli({"lint", jar});
+    EXPECT_EQ(lint.code, 1);
+    EXPECT_NE(lint.out.find(jar +
+                            "!lines.txt:0: unwritable: line 1: the file is plain ASCII and "
+                            "cannot carry the translation; choose UTF-8 for this entry\n"),
+              std::string::npos)
+        << lint.out;
+    EXPECT_NE(lint.out.find(jar +
+                            "!Menu.class:0: unwritable: too long for a class file: 70000 bytes, "
+                            "at most 65535 fit\n"),
+              std::string::npos)
+        << lint.out;
+    // Once the entry is written in UTF-8, its line can take the translation.
+    test::writeFile(dir / "game.rus",
+                    utf8ToAnsi("[lines.txt]\r\nencoding=UTF-8\r\n0=Начать игру\r\n"));
+    EXPECT_EQ(test::runCli({"lint", jar}).out, "");
+}
+
+}  // namespace
+}  // namespace lexorin::cli

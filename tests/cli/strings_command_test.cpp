@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 #include "cli/command.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/fifo_guard.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
@@ -207,6 +212,69 @@ TEST(StringsCommandTest, ExitCodes) {
         EXPECT_EQ(run.code, c.exitCode) << c.args.back();
         EXPECT_EQ(run.out, "") << c.args.back();
     }
+}
+
+}  // namespace
+}  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// One JSON array, one object per line in list order, which a JSON reader takes whole; texts are
+// exact, a lone surrogate given as U+FFFD with its bytes beside it.
+TEST(StringsCommandTest, JsonRowsCarryTheSameLinesAsObjects) {
+    test::ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Menu"));
+    const int32_t play = builder.newUtf8("Play\t\"now\"");
+    builder.stringAt(play);
+    const int32_t path = builder.newUtf8("/menu.png");
+    builder.stringAt(path);
+    const int32_t lone = builder.newUtf8("\xED\xA0\x80x");
+    builder.stringAt(lone);
+    builder.addMethod("run", "()V");
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", builder.build());
+
+    const test::CliResult run =
+        test::runCli({"strings", "--format", "json", "--uses", dir / "Menu.class"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json rows = nlohmann::json::parse(run.out);
+    ASSERT_TRUE(rows.is_array());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0]["entry"].is_null());
+    EXPECT_EQ(rows[0]["position"], 0);
+    EXPECT_EQ(rows[0]["cpIndex"], play);
+    EXPECT_EQ(rows[0]["text"], "Play\t\"now\"");
+    EXPECT_EQ(rows[0]["marks"], nlohmann::json::array());
+    EXPECT_EQ(rows[0]["uses"], nlohmann::json::array());
+    EXPECT_FALSE(rows[0].contains("textBytes"));
+    EXPECT_EQ(rows[1]["marks"], nlohmann::json::array({"path"}));
+    EXPECT_EQ(rows[2]["text"], "\xEF\xBF\xBDx");
+    EXPECT_EQ(rows[2]["textBytes"], "eda08078");
+    // Each object is one line of its own, so the output streams.
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 5);
+
+    EXPECT_EQ(test::runCli({"strings", "--format", "xml", dir / "Menu.class"}).code,
+              cli::kUsageError);
+}
+
+// An archive's rows name their entry; a resource's line has no constant-pool index.
+TEST(StringsCommandTest, JsonRowsOfAnArchiveNameTheirEntry) {
+    test::TempDir dir;
+    test::writeFile(
+        dir / "game.jar",
+        test::makeZip({{"lines.txt", {'H', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}},
+                       {"Menu.class", test::classWith({"Play"})}}));
+    const test::CliResult run =
+        test::runCli({"strings", "--format", "json", "--context", dir / "game.jar"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json rows = nlohmann::json::parse(run.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["entry"], "lines.txt");
+    EXPECT_TRUE(rows[0]["cpIndex"].is_null());
+    EXPECT_EQ(rows[0]["context"], nlohmann::json::array());
+    EXPECT_EQ(rows[1]["entry"], "Menu.class");
+    EXPECT_EQ(rows[1]["text"], "Play");
 }
 
 }  // namespace

@@ -89,15 +89,6 @@ int FakeDialogs::run(QDialog& dialog) {
     return box->exec();
 }
 
-std::vector<uint8_t> classWith(const std::vector<std::string>& texts) {
-    ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    builder.addMethod("run", "()V");
-    return builder.build();
-}
-
 std::vector<std::string> classTexts(const std::filesystem::path& path) {
     std::unique_ptr<ClassFile> model = load(path);
     if (!model)

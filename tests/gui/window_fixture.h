@@ -12,6 +12,7 @@
 
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "tests/support/class_builder.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,8 +77,6 @@ class FakeDialogs {
     ScopedDialogRunner scope_;
 };
 
-/// The bytes of a class whose string constants hold `texts` (UTF-8), in pool order.
-std::vector<uint8_t> classWith(const std::vector<std::string>& texts);
 /// The texts of the string constants of the class at `path`, in UTF-8.
 std::vector<std::string> classTexts(const std::filesystem::path& path);
 

@@ -183,7 +183,7 @@ TEST_F(MemoryCommandsTest, ADamagedMemoryLetsFileCommandsGoOn) {
     EXPECT_EQ(result.code, 0);
     EXPECT_NE(result.err.find("going on without a translation memory"), std::string::npos)
         << result.err;
-    EXPECT_NE(result.out.find("1 translations applied"), std::string::npos);
+    EXPECT_NE(result.out.find("1 translation applied"), std::string::npos) << result.out;
     for (const std::vector<std::string>& line : {std::vector<std::string>{"pretranslate", one},
                                                  {"memory", "stats"},
                                                  {"memory", "search", "x"},

@@ -129,4 +129,13 @@ Bytes hex(std::string_view digits) {
     return out;
 }
 
+Bytes classWith(const std::vector<std::string>& texts) {
+    ClassBuilder builder;
+    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
+    for (const std::string& text : texts)
+        builder.stringAt(builder.newUtf8(text));
+    builder.addMethod("run", "()V");
+    return builder.build();
+}
+
 }  // namespace lexorin::test

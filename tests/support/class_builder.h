@@ -92,6 +92,10 @@ class ClassBuilder {
 Bytes writeClass(const ClassFile& classFile);
 Bytes writeEntry(const CpInfo& entry);
 
+/// A class "Game" whose string constants hold `texts` (as the class holds them), in pool order,
+/// with one method; the smallest class a translator's list shows those lines of.
+Bytes classWith(const std::vector<std::string>& texts);
+
 /// Bytes from a string of hex digits, blanks ignored: "CA FE" -> {0xCA, 0xFE}.
 Bytes hex(std::string_view digits);
 

@@ -106,6 +106,37 @@ TEST(TranslationChecksTest, EndingPunctuationKeptInKind) {
     });
 }
 
+// A full stop that ends an abbreviation ends no sentence; what follows the last punctuation
+// without ending it (an emoji, a symbol, a no-break space) is looked past.
+TEST(TranslationChecksTest, PunctuationLooksPastAbbreviationsAndSymbols) {
+    expectFindings({
+        // Russian
+        {"Sound on", "Звук вкл.", {}},
+        {"Sound off", "Звук выкл.", {}},
+        {"Score: 10 pts", "Очки: 10 оч.", {}},
+        {"Level 2", "2 ур.", {}},
+        {"And so on", "и т.д.", {}},
+        {"Sound on.", "Звук вкл.", {}},
+        {"New game", "Новая игра.", {"punctuation: ends with \".\", the original does not"}},
+        {"Goal min", "Цель мин", {}},
+        {"Admiral", "Адмирал.", {"punctuation: ends with \".\", the original does not"}},
+        // German
+        {"For example", "z.B.", {}},
+        {"Number", "Nr.", {}},
+        {"Sound and so on", "Ton usw.", {}},
+        // French, with a no-break space before "!" and a narrow one before "?"
+        {"Welcome!", "Bienvenue\xC2\xA0!", {}},
+        {"Ready?", "Prêt\xE2\x80\xAF?", {}},
+        {"Wait and so on", "Attendez etc.", {}},
+        // Emoji and symbols after the punctuation
+        {"Great work!", "Отлично! \xF0\x9F\x98\x80", {}},
+        {"Great work!", "Отлично!\xE2\x9D\xA4\xEF\xB8\x8F", {}},
+        {"A win!", "Победа \xE2\x98\x85",
+         {"punctuation: does not end with \"!\" as the original does"}},
+        {"Score up", "Очки +", {}},
+    });
+}
+
 TEST(TranslationChecksTest, LengthAsTheStatusBarWarns) {
     expectFindings({
         {"Play", "Играть", {}},  // 6 characters of 4: exactly half again
@@ -121,10 +152,10 @@ TEST(TranslationChecksTest, LengthAsTheStatusBarWarns) {
     const std::string tooLong(70000, 'x');
     const std::vector<CheckFinding> findings =
         checkTranslation(original, tooLong, TextKind::Ordinary);
-    ASSERT_FALSE(findings.empty());
+    // What a class file can hold is the unit's to tell (unwritable); length keeps the ratio.
+    ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings.front().check, TranslationCheck::Length);
-    EXPECT_EQ(findings.front().message,
-              "too long for a class file: 70000 bytes, at most 65535 fit");
+    EXPECT_EQ(findings.front().message, "17500.0 times as long as the original");
 }
 
 TEST(TranslationChecksTest, UnchangedUnlessProbablyNotForTranslation) {

@@ -116,8 +116,7 @@ class ResourceGameTest : public ::testing::Test {
     fs::path jar() const { return dir.path() / "game.jar"; }
 
     // The whole-list positions of the texts to translate, with their translations.
-    static std::vector<std::pair<size_t, std::string>> positionsToTranslate(
-        const std::vector<TranslationUnit>& units) {
+    static std::vector<std::pair<size_t, std::string>> positionsToTranslate(const UnitView& units) {
         std::vector<std::pair<size_t, std::string>> found;
         for (const TranslationUnit& unit : units) {
             for (size_t line = 0; line < unit.count; ++line) {
@@ -158,7 +157,7 @@ TEST_F(ResourceGameTest, GameReadsTheTranslationsTheSessionSaved) {
     ASSERT_TRUE(session.opened());
     // notes.txt is offered too, and left alone.
     EXPECT_TRUE(std::ranges::any_of(session.units(), [](const TranslationUnit& unit) {
-        return unit.entryName == "notes.txt" && unit.resource;
+        return unit.entryName == "notes.txt" && unit.kind() == UnitKind::Resource;
     }));
     for (const auto& [position, translation] : positionsToTranslate(session.units()))
         session.storeTranslation(position, translation);
@@ -183,7 +182,7 @@ TEST_F(ResourceGameTest, GameReadsTheTranslationsApplyWrote) {
     }
     const test::CliResult result = test::runCli({"apply", jar().string()});
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, jar().string() + ": 5 translations applied in 5 classes\n");
+    EXPECT_EQ(result.out, jar().string() + ": 5 translations applied in 5 entries\n");
 
     EXPECT_EQ(runResourceGame(jar()), kTranslatedOutput);
     expectUntouchedEntriesKept();
@@ -241,7 +240,7 @@ TEST_F(ResourceGameTest, TextItsEncodingCannotCarryIsRefusedUntilTheEntryIsWritt
     again.openPaths.push_back(jar().string());
     reopened.open();
     ASSERT_TRUE(reopened.opened());
-    EXPECT_EQ(reopened.unitAt(position).resource->encoding, "UTF-8");
+    EXPECT_EQ(reopened.unitAt(position).encodingChoice(), "UTF-8");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::classWith;
 using test::FakeWindow;
 
 std::string lineText(std::string_view utf8) {
@@ -32,14 +33,6 @@ std::string lineText(std::string_view utf8) {
 // Bytes of a side file, which keeps Windows-1251.
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
-}
-
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    return builder.build();
 }
 
 // The texts of a class file as the class holds them (UTF-8 for what Windows-1251 carries).

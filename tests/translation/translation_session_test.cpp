@@ -34,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Bytes;
+using test::classWith;
 
 using test::FakeWindow;
 
@@ -52,16 +53,6 @@ std::string cyrillic(size_t count) {
 // Bytes of a side file, which keeps Windows-1251.
 std::string ansi(std::string_view utf8) {
     return utf8ToAnsi(utf8);
-}
-
-/// A class whose string constants hold `texts`, as UTF-8 bytes in pool order.
-Bytes classWith(const std::vector<std::string>& texts) {
-    test::ClassBuilder builder;
-    builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-    for (const std::string& text : texts)
-        builder.stringAt(builder.newUtf8(text));
-    builder.addMethod("run", "()V");
-    return builder.build();
 }
 
 /// A side file as the program writes one: translations in Windows-1251, escaped.

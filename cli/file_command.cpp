@@ -1,0 +1,38 @@
+#include "cli/file_command.h"
+
+#include "cli/printable.h"
+#include "text/side_file.h"
+
+namespace lexorin::cli {
+
+std::unique_ptr<TranslationFile> FileCommand::openFile(const std::string& path, std::string& error,
+                                                       KeptModels kept) {
+    return TranslationFile::open(path, error, kept);
+}
+
+std::unique_ptr<TranslationFile> FileCommand::openOrReport(const std::string& path,
+                                                           std::ostream& err) {
+    std::string error;
+    std::unique_ptr<TranslationFile> file = openFile(path, error);
+    if (!file)
+        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
+            << '\n';
+    return file;
+}
+
+bool FileCommand::reportNotLoaded(const TranslationFile& file, const std::string& path,
+                                  std::ostream& err) {
+    const std::vector<TranslationFile::NotLoaded> entries = file.notLoaded();
+    for (const TranslationFile::NotLoaded& entry : entries) {
+        err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
+            << printable(entry.problem) << ")\n";
+    }
+    return !entries.empty();
+}
+
+void FileCommand::readSideFile(TranslationFile& file, std::ostream& err) {
+    const std::string sidePath = sideFilePath(file.path());
+    noteSideFileEncoding(err, sidePath, file.readSideFile(sidePath));
+}
+
+}  // namespace lexorin::cli
