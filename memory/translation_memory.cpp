@@ -26,6 +26,8 @@ constexpr int32_t kApplicationId = 0x4C584D31;
 constexpr int kSchemaVersion = 1;
 // How long a statement waits for another connection's write before it gives up.
 constexpr int kBusyTimeoutMs = 10000;
+// How many entries an import adds in one transaction.
+constexpr size_t kImportBatch = 5000;
 // The mark before and after a text in its trigrams: no code unit has it.
 constexpr uint32_t kPad = 0x10000;
 
@@ -455,7 +457,8 @@ TranslationMemory::ImportCount TranslationMemory::import(
     const std::vector<MemoryEntry>& entries, const std::function<void(size_t)>& progress) {
     // The trigram index is read again after an import rather than grown by it.
     index_.reset();
-    Transaction transaction(db_, [this] { fail("write"); });
+    // A transaction a batch, so that a save in the window waits for one batch, not the import.
+    auto transaction = std::make_unique<Transaction>(db_, [this] { fail("write"); });
     Statement& known = cached(
         "SELECT source_raw, target_raw FROM entries WHERE source = ?1 AND target = ?2 AND "
         "source_lang = ?3 AND target_lang = ?4");
@@ -484,8 +487,12 @@ TranslationMemory::ImportCount TranslationMemory::import(
         imported.origin = MemoryOrigin::Imported;
         insert(imported);
         ++count.added;
+        if (count.added % kImportBatch == 0) {
+            transaction->commit([this] { fail("write"); });
+            transaction = std::make_unique<Transaction>(db_, [this] { fail("write"); });
+        }
     }
-    transaction.commit([this] { fail("write"); });
+    transaction->commit([this] { fail("write"); });
     if (progress)
         progress(entries.size());
     return count;

@@ -111,7 +111,8 @@ class TranslationMemory {
         /// Pairs the memory already held (any origin), left as they were.
         size_t known = 0;
     };
-    /// Adds imported entries in one transaction; never replaces an entry. `progress` (may be
+    /// Adds imported entries, a few thousand a transaction (so that other programs wait for one
+    /// batch at most); never replaces an entry. `progress` (may be
     /// empty) is told how many of the entries were done. Throws MemoryError.
     ImportCount import(const std::vector<MemoryEntry>& entries,
                        const std::function<void(size_t done)>& progress = {});
