@@ -196,7 +196,8 @@ int stats(const TranslationMemory& memory, std::ostream& out) {
 
 }  // namespace
 
-int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out,
+                       std::ostream& err) {
     TranslationMemory* memory = openMemory(err);
     if (!memory)
         return 1;
@@ -209,7 +210,8 @@ int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out,
         }
         failed = reportNotLoaded(*file, path, err) || failed;
         readSideFile(*file, err);
-        const std::vector<MemoryEntry> entries = memoryEntriesOf(*file, path, memory->languages());
+        const std::vector<MemoryEntry> entries =
+            memoryEntriesOf(*file, file->path(), memory->languages());
         const size_t stored = memory->remember(entries);
         out << printable(path) << ": " << entries.size() << " translations, " << stored
             << " new or changed in the memory\n";

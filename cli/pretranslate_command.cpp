@@ -41,7 +41,8 @@ int PretranslateCommand::run(const Arguments& args, std::ostream& out, std::ostr
         std::vector<size_t> positions(file->lines().count());
         std::iota(positions.begin(), positions.end(), size_t{0});
         try {
-            const MemoryFill fill = planMemoryFill(*file, path, *memory, minScore, positions);
+            const MemoryFill fill =
+                planMemoryFill(*file, file->path(), *memory, minScore, positions);
             for (const auto& [position, translation] : fill.fills) {
                 file->lines().record(position).translation = translation;
                 markFilledForReview(*file, position);
