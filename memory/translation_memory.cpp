@@ -613,6 +613,7 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
             }
             // Length by length, so that a slot's length is the one walked.
             std::vector<const std::vector<uint32_t>*> lists;
+            std::vector<std::pair<uint32_t, int64_t>> pending;
             for (size_t other = low; other <= lastLength; ++other) {
                 const int64_t need = needed[other - low];
                 if (need < 1)
@@ -629,7 +630,7 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                 // the longest ones.
                 size_t skipped = 0;
                 while (skipped + 1 < static_cast<size_t>(need) &&
-                       lists[lists.size() - 1 - skipped]->size() > 64 * lists.front()->size())
+                       lists[lists.size() - 1 - skipped]->size() > 4 * lists.front()->size())
                     ++skipped;
                 const size_t walked = lists.size() - skipped;
                 for (size_t i = 0; i < walked; ++i) {
@@ -638,18 +639,41 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                             index.touched.push_back(slot);
                     }
                 }
+                pending.clear();
                 for (uint32_t slot : index.touched) {
                     const int64_t held = index.counts[slot];
                     index.counts[slot] = 0;
-                    if (held + static_cast<int64_t>(skipped) < need)
-                        continue;
-                    int64_t total = held;
-                    for (size_t i = walked; i < lists.size() && total < need; ++i)
-                        total += std::ranges::binary_search(*lists[i], slot);
-                    if (total >= need)
+                    if (held >= need)
                         candidates.push_back(slot);
+                    else if (held + static_cast<int64_t>(skipped) >= need)
+                        pending.emplace_back(slot, held);
                 }
                 index.touched.clear();
+                // The skipped lists are searched in slot order, each from where the last slot
+                // was found, by doubling steps.
+                std::ranges::sort(pending);
+                for (size_t i = walked; i < lists.size() && !pending.empty(); ++i) {
+                    const std::vector<uint32_t>& list = *lists[i];
+                    size_t at = 0;
+                    for (auto& [slot, held] : pending) {
+                        if (held >= need)
+                            continue;
+                        size_t step = 1;
+                        while (at + step < list.size() && list[at + step] < slot)
+                            step *= 2;
+                        const auto end = list.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(at + step + 1, list.size()));
+                        at = static_cast<size_t>(
+                            std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(at), end,
+                                             slot) -
+                            list.begin());
+                        held += at < list.size() && list[at] == slot;
+                    }
+                }
+                for (const auto& [slot, held] : pending) {
+                    if (held >= need)
+                        candidates.push_back(slot);
+                }
             }
         }
         for (auto at = index.byLength.lower_bound(low);
