@@ -78,6 +78,31 @@ size_t DistanceMeasure::within(std::u16string_view text, size_t limit) {
     // Myers's bit vectors, 64 rows of the table's column to a word (Hyyrö's form for the
     // distance between whole texts): each column's vertical differences, and the last row's
     // cell in `score`.
+    if (blocks_ == 1) {
+        // One word: the loop without the carries between blocks.
+        uint64_t positive = ~uint64_t{0};
+        uint64_t negative = 0;
+        const uint64_t last = uint64_t{1} << (m - 1);
+        size_t score = m;
+        for (size_t j = 0; j < n; ++j) {
+            const char16_t unit = text[j];
+            const uint64_t* bits = unit < kDirectUnits ? &direct_[unit] : equal(unit);
+            const uint64_t eq = bits ? *bits : 0;
+            const uint64_t xv = eq | negative;
+            const uint64_t xh = (((eq & positive) + positive) ^ positive) | eq;
+            uint64_t ph = negative | ~(xh | positive);
+            uint64_t mh = positive & xh;
+            score += (ph & last) != 0;
+            score -= (mh & last) != 0;
+            ph = (ph << 1) | 1;
+            mh <<= 1;
+            positive = mh | ~(xv | ph);
+            negative = ph & xv;
+            if (score > limit + (n - 1 - j))
+                return limit + 1;
+        }
+        return std::min(score, limit + 1);
+    }
     std::fill(positive_.begin(), positive_.end(), ~uint64_t{0});
     std::fill(negative_.begin(), negative_.end(), 0);
     const uint64_t last = uint64_t{1} << ((m - 1) % 64);
