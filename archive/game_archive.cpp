@@ -31,10 +31,10 @@ class HeldMessages final : public MessageService {
   public:
     HeldMessages() : scope_(*this) {}
     void show(const Message& message) override {
-        if (text.empty())
-            text = message.text;
+        if (!problem)
+            problem = message.problem;
     }
-    std::string text;
+    std::optional<Problem> problem;
 
   private:
     ScopedMessageService scope_;
@@ -119,27 +119,26 @@ ArchiveClass::~ArchiveClass() = default;
 GameArchive::GameArchive(Passkey) {}
 GameArchive::~GameArchive() = default;
 
-std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path,
-                                               std::string& error, const ArchiveLimits& limits,
-                                               KeptModels kept) {
+std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path, Problem& error,
+                                               const ArchiveLimits& limits, KeptModels kept) {
     std::vector<uint8_t> bytes;
     std::error_code ec;
     if (!readWholeFile(path, bytes, limits.archiveBytes)) {
         if (std::filesystem::is_regular_file(path, ec) &&
             std::filesystem::file_size(path, ec) > limits.archiveBytes) {
-            error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+            error = Problem(ProblemId::ArchiveTooLarge, {std::to_string(limits.archiveBytes)});
         } else {
-            error = "cannot be opened";
+            error = Problem(ProblemId::CannotBeOpened);
         }
         return nullptr;
     }
     return open(std::move(bytes), error, limits, kept);
 }
 
-std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::string& error,
+std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, Problem& error,
                                                const ArchiveLimits& limits, KeptModels kept) {
     if (bytes.size() > limits.archiveBytes) {
-        error = "the archive is larger than " + std::to_string(limits.archiveBytes) + " bytes";
+        error = Problem(ProblemId::ArchiveTooLarge, {std::to_string(limits.archiveBytes)});
         return nullptr;
     }
     auto archive = std::make_unique<GameArchive>(Passkey{});
@@ -149,11 +148,11 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, std::
     return archive;
 }
 
-bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string& error) {
-    std::string problem;
+bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& error) {
+    Problem problem;
     std::optional<ZipDirectory> directory = readZipDirectory(bytes_, problem);
     if (!directory) {
-        error = "not a readable archive (" + problem + ")";
+        error = Problem(ProblemId::NotReadableArchive).with(std::move(problem));
         return false;
     }
     directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
@@ -172,16 +171,16 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
         entry.entryName = record.name;
         entry.entryIndex = index;
         if (record.size > limits.classBytes) {
-            entry.problem = "it is larger than " + std::to_string(limits.classBytes) + " bytes";
+            entry.problem = Problem(ProblemId::ClassTooLarge, {std::to_string(limits.classBytes)});
         } else if (record.size >
                    limits.totalClassBytes - std::min<uint64_t>(inflated, limits.totalClassBytes)) {
-            entry.problem = "the archive's classes together are larger than " +
-                            std::to_string(limits.totalClassBytes) + " bytes";
+            entry.problem =
+                Problem(ProblemId::ClassesTooLarge, {std::to_string(limits.totalClassBytes)});
         } else if (record.size / kMaxDeflateRatio > record.compressedSize) {
-            entry.problem = "its stated size does not fit its compressed size";
+            entry.problem = Problem(ProblemId::StatedSizeMismatch);
         } else {
             entry.problem = readZipEntry(bytes_, record, true, classBytes, inflated);
-            if (entry.problem.empty()) {
+            if (!entry.problem) {
                 HeldMessages held;
                 entry.classFile = load(std::span<const uint8_t>(classBytes));
                 if (entry.classFile) {
@@ -189,8 +188,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, std::string
                     if (entry.strings.empty() && kept == KeptModels::WithTexts)
                         entry.classFile.reset();
                 } else {
-                    entry.problem =
-                        held.text.empty() ? "it is no class file the model reads" : held.text;
+                    entry.problem = held.problem.value_or(Problem(ProblemId::NoClassTheModelReads));
                 }
             }
         }
@@ -210,7 +208,7 @@ void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
         record.size / kMaxDeflateRatio > record.compressedSize)
         return;
     std::vector<uint8_t> bytes;
-    if (!readZipEntry(bytes_, record, false, bytes, inflatedBytes_).empty())
+    if (readZipEntry(bytes_, record, false, bytes, inflatedBytes_))
         return;
     std::optional<TextResource> resource = TextResource::recognise(record.name, std::move(bytes));
     if (!resource || resource->textCount() > limits.resourceTexts - resourceTexts_)
@@ -224,7 +222,7 @@ void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
         entry.strings.add(entry.resource.text(position), data{});
 }
 
-const ZipDirectory* GameArchive::directory(std::string& error) {
+const ZipDirectory* GameArchive::directory(Problem& error) {
     if (!directory_) {
         std::optional<ZipDirectory> directory = readZipDirectory(bytes_, error);
         if (!directory)
@@ -235,18 +233,20 @@ const ZipDirectory* GameArchive::directory(std::string& error) {
 }
 
 bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes,
-                             std::string& error) {
+                             Problem& error) {
     const ZipDirectory* zip = directory(error);
     if (!zip)
         return false;
     const ZipRecord& record = zip->records.at(entry.entryIndex);
     if (record.size > kMaxClassFileSize || record.size / kMaxDeflateRatio > record.compressedSize) {
-        error = "its stated size does not fit its compressed size";
+        error = Problem(ProblemId::StatedSizeMismatch);
         return false;
     }
     uint64_t inflated = 0;
-    error = readZipEntry(bytes_, record, true, bytes, inflated);
-    return error.empty();
+    std::optional<Problem> problem = readZipEntry(bytes_, record, true, bytes, inflated);
+    if (problem)
+        error = std::move(*problem);
+    return !problem;
 }
 
 std::vector<std::string> GameArchive::sectionNames() const {
@@ -271,12 +271,12 @@ std::string GameArchive::notLoadedSummary() const {
                        " classes did not load and are kept unchanged:";
     for (const ArchiveClass& entry : classes_) {
         if (!entry.loaded())
-            text += "\n" + entry.entryName + " (" + entry.problem + ")";
+            text += "\n" + entry.entryName + " (" + englishText(*entry.problem) + ")";
     }
     return text;
 }
 
-bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
+bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
     built = Built{};
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
@@ -306,9 +306,9 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
     }
     // Said before any class takes its translations, so that a refused write changes nothing.
     const ZipDirectory* zip = directory(error);
-    if (zip && !zip->overlap.empty())
-        error = zip->overlap;
-    if (!zip || !zip->overlap.empty())
+    if (zip && zip->overlap)
+        error = *zip->overlap;
+    if (!zip || zip->overlap)
         return false;
     // The new classes' bytes, which the edits point to.
     std::list<std::vector<uint8_t>> classBytes;
@@ -318,7 +318,7 @@ bool GameArchive::build(bool dropSignature, Built& built, std::string& error) {
         TranslatedClassWrite result =
             writeTranslatedClass(*entry.classFile, entry.strings, createMemoryFile(bytes));
         if (result.status != TranslatedClassWrite::Status::Written) {
-            error = entry.entryName + " could not be written";
+            error = Problem(ProblemId::EntryNotWritten, {entry.entryName});
             return false;
         }
         EntryWritten& written = built.entries.emplace_back();
@@ -361,21 +361,21 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     ArchiveWrite result;
     bool dropSignature = signature == SignatureHandling::Drop;
     GameArchive::Built built;
-    std::string error;
+    Problem error;
     const std::string targetName = target.string();
     if (!archive.build(dropSignature, built, error)) {
-        result.message = "Unable to write to " + targetName + ": " + error;
+        result.message = Problem(ProblemId::UnableToWriteBecause, {targetName}).with(error);
         return result;
     }
     result.entries = std::move(built.entries);
     std::unique_ptr<OutputFile> file = createReplacingFile(target);
     if (!file) {
-        result.message = "Unable to write to " + targetName;
+        result.message = Problem(ProblemId::UnableToWrite, {targetName});
         return result;
     }
     file->write(built.bytes.data(), built.bytes.size());
     if (!file->commit()) {
-        result.message = "Unable to write to " + targetName;
+        result.message = Problem(ProblemId::UnableToWrite, {targetName});
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
@@ -384,9 +384,8 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     if (!result.jad.empty()) {
         result.jadWritten = updateJadFile(result.jad, result.size, dropSignature);
         if (!result.jadWritten) {
-            result.message = "The archive is saved, but " + result.jad.string() +
-                             " could not be written; its MIDlet-Jar-Size should be " +
-                             std::to_string(result.size);
+            result.message = Problem(ProblemId::JadNotWritten,
+                                     {result.jad.string(), std::to_string(result.size)});
         }
     }
     return result;

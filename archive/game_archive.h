@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "archive/text_resources.h"
+#include "platform/problem.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
 
@@ -60,13 +61,13 @@ struct ArchiveClass {
     /// None when the entry did not load, or loaded without texts and the archive keeps only the
     /// models with texts (KeptModels); the entry is then written back unchanged.
     std::unique_ptr<ClassFile> classFile;
-    /// Why the entry did not load, in UTF-8; empty when it loaded.
-    std::string problem;
+    /// Why the entry did not load; none when it loaded.
+    std::optional<Problem> problem;
     /// The texts offered for translation, in the order of a single class's list.
     StringList strings;
 
     /// Whether the entry loaded as a class.
-    bool loaded() const { return problem.empty(); }
+    bool loaded() const { return !problem; }
 
     ArchiveClass();
     ArchiveClass(ArchiveClass&&) noexcept;
@@ -126,11 +127,11 @@ class GameArchive {
     /// header is missing or disagrees with its record (see readZipDirectory). Class entries that
     /// do not load do not fail the read: they are listed with their problem, and the model's own
     /// messages about them are held back (see notLoadedSummary).
-    static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, std::string& error,
+    static std::unique_ptr<GameArchive> open(const std::filesystem::path& path, Problem& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
     /// The same for an archive already in memory.
-    static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, std::string& error,
+    static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, Problem& error,
                                              const ArchiveLimits& limits = {},
                                              KeptModels kept = KeptModels::WithTexts);
     /// Made only by open().
@@ -159,7 +160,7 @@ class GameArchive {
 
     /// Inflates the class entry again, as the archive holds it; false, with `error`, when it
     /// cannot be.
-    bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, std::string& error);
+    bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, Problem& error);
 
     /// The entries of the signatures: each META-INF/X.SF with the block signing it (X.RSA, X.DSA
     /// or X.EC); either without the other signs nothing. Non-empty when signed.
@@ -184,16 +185,16 @@ class GameArchive {
         /// The built archive's entries, in its order.
         std::vector<std::string> entryNames;
     };
-    bool build(bool dropSignature, Built& built, std::string& error);
+    bool build(bool dropSignature, Built& built, Problem& error);
 
   private:
-    bool read(const ArchiveLimits& limits, KeptModels kept, std::string& error);
+    bool read(const ArchiveLimits& limits, KeptModels kept, Problem& error);
     /// Inflates entry `index` (no class) within the limits and keeps it when it is a text
     /// resource.
     void readResource(size_t index, const ArchiveLimits& limits);
     /// The directory of bytes_, read when first needed; none, with
     /// `error`, when it cannot be read.
-    const ZipDirectory* directory(std::string& error);
+    const ZipDirectory* directory(Problem& error);
 
     std::vector<uint8_t> bytes_;
     /// The directory the archive is read and written by.
@@ -219,8 +220,8 @@ struct ArchiveWrite : EntriesWritten {
         Written,
     };
     Status status = Status::Failed;
-    /// Why the archive or its .jad was not written (UTF-8); empty when all went well.
-    std::string message;
+    /// Why the archive or its .jad was not written; none when all went well.
+    std::optional<Problem> message;
     uint64_t size = 0;
     /// The .jad updated, or that should have been; empty when the target has none.
     std::filesystem::path jad;

@@ -260,7 +260,7 @@ std::string archiveNameOf(std::u16string_view url, JadText::Encoding encoding) {
 
 }  // namespace
 
-std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked) {
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, Problem& looked) {
     std::filesystem::path folder = jad.parent_path();
     if (folder.empty())
         folder = ".";
@@ -290,12 +290,14 @@ std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::stri
         if (std::filesystem::is_regular_file(candidate, ec) && !sameFile(candidate, jad))
             return candidate;
     }
-    looked.clear();
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back((folder / name).string());
+    // At most two: the one the URL names and the one of the .jad's own name.
+    looked = paths.size() == 1 ? Problem(ProblemId::JadLookedFor, {paths[0]})
+                               : Problem(ProblemId::JadLookedForEither, {paths[0], paths.back()});
     if (!refused.empty())
-        looked = "MIDlet-Jar-URL \"" + refused + "\" names no file beside the .jad; ";
-    looked += "looked for ";
-    for (size_t i = 0; i < names.size(); ++i)
-        looked += (i > 0 ? " and " : "") + (folder / names[i]).string();
+        looked = Problem(ProblemId::JadUrlNamesNoFile, {refused}).with(std::move(looked));
     return {};
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 /// The largest .jad read.
@@ -23,8 +25,8 @@ std::filesystem::path findJad(const std::filesystem::path& archive);
 /// path segment of its MIDlet-Jar-URL (a query or fragment after it aside, %XX escapes decoded),
 /// looked for only in the .jad's own folder; else the .jad's base name with ".jar" there. A
 /// segment that would name anything but a file in that folder ("..", a path) is never followed.
-/// Empty when neither is a file; `looked` then says what was looked for, in UTF-8.
-std::filesystem::path findJadArchive(const std::filesystem::path& jad, std::string& looked);
+/// Empty when neither is a file; `looked` then says what was looked for.
+std::filesystem::path findJadArchive(const std::filesystem::path& jad, Problem& looked);
 
 /// Whether `path` names a .jad, by its extension in any case: a game opened by its .jad is
 /// opened as the archive it describes (findJadArchive).

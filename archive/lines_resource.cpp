@@ -35,10 +35,10 @@ class LinesFormat final : public ResourceFormat {
 
     std::optional<std::string> encoded(std::u16string_view units, size_t /*position*/,
                                        const std::function<size_t()>& lineNumber, bool asUtf8,
-                                       std::string& reason) const override {
-        auto line = [&] { return "line " + std::to_string(lineNumber()); };
+                                       Problem& reason) const override {
+        auto line = [&] { return std::to_string(lineNumber()); };
         if (units.find_first_of(u"\r\n") != units.npos) {
-            reason = line() + ": a translation of a line cannot hold a line break";
+            reason = Problem(ProblemId::LineHoldsBreak, {line()});
             return std::nullopt;
         }
         if (asUtf8 || encoding_ == LinesEncoding::Utf8)
@@ -46,16 +46,12 @@ class LinesFormat final : public ResourceFormat {
         if (encoding_ == LinesEncoding::Ascii) {
             if (std::ranges::all_of(units, [](char16_t unit) { return unit < 0x80; }))
                 return std::string(units.begin(), units.end());
-            reason = line() +
-                     ": the file is plain ASCII and cannot carry the translation; choose "
-                     "UTF-8 for this entry";
+            reason = Problem(ProblemId::AsciiCannotCarry, {line()});
             return std::nullopt;
         }
         const std::string own = lineTextFromUtf16(units);
         if (!fitsAnsi(own)) {
-            reason = line() +
-                     ": the file is in Windows-1251, which cannot carry the translation; "
-                     "choose UTF-8 for this entry";
+            reason = Problem(ProblemId::AnsiCannotCarry, {line()});
             return std::nullopt;
         }
         return ansiFromLineText(own);

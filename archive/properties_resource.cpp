@@ -129,7 +129,7 @@ class PropertiesFormat final : public ResourceFormat {
     }
     std::optional<std::string> encoded(std::u16string_view units, size_t /*position*/,
                                        const std::function<size_t()>& /*lineNumber*/,
-                                       bool /*asUtf8*/, std::string& /*reason*/) const override {
+                                       bool /*asUtf8*/, Problem& /*reason*/) const override {
         return propertiesValue(units);
     }
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "archive/text_resources.h"
+#include "platform/problem.h"
 
 namespace lexorin {
 
@@ -34,7 +35,7 @@ class ResourceFormat {
     /// `lineNumber` gives the file's line of the text, for the reason.
     virtual std::optional<std::string> encoded(std::u16string_view units, size_t position,
                                                const std::function<size_t()>& lineNumber,
-                                               bool asUtf8, std::string& reason) const = 0;
+                                               bool asUtf8, Problem& reason) const = 0;
     /// How many bytes before a span hold its length (a table record's two), written anew with
     /// each new text.
     virtual size_t lengthBytes() const { return 0; }

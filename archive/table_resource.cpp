@@ -29,11 +29,11 @@ class TableFormat final : public ResourceFormat {
     std::string text(std::string_view bytes) const override { return std::string(bytes); }
     std::optional<std::string> encoded(std::u16string_view units, size_t position,
                                        const std::function<size_t()>& /*lineNumber*/,
-                                       bool /*asUtf8*/, std::string& reason) const override {
+                                       bool /*asUtf8*/, Problem& reason) const override {
         std::string record = lineTextFromUtf16(units);
         if (record.size() > kMaxRecordBytes) {
-            reason = "text " + std::to_string(position) + " is too long for a table record (" +
-                     std::to_string(record.size()) + " bytes, at most 65535)";
+            reason = Problem(ProblemId::TableRecordTooLong,
+                             {std::to_string(position), std::to_string(record.size())});
             return std::nullopt;
         }
         return record;

@@ -97,11 +97,13 @@ size_t TextResource::lineNumber(size_t position) const {
     return line;
 }
 
-std::string TextResource::refusalOf(size_t position, std::string_view text, bool asUtf8) const {
-    std::string reason;
-    if (format_->encoded(utf16FromLineText(text), position, [&] { return lineNumber(position); },
-                         asUtf8, reason))
-        return {};
+std::optional<Problem> TextResource::refusalOf(size_t position, std::string_view text,
+                                               bool asUtf8) const {
+    Problem reason;
+    if (format_->encoded(
+            utf16FromLineText(text), position, [&] { return lineNumber(position); }, asUtf8,
+            reason))
+        return std::nullopt;
     return reason;
 }
 
@@ -111,7 +113,7 @@ ResourceRewrite TextResource::rewrite(const TextSource& source, bool asUtf8) con
     const bool recode = asUtf8 && format_->recodesForUtf8();
     result.bytes.reserve(bytes_.size());
     size_t copied = 0;
-    std::string reason;
+    Problem reason;
     for (size_t position = 0; position < spans_.size(); ++position) {
         const TextSpan& span = spans_[position];
         std::optional<std::string> text = source(position);

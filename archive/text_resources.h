@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 /// The form of a text resource.
@@ -33,7 +35,7 @@ enum class LinesEncoding { Ascii, Utf8, Windows1251 };
 /// One translated text a resource could not take, and why (UTF-8).
 struct ResourceRefusal {
     size_t position = 0;
-    std::string reason;
+    Problem reason;
 };
 
 /// What a rewrite of a resource made.
@@ -93,7 +95,7 @@ class TextResource {
     ResourceRewrite rewrite(const TextSource& source, bool asUtf8 = false) const;
     /// Why a rewrite would refuse `text` (a line text) for `position`, as it says it; empty when
     /// the resource can take it.
-    std::string refusalOf(size_t position, std::string_view text, bool asUtf8) const;
+    std::optional<Problem> refusalOf(size_t position, std::string_view text, bool asUtf8) const;
 
     TextResource(const TextResource&);
     TextResource(TextResource&&) noexcept;

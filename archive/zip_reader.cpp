@@ -188,9 +188,9 @@ std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t
     return directory;
 }
 
-std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, std::string& error) {
+std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Problem& error) {
     if (archive.size() < kEndSize) {
-        error = "no end-of-directory record";
+        error = Problem(ProblemId::NoEndRecord);
         return std::nullopt;
     }
     const size_t last = archive.size() - kEndSize;
@@ -200,16 +200,14 @@ std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, std:
         if (zipGet32(archive.data() + end) != kEndSignature)
             continue;
         if (tried == kMaxEndRecordCandidates) {
-            error = "none of its last " + std::to_string(kMaxEndRecordCandidates) +
-                    " end-of-directory records names a directory that reads whole";
+            error = Problem(ProblemId::NoEndRecordNames, {std::to_string(kMaxEndRecordCandidates)});
             return std::nullopt;
         }
         ++tried;
         if (std::optional<ZipDirectory> directory = directoryAt(archive, end))
             return directory;
     }
-    error = tried == 0 ? "no end-of-directory record"
-                       : "its end-of-directory record names no directory that reads whole";
+    error = Problem(tried == 0 ? ProblemId::NoEndRecord : ProblemId::EndRecordNamesNoDirectory);
     return std::nullopt;
 }
 
@@ -221,11 +219,11 @@ bool isNoClass(const std::vector<uint8_t>& data) {
 
 /// Inflates raw deflated data of `size` bytes into `out`, growing it as bytes come, so that a
 /// size that is only claimed takes no memory; see readZipEntry.
-std::string inflateData(std::span<const uint8_t> compressed, uint64_t size, bool classOnly,
-                        std::vector<uint8_t>& out, uint64_t& produced) {
+std::optional<Problem> inflateData(std::span<const uint8_t> compressed, uint64_t size,
+                                   bool classOnly, std::vector<uint8_t>& out, uint64_t& produced) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return "it cannot be inflated";
+        return Problem(ProblemId::CannotInflate);
     struct Ender {
         z_stream& stream;
         ~Ender() { inflateEnd(&stream); }
@@ -257,7 +255,7 @@ std::string inflateData(std::span<const uint8_t> compressed, uint64_t size, bool
         const size_t made = room - stream.avail_out;
         produced += made;
         if (full && made > 0)
-            return "the entry is longer than its stated size";
+            return Problem(ProblemId::LongerThanStated);
         if (!full)
             out.resize(done + made);
         if (status == Z_STREAM_END)
@@ -265,10 +263,9 @@ std::string inflateData(std::span<const uint8_t> compressed, uint64_t size, bool
         if (classOnly && isNoClass(out))
             return {};
         if (status == Z_BUF_ERROR && stream.avail_in == 0 && inputLeft == 0)
-            return full ? "its compressed data is damaged"
-                        : "the entry is shorter than its stated size";
+            return Problem(full ? ProblemId::CompressedDamaged : ProblemId::ShorterThanStated);
         if (status != Z_OK && status != Z_BUF_ERROR)
-            return "its compressed data is damaged";
+            return Problem(ProblemId::CompressedDamaged);
     }
 }
 
@@ -296,7 +293,7 @@ size_t findLocalSignature(std::span<const uint8_t> bytes, size_t from) {
 /// Whatever stands before the first entry (a stub) may hold anything but a local header of an
 /// entry the directory names: a reader walking the local headers would take that one.
 bool checkBeforeFirstEntry(std::span<const uint8_t> archive, const ZipDirectory& directory,
-                           uint64_t firstEntry, std::string& error) {
+                           uint64_t firstEntry, Problem& error) {
     std::span<const uint8_t> before = archive.subspan(0, firstEntry);
     std::unordered_set<std::string_view> names;
     for (const ZipRecord& record : directory.records) {
@@ -311,8 +308,7 @@ bool checkBeforeFirstEntry(std::span<const uint8_t> archive, const ZipDirectory&
                 names.contains(
                     {reinterpret_cast<const char*>(before.data()) + at + kLocalHeaderSize,
                      nameLength})) {
-                error = "a local header at byte " + std::to_string(at) +
-                        " is no entry of the directory";
+                error = Problem(ProblemId::StrayLocalHeader, {std::to_string(at)});
                 return false;
             }
         }
@@ -330,9 +326,9 @@ bool hasLocalHeader(std::span<const uint8_t> archive, const ZipDirectory& direct
 /// Checks the entry's local header against its record, and finds where its data begins; false,
 /// with `error` naming the entry, when it is not there or disagrees.
 bool checkLocalHeader(std::span<const uint8_t> archive, const ZipDirectory& directory,
-                      ZipRecord& record, std::string& error) {
+                      ZipRecord& record, Problem& error) {
     if (!hasLocalHeader(archive, directory, record)) {
-        error = "the entry " + record.name + " has no local header where the directory says";
+        error = Problem(ProblemId::NoLocalHeader, {record.name});
         return false;
     }
     const uint8_t* local = archive.data() + record.localOffset;
@@ -340,7 +336,7 @@ bool checkLocalHeader(std::span<const uint8_t> archive, const ZipDirectory& dire
     record.dataOffset = record.localOffset + kLocalHeaderSize + nameLength + zipGet16(local + 28);
     if (record.dataOffset > directory.offset ||
         directory.offset - record.dataOffset < record.compressedSize) {
-        error = "the entry " + record.name + " runs into the directory";
+        error = Problem(ProblemId::RunsIntoDirectory, {record.name});
         return false;
     }
     // A size or CRC the local header leaves at zero is not stated there; one it states must be
@@ -357,8 +353,7 @@ bool checkLocalHeader(std::span<const uint8_t> archive, const ZipDirectory& dire
                  localCompressed == record.compressedSize);
     }
     if (!agree) {
-        error =
-            "the local header of the entry " + record.name + " does not agree with the directory";
+        error = Problem(ProblemId::LocalHeaderDisagrees, {record.name});
         return false;
     }
     return true;
@@ -383,7 +378,7 @@ uint64_t entryEnd(std::span<const uint8_t> archive, const ZipRecord& record, uin
 /// false, with `error` naming the entry, when they disagree or the bytes between two entries hold
 /// a local header the directory does not name. Entries that share or overlap their bytes are
 /// noted in `overlap`.
-bool placeEntries(std::span<const uint8_t> archive, ZipDirectory& directory, std::string& error) {
+bool placeEntries(std::span<const uint8_t> archive, ZipDirectory& directory, Problem& error) {
     std::vector<ZipRecord>& records = directory.records;
     std::vector<size_t> order;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -408,9 +403,8 @@ bool placeEntries(std::span<const uint8_t> archive, ZipDirectory& directory, std
         const uint64_t next =
             k + 1 < order.size() ? records[order[k + 1]].localOffset : directory.offset;
         if (next < record.dataOffset + record.compressedSize) {
-            if (directory.overlap.empty())
-                directory.overlap =
-                    "the entry " + record.name + " does not lie whole before the next one";
+            if (!directory.overlap)
+                directory.overlap = Problem(ProblemId::EntryNotWhole, {record.name});
             continue;
         }
         record.extent = next - record.localOffset;
@@ -419,8 +413,7 @@ bool placeEntries(std::span<const uint8_t> archive, ZipDirectory& directory, std
             auto gap = archive.subspan(end, next - end);
             size_t found = findLocalSignature(gap, 0);
             if (found != gap.size()) {
-                error = "a local header at byte " + std::to_string(end + found) +
-                        " is no entry of the directory";
+                error = Problem(ProblemId::StrayLocalHeader, {std::to_string(end + found)});
                 return false;
             }
         }
@@ -446,7 +439,7 @@ std::span<const uint8_t> ZipRecord::comment() const {
     return bytes.subspan(kCentralHeaderSize + nameLength() + extraLength());
 }
 
-std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, std::string& error) {
+std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, Problem& error) {
     std::optional<ZipDirectory> directory = findDirectory(archive, error);
     if (directory && !placeEntries(archive, *directory, error))
         directory.reset();
@@ -454,20 +447,20 @@ std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, s
 }
 
 bool holdsZipDirectory(std::span<const uint8_t> archive) {
-    std::string error;
+    Problem error;
     return findDirectory(archive, error).has_value();
 }
 
-std::string readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record, bool classOnly,
-                         std::vector<uint8_t>& out, uint64_t& produced) {
+std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
+                                    bool classOnly, std::vector<uint8_t>& out, uint64_t& produced) {
     out.clear();
     if (record.flags & kEncryptedFlag)
-        return "it is encrypted";
+        return Problem(ProblemId::Encrypted);
     std::span<const uint8_t> compressed = archive.subspan(record.dataOffset, record.compressedSize);
-    std::string problem;
+    std::optional<Problem> problem;
     if (record.method == kStored) {
         if (record.compressedSize != record.size)
-            return "its stated size does not fit its compressed size";
+            return Problem(ProblemId::StatedSizeMismatch);
         // The first bytes first: an entry that is no class is not copied whole.
         out.assign(compressed.begin(), compressed.begin() + std::min<size_t>(4, compressed.size()));
         if (!(classOnly && isNoClass(out)))
@@ -476,16 +469,16 @@ std::string readZipEntry(std::span<const uint8_t> archive, const ZipRecord& reco
     } else if (record.method == kDeflated) {
         problem = inflateData(compressed, record.size, classOnly, out, produced);
     } else {
-        return "its compression method " + std::to_string(record.method) + " is not supported";
+        return Problem(ProblemId::CompressionUnsupported, {std::to_string(record.method)});
     }
     if (classOnly && isNoClass(out))
-        return "Not a Class File!";
-    if (!problem.empty())
+        return Problem(ProblemId::NotAClassFile);
+    if (problem)
         return problem;
     if (out.size() != record.size)
-        return "the entry is shorter than its stated size";
+        return Problem(ProblemId::ShorterThanStated);
     if (crc32_z(0, out.data(), out.size()) != record.crc)
-        return "its CRC does not match its content";
+        return Problem(ProblemId::CrcMismatch);
     return {};
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 /// Little-endian fields, as zip archives hold them.
@@ -72,7 +74,7 @@ struct ZipDirectory {
     /// Why the entries cannot be copied one by one: some share or overlap their bytes, as in an
     /// archive made to inflate one entry many times. Empty when they can. Such an archive is
     /// still read.
-    std::string overlap;
+    std::optional<Problem> overlap;
 };
 
 /// Reads the directory of `archive`: the last end record, among at most kMaxEndRecordCandidates
@@ -81,7 +83,7 @@ struct ZipDirectory {
 /// and size unless a data descriptor follows), and no local header may lie between the entries
 /// that the directory does not name: a reader walking the local headers would see another
 /// archive. None, with `error` saying why, otherwise.
-std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, std::string& error);
+std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, Problem& error);
 
 /// Whether `archive` holds an end record naming a directory that reads whole (the search of
 /// readZipDirectory, without the local headers' checks).
@@ -90,8 +92,8 @@ bool holdsZipDirectory(std::span<const uint8_t> archive);
 /// Reads the data of `record` into `out`, inflating it when it is deflated, never more than its
 /// stated size (which the caller has bounded). `produced` grows by every byte made, whether or
 /// not the entry proves whole. With `classOnly`, stops as soon as the first bytes show no class
-/// file. Returns the problem, in words; empty when the entry was read whole and its CRC holds.
-std::string readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record, bool classOnly,
-                         std::vector<uint8_t>& out, uint64_t& produced);
+/// file. Returns the problem; none when the entry was read whole and its CRC holds.
+std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
+                                    bool classOnly, std::vector<uint8_t>& out, uint64_t& produced);
 
 }  // namespace lexorin

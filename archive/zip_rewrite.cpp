@@ -93,15 +93,14 @@ void putEntryFields(std::vector<uint8_t>& out, const ZipRecord& record, const Ne
 }  // namespace
 
 bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
-                std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out,
-                std::string& error) {
-    if (!directory.overlap.empty()) {
-        error = directory.overlap;
+                std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out, Problem& error) {
+    if (directory.overlap) {
+        error = *directory.overlap;
         return false;
     }
     const std::vector<ZipRecord>& records = directory.records;
     if (edits.size() != records.size()) {
-        error = "the edits do not fit the archive's directory";
+        error = Problem(ProblemId::EditsDoNotFit);
         return false;
     }
     // Entries in the order their bytes lie; folders without bytes of their own aside.
@@ -122,7 +121,7 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
         NewEntry& entry = replaced[i].emplace();
         if (content->size() >= kNo32 || !deflateRaw(*content, entry.deflated) ||
             entry.deflated.size() >= kNo32) {
-            error = "a class cannot be compressed";
+            error = Problem(ProblemId::CannotCompress);
             return false;
         }
         const uint8_t* fixed = records[i].bytes.data();
@@ -177,14 +176,14 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
             size_t at = out.size();
             append(out, record.bytes);
             if (record.offsetWidth == 4 && newOffsets[i] >= kNo32) {
-                error = "the archive would need ZIP64 offsets";
+                error = Problem(ProblemId::NeedsZip64);
                 return false;
             }
             set(out.data() + at + record.offsetField, newOffsets[i], record.offsetWidth);
             continue;
         }
         if (newOffsets[i] >= kNo32) {
-            error = "the archive would need ZIP64 offsets";
+            error = Problem(ProblemId::NeedsZip64);
             return false;
         }
         const uint8_t* fixed = record.bytes.data();

@@ -27,6 +27,6 @@ struct ZipEntryEdit {
 /// the archive becomes part of it. False, with `error` saying why, when entries share or overlap
 /// their bytes; `out` is then unspecified.
 bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
-                std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out, std::string& error);
+                std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out, Problem& error);
 
 }  // namespace lexorin

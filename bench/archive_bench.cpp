@@ -64,7 +64,7 @@ void inflateEveryEntry(benchmark::State& state) {
 void listEveryText(benchmark::State& state) {
     size_t texts = 0;
     for (auto _ : state) {
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error);
         texts = 0;
         for (const ArchiveClass& entry : archive->classes())
@@ -93,7 +93,7 @@ void copyArchiveFileSafely(benchmark::State& state) {
 
 // One text of one class translated, then written through the road (the .jad search included).
 void writeOneClassTranslated(benchmark::State& state) {
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error);
     for (ArchiveClass& entry : archive->classes()) {
         if (!entry.strings.empty()) {
@@ -104,7 +104,7 @@ void writeOneClassTranslated(benchmark::State& state) {
     for (auto _ : state) {
         ArchiveWrite result = writeGameArchive(*archive, outputPath, SignatureHandling::Keep);
         if (result.status != ArchiveWrite::Status::Written)
-            state.SkipWithError(result.message.c_str());
+            state.SkipWithError(englishText(result.message.value_or(Problem())).c_str());
     }
 }
 
@@ -228,7 +228,7 @@ HostileOpen openHostile(const std::string& what, const std::vector<uint8_t>& byt
     result.what = what;
     result.bytes = bytes.size();
     auto start = std::chrono::steady_clock::now();
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive;
     std::vector<uint8_t> read;
     const bool readable = readWholeFile(path, read, kMaxArchiveSize);
@@ -237,12 +237,12 @@ HostileOpen openHostile(const std::string& what, const std::vector<uint8_t>& byt
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!archive) {
-        result.outcome = "refused: " + error;
+        result.outcome = "refused: " + englishText(error);
     } else {
         result.outcome = "read, " + std::to_string(archive->entryNames().size()) + " entries";
         if (!archive->classes().empty() && !archive->classes()[0].loaded())
             result.outcome += ", " + archive->classes()[0].entryName + " not loaded (" +
-                              archive->classes()[0].problem + ")";
+                              englishText(*archive->classes()[0].problem) + ")";
     }
     std::error_code ec;
     fs::remove(path, ec);
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
     // Peak memory first, before the benchmarks' own allocations: one read and one write.
     long before = peakRssKiB();
     {
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error);
         if (!archive) {
             std::cout << "archive_bench: " << archivePath << ": " << error << '\n';

@@ -59,7 +59,7 @@ void stringsWithContext(benchmark::State& state) {
 // The uses alone, of an archive already open: what the window adds when a line is selected in
 // every class in turn, or when the filter first looks for a place.
 void contextsOfAnOpenArchive(benchmark::State& state) {
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error);
     size_t uses = 0;
     for (auto _ : state) {
@@ -83,7 +83,7 @@ void listTexts(benchmark::State& state, bool resources) {
         limits.resourceBytes = 0;
     size_t lines = 0;
     for (auto _ : state) {
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(archivePath, error, limits);
         if (!archive) {
             state.SkipWithError("the archive did not open");

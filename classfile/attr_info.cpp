@@ -60,7 +60,7 @@ const TypedKind* typedKindNamed(std::string_view name) {
 bool findKind(ClassFile& classFile, int32_t nameIndex, const TypedKind*& kind) {
     std::optional<std::string_view> name = classFile.pool().utf8BytesAt(nameIndex);
     if (!name) {
-        showModelMessage("Inconsistent reference to Constant Pool.");
+        showModelMessage(Problem(ProblemId::InconsistentReference));
         return false;
     }
     kind = typedKindNamed(*name);
@@ -143,7 +143,7 @@ bool AttrInfo::readBody(DataInput& input) {
 
 void AttrInfo::write(DataOutput& output) const {
     if (!output.isOpen()) {
-        showModelMessage("No output stream was provided.");
+        showModelMessage(Problem(ProblemId::NoOutputStream));
         return;
     }
     output.writeU2(static_cast<uint32_t>(attribute_name_index));
@@ -157,7 +157,7 @@ void AttrInfo::writeBody(DataOutput& output) const {
 
 Placed<AttrInfo> createAttrInfo(DataInput& input, ClassFile& classFile, AttributePlace place) {
     if (!input.isOpen()) {
-        showModelMessage("No input stream was provided.");
+        showModelMessage(Problem(ProblemId::NoInputStream));
         return nullptr;
     }
     int32_t nameIndex = input.readU2();

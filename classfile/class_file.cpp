@@ -28,7 +28,7 @@ bool ClassFile::read(DataInput& input) {
     minor_version = input.readU2();
     major_version = input.readU2();
     if (magic != kMagic) {
-        showModelMessage("Not a Class File!");
+        showModelMessage(Problem(ProblemId::NotAClassFile));
         return false;
     }
     if (!readPool(input))
@@ -111,7 +111,7 @@ bool ClassFile::readMembers(DataInput& input, std::vector<Placed<Member>>& membe
 
 void ClassFile::write(DataOutput& output) const {
     if (!output.isOpen()) {
-        showModelMessage("No output stream was provided.");
+        showModelMessage(Problem(ProblemId::NoOutputStream));
         return;
     }
     output.writeU4(magic);
@@ -139,7 +139,7 @@ void ClassFile::write(DataOutput& output) const {
 
 std::unique_ptr<ClassFile> load(DataInput& input) {
     if (!input.isOpen()) {
-        showModelMessage("No input stream was provided.");
+        showModelMessage(Problem(ProblemId::NoInputStream));
         return nullptr;
     }
     auto classFile = std::make_unique<ClassFile>(input.contents().size());

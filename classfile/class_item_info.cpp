@@ -32,7 +32,7 @@ bool ClassItemInfo::read(DataInput& input) {
 
 void ClassItemInfo::write(DataOutput& output) const {
     if (!output.isOpen()) {
-        showModelMessage("No output stream was provided.");
+        showModelMessage(Problem(ProblemId::NoOutputStream));
         return;
     }
     output.writeU2(static_cast<uint32_t>(access_flags));

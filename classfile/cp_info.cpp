@@ -16,7 +16,7 @@ void CpInfo::markEntryRefs(ConstantPool&) {}
 
 void CpInfo::write(DataOutput& output) const {
     if (!output.isOpen()) {
-        showModelMessage("No output stream was provided.");
+        showModelMessage(Problem(ProblemId::NoOutputStream));
         return;
     }
     output.writeU1(static_cast<uint32_t>(tag_));
@@ -195,7 +195,7 @@ Owner makeEntry(int tag, Make make) {
 template <class Owner, class Make>
 Owner readEntry(DataInput& input, Make make) {
     if (!input.isOpen()) {
-        showModelMessage("No input stream was provided.");
+        showModelMessage(Problem(ProblemId::NoInputStream));
         return nullptr;
     }
     Owner entry = makeEntry<Owner>(input.readU1(), make);

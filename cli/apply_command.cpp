@@ -9,6 +9,7 @@
 #include "platform/output_file.h"
 #include "text/side_file.h"
 #include "translation/memory_link.h"
+#include "translation/review_state.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -37,8 +38,8 @@ std::string appliedSummary(size_t translations, size_t putBack, std::optional<si
     if (translations > 0 || putBack == 0)
         text = counted(translations, "translation applied", "translations applied");
     if (putBack > 0)
-        text += (text.empty() ? "" : ", ") + counted(putBack, "original put back",
-                                                     "originals put back");
+        text += (text.empty() ? "" : ", ") +
+                counted(putBack, "original put back", "originals put back");
     if (entries)
         text += " in " + counted(*entries, "entry", "entries");
     return text;
@@ -65,6 +66,13 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(path) << ": warning: no side file " << printable(sidePath)
             << ", so no translations to apply\n";
     readSideFile(*file, err);
+    // With --only-reviewed the lines needing review go out with their originals (and neither
+    // their checks count nor stop the write); the side file written below keeps their
+    // translations.
+    std::optional<HeldForReview> held;
+    if (choices.onlyReviewed)
+        held.emplace(file->lines());
+    const size_t leftForReview = held ? held->count() : 0;
     // The translations that fail checks are counted; with --strict, those that would break the
     // game stop the write.
     size_t failingChecks = 0;
@@ -104,23 +112,29 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         failed = true;
     }
     for (const ResourceRefusal& refusal : result.resourceRefusals) {
-        err << placeOf(path, file->unitAt(refusal.position)) << ": " << printable(refusal.reason)
-            << ", not applied\n";
+        err << placeOf(path, file->unitAt(refusal.position)) << ": "
+            << printable(englishText(refusal.reason)) << ", not applied\n";
         failed = true;
     }
-    if (!result.message.empty()) {
-        err << printable(result.message) << '\n';
+    if (result.message) {
+        err << printable(englishText(*result.message)) << '\n';
         failed = true;
     }
     if (result.status != FileWrite::Status::Written) {
         // An archive's message has said why; a class is named with its target.
-        if (result.message.empty())
+        if (!result.message)
             err << printable(target) << ": not written\n";
         return false;
     }
     // The side file beside what was written remembers the originals the file no longer holds;
     // with -o, the input's side file stays as it was.
     file->noteWritten(result.applied);
+    // A line applied without a translation is an original put back in place of an earlier one
+    // (a line held back for review too).
+    size_t putBack = 0;
+    for (size_t position : result.applied)
+        putBack += file->lines().record(position).translation.empty();
+    held.reset();
     try {
         if (file->holdsTranslations())
             file->writeSideFile(sideFilePath(target));
@@ -129,10 +143,6 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         failed = true;
     }
     rememberSaved(*file, target, err);
-    // A line applied without a translation is an original put back in place of an earlier one.
-    size_t putBack = 0;
-    for (size_t position : result.applied)
-        putBack += file->lines().record(position).translation.empty();
     out << printable(path) << ": "
         << appliedSummary(result.applied.size() - putBack, putBack,
                           file->kind() == FileKind::Archive
@@ -140,6 +150,8 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
                               : std::nullopt);
     if (failingChecks > 0)
         out << ", " << failingChecks << (failingChecks == 1 ? " fails" : " fail") << " checks";
+    if (choices.onlyReviewed)
+        out << ", " << leftForReview << " left for review";
     out << '\n';
     return !failed;
 }
@@ -152,12 +164,15 @@ int ApplyCommand::run(const Arguments& args, std::ostream& out, std::ostream& er
     const std::optional<std::string> output =
         outputs.empty() ? std::nullopt : std::optional(outputs.front());
     const ApplyChoices choices{!args.values("--strip-signature").empty(),
-                               !args.values("--strict").empty()};
+                               !args.values("--strict").empty(),
+                               !args.values("--only-reviewed").empty()};
     if (classes.empty())
         return usageError(err, "no class file given");
     if (output && classes.size() > 1)
-        return usageError(err, "-o takes a single file to apply (a class, an archive or a .jad), "
-                               "not " + std::to_string(classes.size()));
+        return usageError(err,
+                          "-o takes a single file to apply (a class, an archive or a .jad), "
+                          "not " +
+                              std::to_string(classes.size()));
 
     bool failed = false;
     for (const std::string& path : classes)

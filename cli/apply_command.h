@@ -6,9 +6,10 @@
 
 namespace lexorin::cli {
 
-/// `apply FILE.class|GAME.jar... [-o OUT] [--strip-signature]`: what Open then Save do, with no
-/// window. Each class or archive gets the translations of its side file and is written over
-/// itself, or to OUT; an archive's .jad gets the new size.
+/// `apply FILE.class|GAME.jar... [-o OUT] [--strip-signature] [--only-reviewed]`: what Open then
+/// Save do, with no window. Each class or archive gets the translations of its side file and is
+/// written over itself, or to OUT; an archive's .jad gets the new size. With --only-reviewed the
+/// lines needing review keep their originals (the summary counts them, "3 left for review").
 /// What apply says it did: "1 translation applied", "3 translations applied, 2 originals put
 /// back", with " in 2 entries" (classes and resources that changed) for an archive.
 std::string appliedSummary(size_t translations, size_t putBack, std::optional<size_t> entries);
@@ -23,8 +24,14 @@ class ApplyCommand final : public FileCommand {
     std::vector<Option> options() const override {
         return {{"-o", true, "OUT", "write to OUT, not over the file (one file only)"},
                 {"--strip-signature", false, {}, "write a signed archive without its signature"},
-                {"--strict", false, {},
-                 "write nothing while a translation fails placeholders or unwritable"}};
+                {"--strict",
+                 false,
+                 {},
+                 "write nothing while a translation fails placeholders or unwritable"},
+                {"--only-reviewed",
+                 false,
+                 {},
+                 "leave out the translations that need review (their lines keep the originals)"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 
@@ -35,6 +42,8 @@ class ApplyCommand final : public FileCommand {
         bool stripSignature = false;
         /// Refuse to write a file while a translation fails placeholders or unwritable.
         bool strict = false;
+        /// Leave the translations that need review out of the file.
+        bool onlyReviewed = false;
     };
     static bool applyTo(const std::string& path, const std::optional<std::string>& output,
                         const ApplyChoices& choices, std::ostream& out, std::ostream& err);

@@ -38,12 +38,12 @@ void writeBack(const ClassFile& classFile, std::vector<uint8_t>& written) {
 
 void CheckCommand::checkFile(const std::string& path, std::ostream& out, std::ostream& err,
                              Counts& counts) {
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = openFile(path, error, KeptModels::All);
     if (!file) {
         // A class that did not load has been reported by the model.
-        if (!error.empty())
-            err << printable(path) << ": " << printable(error) << '\n';
+        if (error)
+            err << printable(path) << ": " << printable(englishText(*error)) << '\n';
         out << printable(path) << ": not loaded\n";
         ++counts.notLoaded;
         return;
@@ -57,9 +57,10 @@ void CheckCommand::checkFile(const std::string& path, std::ostream& out, std::os
     // Every class entry of the archive, as `path!entry`.
     GameArchive& archive = *file->archive();
     std::vector<uint8_t> original;
+    Problem unread;
     for (const ArchiveClass& entry : archive.classes()) {
         std::string label = printable(path) + "!" + printable(entry.entryName);
-        if (!entry.classFile || !archive.entryBytes(entry, original, error)) {
+        if (!entry.classFile || !archive.entryBytes(entry, original, unread)) {
             out << label << ": not loaded\n";
             ++counts.notLoaded;
             continue;

@@ -39,9 +39,9 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
         err << printable(error.what()) << '\n';
         return 1;
     }
-    out << printable(target) << ": " << summaryLine(summary) << '\n';
+    out << printable(target) << ": " << englishText(summaryLine(summary)) << '\n';
     out.flush();
-    err << summaryDetails(summary);
+    err << detailLines(summaryDetails(summary));
     return 0;
 }
 

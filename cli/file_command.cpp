@@ -5,17 +5,18 @@
 
 namespace lexorin::cli {
 
-std::unique_ptr<TranslationFile> FileCommand::openFile(const std::string& path, std::string& error,
+std::unique_ptr<TranslationFile> FileCommand::openFile(const std::string& path,
+                                                       std::optional<Problem>& error,
                                                        KeptModels kept) {
     return TranslationFile::open(path, error, kept);
 }
 
 std::unique_ptr<TranslationFile> FileCommand::openOrReport(const std::string& path,
                                                            std::ostream& err) {
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = openFile(path, error);
     if (!file)
-        err << printable(path) << (error.empty() ? ": not loaded" : ": " + printable(error))
+        err << printable(path) << (error ? ": " + printable(englishText(*error)) : ": not loaded")
             << '\n';
     return file;
 }
@@ -25,7 +26,7 @@ bool FileCommand::reportNotLoaded(const TranslationFile& file, const std::string
     const std::vector<TranslationFile::NotLoaded> entries = file.notLoaded();
     for (const TranslationFile::NotLoaded& entry : entries) {
         err << printable(path) << '!' << printable(entry.entryName) << ": not loaded ("
-            << printable(entry.problem) << ")\n";
+            << printable(englishText(entry.problem)) << ")\n";
     }
     return !entries.empty();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,7 +16,8 @@ class FileCommand : public Command {
   protected:
     /// Opens `path`; none when it cannot be read, with `error` saying why for an archive or a
     /// .jad (a class has been reported by the model).
-    static std::unique_ptr<TranslationFile> openFile(const std::string& path, std::string& error,
+    static std::unique_ptr<TranslationFile> openFile(const std::string& path,
+                                                     std::optional<Problem>& error,
                                                      KeptModels kept = KeptModels::WithTexts);
     /// Opens `path`, or reports on `err` that it did not load: "<path>: <why>", or
     /// "<path>: not loaded" for a class the model has reported.

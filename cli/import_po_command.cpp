@@ -27,9 +27,9 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             translated->poUnits(std::filesystem::path(translated->path()).filename().string());
         PoImportSummary summary = importPoCatalog(catalog, units);
         translated->writeSideFile(sidePath);
-        out << printable(poPath) << ": " << summaryLine(summary) << '\n';
+        out << printable(poPath) << ": " << englishText(summaryLine(summary)) << '\n';
         out.flush();
-        err << summaryDetails(summary);
+        err << detailLines(summaryDetails(summary));
     } catch (const Error& error) {
         err << printable(error.what()) << '\n';
         return 1;

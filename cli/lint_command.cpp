@@ -6,8 +6,8 @@
 
 namespace lexorin::cli {
 
-bool LintCommand::lintFile(const std::string& path, std::ostream& out, std::ostream& err,
-                           bool& found) {
+bool LintCommand::lintFile(const std::string& path, bool review, std::ostream& out,
+                           std::ostream& err, bool& found) {
     std::unique_ptr<TranslationFile> file = openOrReport(path, err);
     if (!file)
         return false;
@@ -19,11 +19,16 @@ bool LintCommand::lintFile(const std::string& path, std::ostream& out, std::ostr
         const std::string label =
             unit.entryName.empty() ? shownPath : shownPath + '!' + printable(unit.entryName);
         for (size_t line = 0; line < unit.count; ++line) {
-            if (lines.record(unit.first + line).translation.empty())
+            const data& record = lines.record(unit.first + line);
+            if (record.translation.empty())
                 continue;
             for (const CheckFinding& finding : file->checks().of(unit.first + line)) {
                 out << label << ':' << line << ": " << checkName(finding.check) << ": "
                     << printable(finding.message) << '\n';
+                found = true;
+            }
+            if (review && record.needsReview) {
+                out << label << ':' << line << ": review: needs review\n";
                 found = true;
             }
         }
@@ -34,10 +39,11 @@ bool LintCommand::lintFile(const std::string& path, std::ostream& out, std::ostr
 int LintCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.operands.empty())
         return usageError(err, "no file given");
+    const bool review = !args.values("--review").empty();
     bool found = false;
     bool allLoaded = true;
     for (const std::string& path : args.operands)
-        allLoaded = lintFile(path, out, err, found) && allLoaded;
+        allLoaded = lintFile(path, review, out, err, found) && allLoaded;
     out.flush();
     return !found && allLoaded ? 0 : 1;
 }

@@ -17,9 +17,10 @@ class MemoryCommand final : public FileCommand {
         return "Store, search, import, export or count the translation memory's entries.";
     }
     std::vector<Option> options() const override {
-        return {{"-o", true, "FILE.tmx", "(export) the TMX file to write"},
-                {"--min", true, "N", "(search) the lowest score listed, 1 to 100 (70)"},
-                {"--contains", false, {}, "(search) also every entry either side of which holds TEXT"}};
+        return {
+            {"-o", true, "FILE.tmx", "(export) the TMX file to write"},
+            {"--min", true, "N", "(search) the lowest score listed, 1 to 100 (70)"},
+            {"--contains", false, {}, "(search) also every entry either side of which holds TEXT"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 

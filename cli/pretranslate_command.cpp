@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "text/side_file.h"
 #include "translation/memory_link.h"
+#include "translation/review_state.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
@@ -44,8 +45,8 @@ int PretranslateCommand::run(const Arguments& args, std::ostream& out, std::ostr
             const MemoryFill fill =
                 planMemoryFill(*file, file->path(), *memory, minScore, positions);
             for (const auto& [position, translation] : fill.fills) {
-                file->lines().record(position).translation = translation;
-                markFilledForReview(*file, position);
+                data& record = file->lines().record(position);
+                setLineState(record, filledState(record, translation));
             }
             if (!fill.fills.empty())
                 file->writeSideFile(sidePath);

@@ -17,7 +17,8 @@ class PretranslateCommand final : public FileCommand {
         return "Fill the untranslated lines of each side file from the translation memory.";
     }
     std::vector<Option> options() const override {
-        return {{"--min", true, "N", "the lowest score filled, 1 to 100 (100: exact matches only)"}};
+        return {
+            {"--min", true, "N", "the lowest score filled, 1 to 100 (100: exact matches only)"}};
     }
     int run(const Arguments& args, std::ostream& out, std::ostream& err) override;
 };

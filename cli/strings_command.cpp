@@ -5,6 +5,7 @@
 #include "text/line_context.h"
 #include "text/line_marks.h"
 #include "text/shared_lines.h"
+#include "text/side_file.h"
 #include "text/string_list.h"
 
 namespace lexorin::cli {
@@ -32,8 +33,12 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
         if (classFile)
             row.cpIndex = record.cpIndex;
         row.text = lines.text(position);
-        if (!record.written.empty())
+        if (!record.written.empty()) {
+            row.fileText = record.written;
             row.original = lines.text(position);
+        }
+        row.needsReview = record.needsReview;
+        row.note = record.note;
         row.marks = lineMarks(shared[position], lines.text(position));
         if (columns.uses && shared[position])
             row.uses = usePhrases(*shared[position]);
@@ -62,19 +67,23 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         return usageError(err, "--format takes tsv or json, not '" + printable(format) + "'");
 
     const std::string& path = args.operands.front();
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = openFile(path, error);
     if (!file) {
         // A class that did not load has been reported by the model.
-        if (!error.empty())
-            err << printable(path) << ": " << printable(error) << '\n';
+        if (error)
+            err << printable(path) << ": " << printable(englishText(*error)) << '\n';
         err << printable(path) << ": not loaded\n";
         return 1;
     }
     if (resourcesOnly && file->kind() == FileKind::Class)
         return 0;  // a lone class holds no resources
+    // The rows as JSON carry each line's review state and note, which the side file keeps; the
+    // text column shows the remembered originals only when asked.
     if (columns.originals)
         readSideFile(*file, err);
+    else if (format == "json")
+        file->readSideFile(sideFilePath(file->path()));
     // Classes that did not load are told of unless only resources are listed.
     const bool allLoaded = resourcesOnly || !reportNotLoaded(*file, path, err);
     std::unique_ptr<StringsFormatter> formatter =

@@ -75,7 +75,7 @@ class JsonRows final : public StringsFormatter {
         object["entry"] = row.entry ? nlohmann::json(nameText(*row.entry)) : nlohmann::json();
         object["position"] = row.position;
         object["cpIndex"] = row.cpIndex ? nlohmann::json(*row.cpIndex) : nlohmann::json();
-        putText(object, "text", "textBytes", row.text);
+        putText(object, "text", "textBytes", row.fileText.value_or(row.text));
         object["marks"] = row.marks;
         if (columns_.uses)
             object["uses"] = row.uses;
@@ -98,6 +98,10 @@ class JsonRows final : public StringsFormatter {
         }
         if (columns_.originals && row.original)
             putText(object, "original", "originalBytes", *row.original);
+        if (row.needsReview)
+            object["review"] = true;
+        if (!row.note.empty())
+            putText(object, "note", "noteBytes", row.note);
         out_ << (first_ ? "" : ",\n")
              << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         first_ = false;

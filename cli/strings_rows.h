@@ -34,8 +34,14 @@ struct StringsRow {
     /// What the row's text column shows (a line text): the file's text, or with --original the
     /// original the side file remembers.
     std::string_view text;
+    /// What the file holds, when the side file remembers another original (the text column
+    /// then shows that original); none otherwise.
+    std::optional<std::string_view> fileText;
     /// The original the side file remembers in place of what the file holds, when it does.
     std::optional<std::string_view> original;
+    /// The line's state in the side file: needs review, and the translator's note.
+    bool needsReview = false;
+    std::string_view note;
     std::vector<std::string_view> marks;
     std::vector<std::string> uses;
     /// The places that load the text; none for a resource.

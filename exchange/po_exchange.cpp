@@ -36,6 +36,40 @@ bool beginsWithBreak(std::string_view text) {
 bool endsWithBreak(std::string_view text) {
     return !text.empty() && text.back() == '\n';
 }
+// A translation the PO checkers refuse unless fuzzy: it does not begin or end with a line break
+// where its original does.
+bool breaksDiffer(std::string_view original, std::string_view translation) {
+    return beginsWithBreak(original) != beginsWithBreak(translation) ||
+           endsWithBreak(original) != endsWithBreak(translation);
+}
+
+// A note as translator comments: its lines in UTF-8, a CR LF or lone CR as one line break;
+// nothing a PO file cannot hold (U+0000).
+std::string noteComments(std::string_view note) {
+    std::string utf8 = utf8FromLineText(note);
+    std::string comments;
+    comments.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\r') {
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                ++i;
+            comments += '\n';
+        } else if (utf8[i] != '\0') {
+            comments += utf8[i];
+        }
+    }
+    return comments;
+}
+
+// The note that translator comments give ("\n" after each line, the last one's left out); none
+// when there are none or they are no valid UTF-8.
+std::optional<std::string> commentsNote(std::string_view comments) {
+    if (comments.ends_with('\n'))
+        comments.remove_suffix(1);
+    if (comments.empty())
+        return std::nullopt;
+    return lineTextFromUtf8(comments);
+}
 
 std::string joined(const std::vector<std::string>& keys) {
     std::string out;
@@ -180,12 +214,14 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
             // A translation the library cannot carry goes out as none, and an import keeps the
             // line's own.
             message.translation = poText(record.translation).value_or(std::string());
-            if (!message.translation.empty() &&
-                (beginsWithBreak(*original) != beginsWithBreak(message.translation) ||
-                 endsWithBreak(*original) != endsWithBreak(message.translation))) {
+            if (!message.translation.empty() && breaksDiffer(*original, message.translation)) {
                 message.fuzzy = true;
                 summary.fuzzy.push_back(key);
+            } else if (!message.translation.empty() && record.needsReview) {
+                message.fuzzy = true;
+                summary.toReview.push_back(key);
             }
+            message.comments = noteComments(record.note);
             // A resource's text has no class-file size to keep to; a line's text is its original
             // as the class holds it.
             if (unit.classFile)
@@ -225,25 +261,29 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
     std::vector<std::vector<size_t>> targets(catalog.messages.size());
     std::vector<bool> named(lines.size(), false);
     std::vector<bool> importable(catalog.messages.size(), false);
+    // The notes the messages bring; none for a message without translator comments.
+    std::vector<std::optional<std::string>> notes(catalog.messages.size());
     for (size_t m = 0; m < catalog.messages.size(); ++m) {
         const PoMessage& message = catalog.messages[m];
-        if (message.obsolete || message.translation.empty())
+        if (message.obsolete)
             continue;
-        if (message.fuzzy) {
-            ++summary.fuzzy;
-            continue;
-        }
+        const bool translated = !message.translation.empty();
         if (message.plural) {
-            ++summary.notFound;  // no line of a class has plural forms
+            if (translated)
+                ++summary.notFound;  // no line of a class has plural forms
             continue;
         }
+        notes[m] = commentsNote(message.comments);
+        if (!translated && !notes[m])
+            continue;
         importable[m] = true;
         if (!message.context)
             continue;
         auto line = byKey.find(*message.context);
         if (line != byKey.end() && lines[line->second].original == message.id) {
             targets[m].push_back(line->second);
-            named[line->second] = true;
+            // A message bringing only a note leaves the line to a translated one of its msgid.
+            named[line->second] = named[line->second] || translated;
         }
     }
     for (size_t m = 0; m < catalog.messages.size(); ++m) {
@@ -251,7 +291,8 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
             continue;
         auto same = byOriginal.find(catalog.messages[m].id);
         if (same == byOriginal.end()) {
-            ++summary.notFound;
+            if (!catalog.messages[m].translation.empty())
+                ++summary.notFound;
             continue;
         }
         for (size_t line : same->second) {
@@ -263,57 +304,77 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
     for (size_t m = 0; m < catalog.messages.size(); ++m) {
         if (targets[m].empty())
             continue;
-        std::optional<std::string> translation = lineTextFromUtf8(catalog.messages[m].translation);
+        const PoMessage& message = catalog.messages[m];
+        const bool translated = !message.translation.empty();
+        std::optional<std::string> translation = lineTextFromUtf8(message.translation);
         for (size_t index : targets[m]) {
             const Line& line = lines[index];
+            data& record = line.list->record(line.position);
+            if (notes[m] && record.note != *notes[m]) {
+                record.note = *notes[m];
+                ++summary.notes;
+            }
+            if (!translated)
+                continue;
             if (!translation) {
                 summary.refused.push_back(line.key);
                 continue;
             }
-            std::string& stored = line.list->record(line.position).translation;
-            if (stored == *translation) {
+            if (record.translation == *translation) {
                 ++summary.unchanged;
+                // Exported fuzzy only for its line breaks: the flag tells nothing of the review.
+                if (message.fuzzy && breaksDiffer(line.list->text(line.position), *translation))
+                    continue;
             } else {
-                stored = *translation;
+                record.translation = *translation;
                 ++summary.imported;
             }
+            record.needsReview = message.fuzzy;
+            summary.fuzzy += message.fuzzy;
         }
     }
     return summary;
 }
 
-std::string summaryLine(const PoExportSummary& summary) {
-    return std::to_string(summary.messages) + " messages exported, " +
-           std::to_string(summary.leftOut.size()) + " left out, " +
-           std::to_string(summary.fuzzy.size()) + " marked fuzzy";
+Problem summaryLine(const PoExportSummary& summary) {
+    return Problem(ProblemId::PoExported,
+                   {std::to_string(summary.messages), std::to_string(summary.leftOut.size()),
+                    std::to_string(summary.fuzzy.size() + summary.toReview.size())});
 }
 
-std::string summaryLine(const PoImportSummary& summary) {
-    return std::to_string(summary.imported) + " imported, " + std::to_string(summary.unchanged) +
-           " unchanged, " + std::to_string(summary.notFound) + " not found, " +
-           std::to_string(summary.fuzzy) + " fuzzy, " + std::to_string(summary.refused.size()) +
-           " refused";
+Problem summaryLine(const PoImportSummary& summary) {
+    std::vector<std::string> counts = {
+        std::to_string(summary.imported), std::to_string(summary.unchanged),
+        std::to_string(summary.notFound), std::to_string(summary.fuzzy),
+        std::to_string(summary.refused.size())};
+    if (summary.notes == 0)
+        return Problem(ProblemId::PoImported, std::move(counts));
+    counts.push_back(std::to_string(summary.notes));
+    return Problem(ProblemId::PoImportedNotes, std::move(counts));
 }
 
-std::string summaryDetails(const PoExportSummary& summary) {
-    std::string out;
-    if (!summary.leftOut.empty()) {
-        out += "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): " +
-               joined(summary.leftOut) + "\n";
-    }
-    if (!summary.fuzzy.empty()) {
-        out +=
-            "Marked fuzzy, the translation does not begin or end with a line break as the "
-            "original does: " +
-            joined(summary.fuzzy) + "\n";
-    }
-    return out;
+std::vector<Problem> summaryDetails(const PoExportSummary& summary) {
+    std::vector<Problem> details;
+    if (!summary.leftOut.empty())
+        details.push_back(Problem(ProblemId::PoLeftOut, {joined(summary.leftOut)}));
+    if (!summary.fuzzy.empty())
+        details.push_back(Problem(ProblemId::PoMarkedFuzzy, {joined(summary.fuzzy)}));
+    if (!summary.toReview.empty())
+        details.push_back(Problem(ProblemId::PoMarkedReview, {joined(summary.toReview)}));
+    return details;
 }
 
-std::string summaryDetails(const PoImportSummary& summary) {
+std::vector<Problem> summaryDetails(const PoImportSummary& summary) {
     if (summary.refused.empty())
         return {};
-    return "Refused, the translation is not valid UTF-8: " + joined(summary.refused) + "\n";
+    return {Problem(ProblemId::PoRefusedUtf8, {joined(summary.refused)})};
+}
+
+std::string detailLines(const std::vector<Problem>& details) {
+    std::string text;
+    for (const Problem& detail : details)
+        text += englishText(detail) + "\n";
+    return text;
 }
 
 std::string poFilePath(std::string_view path) {

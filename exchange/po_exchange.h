@@ -13,6 +13,8 @@
 #include "exchange/po_file.h"
 #include "text/string_list.h"
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 class ClassFile;
@@ -43,9 +45,12 @@ struct PoExportSummary {
     /// Keys of the lines whose translation was exported as fuzzy: it does not begin or end with
     /// a line break where the original does, which the PO checkers refuse in a translation.
     std::vector<std::string> fuzzy;
+    /// Keys of the other lines exported as fuzzy: their translation needs review.
+    std::vector<std::string> toReview;
 };
 
-/// The catalog of every line of the units, with `projectName` in its header.
+/// The catalog of every line of the units, with `projectName` in its header. A translation that
+/// needs review goes out fuzzy, and a line's note as its translator comments.
 PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
                          PoExportSummary& summary);
 
@@ -57,24 +62,32 @@ struct PoImportSummary {
     size_t unchanged = 0;
     /// Translated messages for which no line has the original.
     size_t notFound = 0;
-    /// Translated messages marked fuzzy.
+    /// Lines whose translation came from a fuzzy message: they now need review.
     size_t fuzzy = 0;
+    /// Lines given another note by their message's translator comments.
+    size_t notes = 0;
     /// Keys of the lines whose translation has characters Windows-1251 lacks; not stored.
     std::vector<std::string> refused;
 };
 
 /// Stores the translations of `catalog` in the lines of `units`. A message goes to the line its
 /// context names when that line's original is its msgid; otherwise to every line whose original
-/// is its msgid and which no message names so. Fuzzy, obsolete and untranslated messages are
-/// left out.
+/// is its msgid and which no translated message names so. A fuzzy message's translation needs
+/// review, any other's does not; but a fuzzy message whose translation is the line's own and
+/// differs from the original in its outer line breaks (exported fuzzy for that alone) leaves the
+/// line as it is. Translator comments become the line's note; a message without any leaves the
+/// note as it is. Obsolete messages and plural forms are left out, and an untranslated message
+/// brings only its comments.
 PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units);
 
 /// One line each for the summaries, in UTF-8, such as "5 imported, 0 unchanged, ...".
-std::string summaryLine(const PoExportSummary& summary);
-std::string summaryLine(const PoImportSummary& summary);
+Problem summaryLine(const PoExportSummary& summary);
+Problem summaryLine(const PoImportSummary& summary);
 /// The lines that need the user's attention, with why; one line per reason, or empty.
-std::string summaryDetails(const PoExportSummary& summary);
-std::string summaryDetails(const PoImportSummary& summary);
+std::vector<Problem> summaryDetails(const PoExportSummary& summary);
+std::vector<Problem> summaryDetails(const PoImportSummary& summary);
+/// The details in English, one line each.
+std::string detailLines(const std::vector<Problem>& details);
 
 /// The PO file an export writes by default: the path with its extension replaced by ".po".
 std::string poFilePath(std::string_view path);

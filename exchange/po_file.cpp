@@ -217,7 +217,7 @@ bool isHeader(po_message_t message) {
 PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
     ScratchFile scratch;
     if (!scratch.isOpen() || !scratch.fill(bytes))
-        throw Error("Unable to read " + displayName);
+        throw Error(Problem(ProblemId::UnableToRead, {displayName}));
     Problems problems{displayName, {}, false};
     PoFilePtr file;
     {
@@ -225,19 +225,19 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         file.reset(po_file_read(scratch.path(), &kHandler));
     }
     if (!file)
-        throw Error("Unable to read " + displayName);
+        throw Error(Problem(ProblemId::UnableToRead, {displayName}));
     if (problems.failed)
-        throw Error(problems.first);
+        throw Error(Problem::plain(problems.first));
 
     PoCatalog catalog;
     const std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
     ToUtf8 toUtf8(charset);
     if (!toUtf8.isOpen())
-        throw Error(displayName + ": unknown charset " + charset);
+        throw Error(Problem(ProblemId::PoUnknownCharset, {displayName, charset}));
     const auto text = [&](const char* value) {
         std::optional<std::string> converted = toUtf8(value);
         if (!converted) {
-            throw Error(displayName + ": a text is not valid in its charset " + charset);
+            throw Error(Problem(ProblemId::PoInvalidInCharset, {displayName, charset}));
         }
         return std::move(*converted);
     };
@@ -261,6 +261,7 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
             for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i)
                 entry.references.push_back(text(po_filepos_file(position)));
             entry.extractedComments = text(po_message_extracted_comments(message));
+            entry.comments = text(po_message_comments(message));
             catalog.messages.push_back(std::move(entry));
         }
     }
@@ -299,6 +300,8 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
             po_message_set_obsolete(message, entry.obsolete);
             if (!entry.extractedComments.empty())
                 po_message_set_extracted_comments(message, entry.extractedComments.c_str());
+            if (!entry.comments.empty())
+                po_message_set_comments(message, entry.comments.c_str());
             for (const std::string& reference : entry.references)
                 po_message_add_filepos(message, reference.c_str(), static_cast<size_t>(-1));
             po_message_insert(iterator.get(), message);
@@ -309,7 +312,8 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     std::vector<uint8_t> bytes;
     if (!scratch.isOpen() || !writeCatalog(file.get(), scratch.path(), problems) ||
         !scratch.contents(bytes)) {
-        throw Error(problems.failed ? problems.first : std::string("Unable to write the PO file"));
+        throw Error(problems.failed ? Problem::plain(problems.first)
+                                    : Problem(ProblemId::PoWriteFailed));
     }
     return bytes;
 }
@@ -317,7 +321,7 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
 PoCatalog readPoFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     if (!readWholeFile(path, bytes, kMaxPoFileSize))
-        throw Error("Unable to read " + path.string());
+        throw Error(Problem(ProblemId::UnableToRead, {path.string()}));
     return parsePo(bytes, path.string());
 }
 
@@ -327,7 +331,7 @@ void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog) {
     if (file)
         file->write(bytes.data(), bytes.size());
     if (!file || !file->commit())
-        throw Error("Unable to write to " + path.string());
+        throw Error(Problem(ProblemId::UnableToWrite, {path.string()}));
 }
 
 }  // namespace lexorin

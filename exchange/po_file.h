@@ -27,6 +27,9 @@ struct PoMessage {
     std::vector<std::string> references;
     /// Its extracted comments ("#."), each line ending in "\n".
     std::string extractedComments;
+    /// Its translator comments ("# "), each line ending in "\n" (without the one blank after
+    /// "#" that the file holds).
+    std::string comments = {};
 };
 
 struct PoCatalog {

@@ -1,7 +1,8 @@
 // Reads a side file of arbitrary bytes, fills the lines it has no translation for with arbitrary
 // Unicode (any UTF-16 code units: U+0000 and lone surrogates too), writes the side file over it
-// and reads it again: every translation written must come back exactly as it was. A Windows-1251
-// file that holds no second keys must read as the escaped form alone reads it.
+// and reads it again: every translation written must come back exactly as it was, and so must every
+// line's review flag and note. A Windows-1251 file that holds no second keys must read as the
+// escaped form alone reads it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -106,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             units += static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) << 8 |
                                            static_cast<uint8_t>(bytes[i + 1]));
         translation = lineTextFromUtf16(units);
+        // Every third line needs review, every fourth gets those units as its note as well.
+        list.record(p).needsReview = p % 3 == 0 && !translation.empty();
+        if (p % 4 == 1)
+            list.record(p).note = translation;
     }
     writeSideFile(sideFile(), list);
 
@@ -117,6 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     for (size_t p = 0; p < lineCount; ++p) {
         fuzz::require(again.record(p).translation == list.record(p).translation,
                       "a translation written to the side file reads back different");
+        fuzz::require(again.record(p).needsReview ==
+                          (list.record(p).needsReview && !list.record(p).translation.empty()),
+                      "a review flag written to the side file reads back different");
+        fuzz::require(again.record(p).note == list.record(p).note,
+                      "a note written to the side file reads back different");
     }
     return 0;
 }

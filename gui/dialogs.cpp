@@ -1,10 +1,12 @@
 #include "gui/dialogs.h"
 
 #include <QDialog>
+#include <exception>
 #include <utility>
 
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "gui/window_text.h"
+#include "platform/error.h"
 
 namespace lexorin {
 
@@ -46,8 +48,11 @@ QMessageBox::Icon messageBoxIcon(MessageIcon icon) {
 }
 
 void GuiMessageService::show(const Message& message) {
-    QMessageBox box(messageBoxIcon(message.icon), translatedMessage(fromText(message.caption)),
-                    translatedMessage(fromText(message.text)), QMessageBox::Ok);
+    // The model's messages come with their problem; the caption is always "Error".
+    QMessageBox box(messageBoxIcon(message.icon),
+                    message.caption == "Error" ? problemText(Problem(ProblemId::Error))
+                                               : fromText(message.caption),
+                    messageText(message), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
 }
@@ -59,11 +64,23 @@ std::string errorDisplayText(std::string_view message) {
     return text;
 }
 
-void showErrorDisplay(QWidget* owner, std::string_view message) {
+void showErrorDisplay(QWidget* owner, const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Lexorin"),
-                    translatedMessage(fromText(errorDisplayText(message))), QMessageBox::Ok, owner);
+                    fromText(errorDisplayText(message.toStdString())), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     runDialog(box);
+}
+
+void guarded(QWidget* owner, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Error& error) {
+        showErrorDisplay(owner, problemText(error.problem()));
+    } catch (const std::exception& error) {
+        showErrorDisplay(owner, QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorDisplay(owner, {});
+    }
 }
 
 }  // namespace lexorin

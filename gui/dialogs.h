@@ -41,7 +41,11 @@ class GuiMessageService final : public MessageService {
 /// The text the error display shows: "." added when the last character's code is above ".".
 std::string errorDisplayText(std::string_view message);
 
-/// The application's error display: caption "Lexorin", the error icon and OK.
-void showErrorDisplay(QWidget* owner, std::string_view message);
+/// The application's error display: caption "Lexorin", the error icon and OK; `message` in the
+/// interface's language.
+void showErrorDisplay(QWidget* owner, const QString& message);
+
+/// Runs a handler so that no exception leaves it: the error display shows what it throws.
+void guarded(QWidget* owner, const std::function<void()>& handler);
 
 }  // namespace lexorin

@@ -9,6 +9,8 @@
 #include "gui/dialogs.h"
 #include "gui/interface_language.h"
 #include "gui/main_window.h"
+#include "gui/problem_texts.h"
+#include "platform/error.h"
 
 namespace {
 
@@ -74,8 +76,10 @@ int main(int argc, char** argv) {
                                [&window, file = files.first()] { window.openFile(file); });
         }
         return QApplication::exec();
+    } catch (const lexorin::Error& error) {
+        lexorin::showErrorDisplay(nullptr, lexorin::problemText(error.problem()));
     } catch (const std::exception& error) {
-        lexorin::showErrorDisplay(nullptr, error.what());
+        lexorin::showErrorDisplay(nullptr, QString::fromUtf8(error.what()));
     } catch (...) {
         lexorin::showErrorDisplay(nullptr, {});
     }

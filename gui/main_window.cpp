@@ -1,60 +1,53 @@
 #include "gui/main_window.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFocusEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
 
+#include "gui/column_fitting.h"
 #include "gui/context_pane.h"
 #include "gui/dialogs.h"
+#include "gui/file_drop.h"
 #include "gui/memory_ui.h"
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
+#include "gui/recent_files.h"
 #include "gui/replace_bar.h"
-#include "gui/spell_checker.h"
-#include "gui/spell_highlighter.h"
+#include "gui/review_controls.h"
+#include "gui/session_dialogs.h"
+#include "gui/spelling_menu.h"
+#include "gui/string_editor.h"
 #include "gui/string_list_delegate.h"
 #include "gui/string_list_filter.h"
 #include "gui/string_list_model.h"
 #include "gui/window_text.h"
+#include "platform/error.h"
 #include "text/line_text.h"
 #include "text/translatable_strings.h"
 
@@ -66,31 +59,6 @@ const QString kTitle = QStringLiteral("Lexorin");
 // Where Qt shows "*" while there are unsaved changes.
 const QString kModifiedMark = QStringLiteral("[*]");
 
-QSettings windowSettings() {
-    return QSettings(QString::fromLatin1(TForm1::kSettingsOrganization),
-                     QString::fromLatin1(TForm1::kSettingsApplication));
-}
-
-// Whether a move of the focus into or out of the translation box is the user's: one to or from
-// a menu, a dialog or another window is not.
-bool isUsersFocusMove(const QEvent* event) {
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
-}
-
-// Counts a running command for as long as it runs, also when it throws.
-class CommandScope {
-  public:
-    explicit CommandScope(int& depth) : depth_(depth) { ++depth_; }
-    ~CommandScope() { --depth_; }
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-
-  private:
-    int& depth_;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -98,12 +66,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     QMainWindow::setWindowTitle(kTitle);
     setWindowIcon(programIcon());
 
+    // The commands, and where the user finds them.
     createActions();
     createMenus();
     createToolBars();
+    // The list, the string editor's boxes, the context pane, the replace bar.
     createComponents();
     createStatusBar();
-    createSpelling();
+    // The concerns of their own: the session's dialogs, the translation box's focus protocol,
+    // the columns' widths, dropped files, spelling.
+    createConcerns();
     memory_ = new MemoryUi(
         *this, *this, session_, *Memo2, *filter_, *Edit1, *Help1,
         {[this](const std::function<void()>& command) { runCommand(command); },
@@ -113,14 +85,32 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setAcceptDrops(true);
 }
 
+void TForm1::createConcerns() {
+    dialogs_ = std::make_unique<SessionDialogs>(this, session_, *recentFiles_);
+    editor_ = std::make_unique<StringEditor>(Memo1, Memo2);
+    connect(editor_.get(), &StringEditor::left, this, &TForm1::Memo2Exit);
+    connect(editor_.get(), &StringEditor::entered, this,
+            [this] { guarded([this] { showSelectedLine(); }); });
+    connect(editor_.get(), &StringEditor::restored, this,
+            [this] { guarded([this] { showLineState(); }); });
+    columns_ = std::make_unique<ColumnFitting>(ListBox1, session_, settings_);
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] {
+        columns_->fileChanged();
+        reserveShownCount();
+    });
+    fileDrop_ = std::make_unique<FileDrop>(
+        std::initializer_list<QObject*>{Memo1->viewport(), Memo2->viewport(), FilterEdit});
+    connect(fileDrop_.get(), &FileDrop::dropped, this, &TForm1::openDroppedFile);
+    spelling_ = std::make_unique<SpellingMenu>(SpellLanguage1, Memo2, settings_, this);
+    connect(spelling_.get(), &SpellingMenu::note, this, &TForm1::showNote);
+    spelling_->load();
+}
+
 TForm1::~TForm1() {
     // The widgets outlive this part of the window; their last events and signals must not
     // reach it.
     ListBox1->removeEventFilter(this);
-    Memo1->viewport()->removeEventFilter(this);
-    Memo2->viewport()->removeEventFilter(this);
     ListBox1->viewport()->removeEventFilter(this);
-    Memo2->removeEventFilter(this);
     FilterEdit->removeEventFilter(this);
     disconnect(ListBox1->selectionModel(), nullptr, this, nullptr);
     disconnect(ListBox1, nullptr, this, nullptr);
@@ -128,9 +118,16 @@ TForm1::~TForm1() {
     disconnect(FilterEdit, nullptr, this, nullptr);
     disconnect(contextPane_, nullptr, this, nullptr);
     disconnect(UntranslatedOnly1, nullptr, this, nullptr);
-    spellWait_->stop();
-    // The checker goes before the box, which would otherwise be highlighted with it once more.
-    spellHighlighter_->setDocument(nullptr);
+    review_->detach();
+    disconnect(review_, nullptr, this, nullptr);
+    disconnect(review_->reviewOnlyAction(), nullptr, this, nullptr);
+    disconnect(filter_, nullptr, this, nullptr);
+    disconnect(editor_.get(), nullptr, this, nullptr);
+    // The concerns go before the widgets they work on.
+    spelling_.reset();
+    fileDrop_.reset();
+    columns_.reset();
+    editor_.reset();
 }
 
 void TForm1::createActions() {
@@ -149,7 +146,7 @@ void TForm1::createActions() {
     Open2->setIcon(openIcon);
     Open2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     SaveRussianText1 =
-        action("SaveRussianText1", tr("Save &Russian Text"), &TForm1::SaveRussianText1Click);
+        action("SaveRussianText1", tr("Save Russian &Text"), &TForm1::SaveRussianText1Click);
     SaveRussianText1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Save1 = action("Save1", tr("&Save"), &TForm1::Save1Click);
     Save1->setIcon(saveIcon);
@@ -162,7 +159,8 @@ void TForm1::createActions() {
     ImportPo1 = action("ImportPo1", tr("&Import Translations (PO)..."), &TForm1::ImportPo1Click);
     Exit1 = action("Exit1", tr("E&xit"), &TForm1::Exit1Click);
     Help2 = action("Help2", tr("Help[Russian]"), &TForm1::Help2Click);
-    Help2->setShortcut(QKeySequence(Qt::Key_F1));
+    Guide1 = action("Guide1", tr("&Guide"), &TForm1::Guide1Click);
+    Guide1->setShortcut(QKeySequence(Qt::Key_F1));
     About1 = action("About1", tr("&About"), &TForm1::About1Click);
     Shortcuts1 = action("Shortcuts1", tr("&Keyboard Shortcuts"), &TForm1::Shortcuts1Click);
     Shortcuts1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
@@ -173,7 +171,7 @@ void TForm1::createActions() {
     FindNext1->setShortcut(QKeySequence(Qt::Key_F3));
     FindPrevious1 = action("FindPrevious1", tr("Find &Previous"), &TForm1::FindPrevious1Click);
     FindPrevious1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    UntranslatedOnly1 = new QAction(tr("&Untranslated Only"), this);
+    UntranslatedOnly1 = new QAction(tr("Untranslated &Only"), this);
     UntranslatedOnly1->setObjectName(QStringLiteral("UntranslatedOnly1"));
     UntranslatedOnly1->setCheckable(true);
     UntranslatedOnly1->setToolTip(tr("Show only the lines without a translation"));
@@ -193,7 +191,7 @@ void TForm1::createActions() {
     ApplyToIdenticalTexts1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     CheckTranslations1 =
         action("CheckTranslations1", tr("Check &Translations"), &TForm1::CheckTranslations1Click);
-    NextFinding1 = action("NextFinding1", tr("Next &Finding"), &TForm1::NextFinding1Click);
+    NextFinding1 = action("NextFinding1", tr("Ne&xt Finding"), &TForm1::NextFinding1Click);
     NextFinding1->setShortcut(QKeySequence(Qt::Key_F8));
     PreviousFinding1 =
         action("PreviousFinding1", tr("Previous Fin&ding"), &TForm1::PreviousFinding1Click);
@@ -207,13 +205,28 @@ void TForm1::createActions() {
     Replace1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     // A file of lines in ASCII or Windows-1251 cannot carry every translation; its entry may be
     // written in UTF-8 instead (the game must then read it so).
-    WriteEntryAsUtf81 = new QAction(tr("Write Entry as &UTF-8"), this);
+    WriteEntryAsUtf81 = new QAction(tr("&Write Entry as UTF-8"), this);
     WriteEntryAsUtf81->setObjectName(QStringLiteral("WriteEntryAsUtf81"));
     WriteEntryAsUtf81->setCheckable(true);
     WriteEntryAsUtf81->setEnabled(false);
     WriteEntryAsUtf81->setToolTip(
         tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
     connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
+
+    review_ = new ReviewControls(
+        session_,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this] { return selectedLine(); }, [this](const QString& note) { showNote(note); }},
+        this);
+    connect(review_->reviewOnlyAction(), &QAction::toggled, this, [this] { applyFilter(); });
+    // Later: a note is stored while the window shows the line.
+    connect(
+        review_, &ReviewControls::noteStored, this,
+        [this](int line) {
+            model_->lineChanged(line);
+            showSessionState();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::createMenus() {
@@ -223,9 +236,8 @@ void TForm1::createMenus() {
     RecentFiles1 = Open1->addMenu(tr("Open &Recent"));
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     RecentFiles1->menuAction()->setObjectName(QStringLiteral("OpenRecent1"));
-    recentFiles_ = recentFiles();
-    lastFolder_ = windowSettings().value(QStringLiteral("files/lastFolder")).toString();
-    updateRecentFilesMenu();
+    recentFiles_ = std::make_unique<RecentFiles>(RecentFiles1, settings_);
+    connect(recentFiles_.get(), &RecentFiles::openRequested, this, &TForm1::openRecentPath);
     Open1->addAction(SaveRussianText1);
     Open1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Open1->addAction(Save1);
@@ -250,6 +262,7 @@ void TForm1::createMenus() {
     Edit1->addAction(Replace1);
     Edit1->addSeparator();
     Edit1->addAction(NextUntranslated1);
+    Edit1->addAction(review_->needsReviewAction());
     Edit1->addAction(CopyOriginal1);
     Edit1->addAction(ApplyToIdenticalTexts1);
     Edit1->addSeparator();
@@ -262,6 +275,7 @@ void TForm1::createMenus() {
 
     Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    Help1->addAction(Guide1);
     Help1->addAction(Help2);
     Help1->addAction(Shortcuts1);
     Help1->addAction(About1);
@@ -315,18 +329,11 @@ void TForm1::createComponents() {
     ListBox1->setTabKeyNavigation(false);
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setTextElideMode(Qt::ElideRight);
-    // Sized by fitColumns, never by their content (that would read every line).
+    // Sized by ColumnFitting, never by their content (that would read every line).
     ListBox1->header()->setSectionResizeMode(QHeaderView::Interactive);
     ListBox1->header()->setStretchLastSection(false);
     ListBox1->header()->setSectionsMovable(false);
     ListBox1->header()->setMinimumSectionSize(24);
-    connect(ListBox1->header(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int newWidth) { columnResized(column, newWidth); });
-    connect(filter_, &QAbstractItemModel::modelReset, this, [this] {
-        measureClassColumn();
-        reserveShownCount();
-        fitColumns();
-    });
     ListBox1->installEventFilter(this);
     ListBox1->viewport()->installEventFilter(this);
     connect(ListBox1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -346,13 +353,6 @@ void TForm1::createComponents() {
     Memo2->setTabChangesFocus(true);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setEnabled(false);
-    Memo2->installEventFilter(this);
-    // Its own menu: spelling suggestions before the usual commands.
-    Memo2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Memo2, &QPlainTextEdit::customContextMenuRequested, this, &TForm1::showTranslationMenu);
-    // The boxes take dropped texts; a dropped file is the window's to open.
-    Memo1->viewport()->installEventFilter(this);
-    Memo2->viewport()->installEventFilter(this);
     // The sizes, the warning and the checks follow the translation as it is typed.
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { showLineState(); });
 
@@ -363,8 +363,16 @@ void TForm1::createComponents() {
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     Splitter2->setHandleWidth(2);
     Splitter2->setChildrenCollapsible(false);
+    // The line's note right under its translation.
+    auto* translationPanel = new QWidget;
+    translationPanel->setObjectName(QStringLiteral("TranslationPanel"));
+    auto* translationLayout = new QVBoxLayout(translationPanel);
+    translationLayout->setContentsMargins(0, 0, 0, 0);
+    translationLayout->setSpacing(2);
+    translationLayout->addWidget(Memo2, 1);
+    translationLayout->addWidget(review_->noteField());
     Splitter2->addWidget(Memo1);
-    Splitter2->addWidget(Memo2);
+    Splitter2->addWidget(translationPanel);
     Splitter2->addWidget(contextPane_);
     Splitter2->setStretchFactor(1, 1);
     Splitter2->setSizes({89, 200, 110});
@@ -411,6 +419,8 @@ void TForm1::createComponents() {
     centralLayout->addWidget(replaceBar_);
     setCentralWidget(central);
 
+    review_->takeShortcutIn({ListBox1, Memo2, review_->noteField()});
+
     // The Tab key goes between the list and the translation box and nowhere else.
     setTabOrder(ListBox1, Memo2);
 }
@@ -446,6 +456,7 @@ QWidget* TForm1::createFilterBar() {
 
     layout->addWidget(FilterEdit, 1);
     layout->addWidget(UntranslatedOnlyButton);
+    layout->addWidget(review_->reviewOnlyButton());
     layout->addWidget(shownCount_);
     return bar;
 }
@@ -474,202 +485,14 @@ void TForm1::createStatusBar() {
     statusBar()->addPermanentWidget(translatedCount_);
 }
 
-void TForm1::createSpelling() {
-    spelling_ = std::make_unique<SpellChecker>();
-    spellHighlighter_ = new SpellHighlighter(*spelling_, Memo2->document());
-    spellWait_ = new QTimer(this);
-    spellWait_->setInterval(50);
-    connect(spellWait_, &QTimer::timeout, this, &TForm1::spellingReadyCheck);
-    spellLanguages_ = new QActionGroup(this);
-    spellLanguages_->setExclusive(true);
-    const std::vector<SpellDictionary> dictionaries = SpellChecker::installedDictionaries();
-    const auto choice = [this](const QString& caption, const QString& language) {
-        QAction* item = SpellLanguage1->addAction(caption);
-        item->setCheckable(true);
-        item->setData(language);
-        spellLanguages_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, language] {
-            guarded([this, language] {
-                setSpellLanguage(language);
-                windowSettings().setValue(QStringLiteral("spelling/language"), language);
-            });
-        });
-    };
-    for (const SpellDictionary& dictionary : dictionaries) {
-        const QString name = QLocale(dictionary.language).nativeLanguageName();
-        choice(name.isEmpty()
-                   ? dictionary.language
-                   : name + QStringLiteral(" (") + dictionary.language + QStringLiteral(")"),
-               dictionary.language);
-    }
-    if (dictionaries.empty()) {
-        SpellLanguage1->addAction(tr("No dictionary installed"))->setEnabled(false);
-        showNote(
-            tr("Spelling is off: no Hunspell dictionary is installed (hunspell-ru, "
-               "hunspell-en-us)."));
-        return;
-    }
-    SpellLanguage1->addSeparator();
-    choice(tr("&Off"), {});
-    // The user's last choice while its dictionary is there (Off included), else the default.
-    QString language = SpellChecker::defaultLanguage(dictionaries);
-    const QVariant kept = windowSettings().value(QStringLiteral("spelling/language"));
-    if (kept.isValid() &&
-        (kept.toString().isEmpty() ||
-         std::ranges::any_of(dictionaries, [&](const SpellDictionary& dictionary) {
-             return dictionary.language == kept.toString();
-         })))
-        language = kept.toString();
-    setSpellLanguage(language);
-}
-
-void TForm1::setSpellLanguage(const QString& language) {
-    spelling_->unload();
-    for (const SpellDictionary& dictionary : SpellChecker::installedDictionaries()) {
-        if (dictionary.language == language)
-            spelling_->select(dictionary, personalWordsPath());
-    }
-    for (QAction* item : spellLanguages_->actions())
-        item->setChecked(item->data().toString() == spelling_->language());
-    spellHighlighter_->rehighlight();
-    // The dictionary is read in the background; the box is underlined once it is there.
-    if (!spelling_->language().isEmpty())
-        spellWait_->start();
-}
-
-void TForm1::spellingReadyCheck() {
-    guarded([this] {
-        if (spelling_->ready()) {
-            spellWait_->stop();
-            spellHighlighter_->rehighlight();
-        } else if (spelling_->failed() || spelling_->language().isEmpty()) {
-            spellWait_->stop();
-            if (spelling_->failed())
-                showNote(tr("The %1 dictionary could not be read; spelling is off.")
-                             .arg(spelling_->language()));
-        }
-    });
-}
-
-QString TForm1::personalWordsPath() {
-    return QFileInfo(windowSettings().fileName()).absolutePath() + QStringLiteral("/words.txt");
-}
-
-void TForm1::showTranslationMenu(const QPoint& position) {
-    guarded([this, position] {
-        std::unique_ptr<QMenu> menu(Memo2->createStandardContextMenu(position));
-        QTextCursor word = Memo2->cursorForPosition(position);
-        word.select(QTextCursor::WordUnderCursor);
-        const QString text = word.selectedText();
-        const auto words = SpellHighlighter::wordsOf(text);
-        const bool misspelled = spelling_->active() && words.size() == 1 &&
-                                words.front().second == text.size() &&
-                                !spelling_->isCorrect(text) && !Memo2->isReadOnly();
-        if (misspelled) {
-            QAction* first = menu->actions().value(0);
-            const QStringList suggestions = spelling_->suggestions(text).mid(0, 8);
-            if (suggestions.isEmpty()) {
-                QAction* none = new QAction(tr("No suggestions"), menu.get());
-                none->setEnabled(false);
-                menu->insertAction(first, none);
-            }
-            for (const QString& suggestion : suggestions) {
-                QAction* replace = new QAction(suggestion, menu.get());
-                connect(replace, &QAction::triggered, this, [this, word, suggestion] {
-                    QTextCursor cursor = word;
-                    cursor.insertText(suggestion);  // one edit: Ctrl+Z gives the word back
-                });
-                menu->insertAction(first, replace);
-            }
-            QAction* add = new QAction(tr("Add to Dictionary"), menu.get());
-            add->setObjectName(QStringLiteral("AddToDictionary"));
-            connect(add, &QAction::triggered, this, [this, text] {
-                if (!spelling_->addWord(text))
-                    showNote(tr("The word is taken for now, but the personal word list %1 "
-                                "could not be written.")
-                                 .arg(personalWordsPath()));
-                spellHighlighter_->rehighlight();
-            });
-            menu->insertAction(first, add);
-            menu->insertSeparator(first);
-        }
-        menu->exec(Memo2->mapToGlobal(position));
-    });
-}
-
 void TForm1::restoreWindowState() {
-    const QSettings settings = windowSettings();
-    if (!restoreGeometry(settings.value(QStringLiteral("window/geometry")).toByteArray())) {
+    if (!restoreGeometry(settings_.values.geometry)) {
         const QRect screen = this->screen()->availableGeometry();
         setGeometry(
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, screen.size() * 2 / 3, screen));
     }
-    Splitter1->restoreState(settings.value(QStringLiteral("window/listSplitter")).toByteArray());
-    Splitter2->restoreState(settings.value(QStringLiteral("window/boxSplitter")).toByteArray());
-    originalShare_ = std::clamp(
-        settings.value(QStringLiteral("list/originalShare"), originalShare_).toDouble(), 0.1, 0.9);
-    classColumnWidth_ = std::max(0, settings.value(QStringLiteral("list/classWidth"), 0).toInt());
-}
-
-void TForm1::measureClassColumn() {
-    classContentWidth_ = 0;
-    if (!session_.opened() || !session_.namesEntries())
-        return;
-    // One name per class, not per line: a few thousand at most.
-    const QFontMetrics metrics(ListBox1->font());
-    for (const TranslationUnit& unit : session_.units()) {
-        classContentWidth_ = std::max(
-            classContentWidth_, metrics.horizontalAdvance(QString::fromStdString(unit.entryName)));
-    }
-    // The delegate's margins either side, and a little air before the view's edge.
-    classContentWidth_ += 2 * 3 + metrics.averageCharWidth();
-}
-
-void TForm1::fitColumns() {
-    QHeaderView* header = ListBox1->header();
-    const int width = ListBox1->viewport()->width();
-    const int columns = header->count();
-    if (width <= 0 || columns < StringListModel::ClassColumn)
-        return;
-    fittingColumns_ = true;
-    int classWidth = 0;
-    if (columns > StringListModel::ClassColumn) {
-        const int wanted = classColumnWidth_ > 0 ? classColumnWidth_ : classContentWidth_;
-        classWidth = std::max(header->minimumSectionSize(), std::min(wanted, width / 3));
-        header->resizeSection(StringListModel::ClassColumn, classWidth);
-    }
-    const int rest = std::max(0, width - classWidth);
-    const int minimum = header->minimumSectionSize();
-    const int original = std::clamp(static_cast<int>(rest * originalShare_), minimum,
-                                    std::max(minimum, rest - minimum));
-    header->resizeSection(StringListModel::OriginalColumn, original);
-    header->resizeSection(StringListModel::TranslationColumn, std::max(minimum, rest - original));
-    fittingColumns_ = false;
-}
-
-void TForm1::columnResized(int column, int newWidth) {
-    // Only a drag of the header's handles is the user's; the view sizes new sections itself.
-    if (fittingColumns_ || QApplication::mouseButtons() == Qt::NoButton)
-        return;
-    QHeaderView* header = ListBox1->header();
-    const int width = ListBox1->viewport()->width();
-    const bool hasClass = header->count() > StringListModel::ClassColumn;
-    const int classWidth = hasClass ? header->sectionSize(StringListModel::ClassColumn) : 0;
-    const int rest = width - classWidth;
-    if (width <= 0 || rest <= 0)
-        return;
-    if (column == StringListModel::OriginalColumn) {
-        originalShare_ = std::clamp(static_cast<double>(newWidth) / rest, 0.1, 0.9);
-    } else if (column == StringListModel::TranslationColumn && hasClass) {
-        // The handle between Translation and Class: Class gets what Translation gave up.
-        const int original = header->sectionSize(StringListModel::OriginalColumn);
-        classColumnWidth_ = std::max(header->minimumSectionSize(), width - original - newWidth);
-    } else if (column == StringListModel::ClassColumn) {
-        classColumnWidth_ = newWidth;
-    }
-    // Later, when the header is done with the drag.
-    QMetaObject::invokeMethod(
-        this, [this] { fitColumns(); }, Qt::QueuedConnection);
+    Splitter1->restoreState(settings_.values.listSplitter);
+    Splitter2->restoreState(settings_.values.boxSplitter);
 }
 
 void TForm1::reserveShownCount() {
@@ -681,19 +504,17 @@ void TForm1::reserveShownCount() {
     shownCount_->setFixedWidth(widest + shownCount_->fontMetrics().averageCharWidth());
 }
 
-void TForm1::saveWindowState() const {
-    QSettings settings = windowSettings();
-    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("window/listSplitter"), Splitter1->saveState());
-    settings.setValue(QStringLiteral("window/boxSplitter"), Splitter2->saveState());
-    settings.setValue(QStringLiteral("list/originalShare"), originalShare_);
-    settings.setValue(QStringLiteral("list/classWidth"), classColumnWidth_);
+void TForm1::saveWindowState() {
+    settings_.values.geometry = saveGeometry();
+    settings_.values.listSplitter = Splitter1->saveState();
+    settings_.values.boxSplitter = Splitter2->saveState();
+    settings_.write();
 }
 
 void TForm1::openFile(const QString& path) {
-    pendingOpenPath_ = toPath(QFileInfo(path).absoluteFilePath());
+    dialogs_->openPath(toPath(QFileInfo(path).absoluteFilePath()));
     Open2Click();
-    pendingOpenPath_.reset();
+    dialogs_->openPath(std::nullopt);
 }
 
 QIcon TForm1::programIcon() {
@@ -731,124 +552,77 @@ QStringList TForm1::guideLines() {
 // The commands.
 
 void TForm1::Open2Click() {
-    runCommand([this] { session_.open(); });
-    rememberOpenFile();
+    // Where the user was: the focus comes back there, or to the list, once a file opened.
+    QWidget* const before = focusWidget();
+    openedFile_ = false;
+    {
+        const SessionDialogs::OpenReport report(*dialogs_);
+        runCommand([this] { session_.open(); });
+    }
+    if (!openedFile_ || !session_.opened())
+        return;
+    // What the user opened: a .jad rather than the archive it names.
+    const std::optional<std::string>& chosen = dialogs_->chosenOpen();
+    recentFiles_->remember(fromPath(chosen ? *chosen : session_.fileName()));
+    focusAfterOpen(before);
+}
+
+void TForm1::focusAfterOpen(QWidget* before) {
+    const bool keep = before && before->isEnabled() && before->isVisible() &&
+                      (before == FilterEdit || replaceBar_->isAncestorOf(before));
+    QWidget* target = keep ? before : ListBox1;
+    target->setFocus(Qt::OtherFocusReason);
+    // A menu (Open Recent) closes after the open and leaves the focus nowhere: once more then,
+    // unless the user has gone on somewhere meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, target] {
+            QWidget* now = QApplication::focusWidget();
+            if (target->isEnabled() && target->isVisible() && (!now || !isAncestorOf(now)) &&
+                !QApplication::activePopupWidget())
+                target->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::openRecentFile(int index) {
-    if (index < 0 || index >= recentFiles_.size())
-        return;
-    const QString path = recentFiles_[index];
+    if (index >= 0 && index < recentFiles_->files().size())
+        openRecentPath(recentFiles_->files()[index]);
+}
+
+void TForm1::openRecentPath(QString path) {  // a copy: the open changes the list
     openFile(path);
-    // A file gone since is dropped from the list once its open failed.
-    if (!QFileInfo::exists(path)) {
-        recentFiles_.removeAll(path);
-        windowSettings().setValue(QStringLiteral("files/recent"), recentFiles_);
-        updateRecentFilesMenu();
-    }
+    if (!QFileInfo::exists(path))
+        recentFiles_->forget(path);
 }
 
 QStringList TForm1::recentFiles() {
-    QStringList files = windowSettings().value(QStringLiteral("files/recent")).toStringList();
-    files.removeAll(QString());
-    return files.mid(0, kMaxRecentFiles);
+    return WindowSettings().values.recentFiles;
 }
 
 void TForm1::rememberOpenFile() {
-    if (!session_.opened())
-        return;
-    const QString path = fromPath(session_.fileName());
-    QStringList files = recentFiles_;
-    files.removeAll(path);
-    files.prepend(path);
-    files = files.mid(0, kMaxRecentFiles);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (files == recentFiles_ && folder == lastFolder_)
-        return;
-    recentFiles_ = files;
-    lastFolder_ = folder;
-    QSettings settings = windowSettings();
-    settings.setValue(QStringLiteral("files/recent"), recentFiles_);
-    settings.setValue(QStringLiteral("files/lastFolder"), lastFolder_);
-    updateRecentFilesMenu();
-}
-
-void TForm1::updateRecentFilesMenu() {
-    // The items stay and only change their captions: one may be the item being triggered.
-    if (RecentFiles1->actions().isEmpty()) {
-        for (int index = 0; index < kMaxRecentFiles; ++index) {
-            QAction* item = RecentFiles1->addAction(QString());
-            item->setObjectName(QStringLiteral("RecentFile%1").arg(index + 1));
-            connect(item, &QAction::triggered, this, [this, index] { openRecentFile(index); });
-        }
-    }
-    const QStringList& files = recentFiles_;
-    const QList<QAction*> items = RecentFiles1->actions();
-    for (int index = 0; index < items.size(); ++index) {
-        QAction* item = items[index];
-        item->setVisible(index < files.size());
-        if (index >= files.size())
-            continue;
-        // "&1 Menu.class  (/path/to)": the number picks it from the keyboard.
-        const QFileInfo file(files[index]);
-        QString name = file.fileName();
-        QString folder = QDir::toNativeSeparators(file.absolutePath());
-        item->setText(
-            QStringLiteral("%1 %2  (%3)")
-                .arg(index < 9 ? QStringLiteral("&%1").arg(index + 1) : QStringLiteral("1&0"),
-                     name.replace(u'&', QStringLiteral("&&")),
-                     folder.replace(u'&', QStringLiteral("&&"))));
-        item->setToolTip(files[index]);
-    }
-    RecentFiles1->setEnabled(!files.isEmpty());
-}
-
-QString TForm1::droppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1)
-        return {};
-    const QUrl url = data->urls().first();
-    if (!url.isLocalFile())
-        return {};
-    const QString path = url.toLocalFile();
-    return QFileInfo(path).isFile() ? path : QString();
+    if (session_.opened())
+        recentFiles_->remember(fromPath(session_.fileName()));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!FileDrop::droppedFile(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
+    const QString path = FileDrop::droppedFile(event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
+    openDroppedFile(path);
+}
+
+void TForm1::openDroppedFile(const QString& path) {
     // After the drop has ended: the question about unsaved translations must not hold the
     // program the file came from.
     QMetaObject::invokeMethod(
         this, [this, path] { openFile(path); }, Qt::QueuedConnection);
-}
-
-bool TForm1::filterFileDrop(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (droppedFile(drag->mimeData()).isEmpty())
-                return false;
-            drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            if (droppedFile(drop->mimeData()).isEmpty())
-                return false;
-            dropEvent(drop);
-            return true;
-        }
-        default:
-            return false;
-    }
 }
 
 void TForm1::SaveRussianText1Click() {
@@ -869,7 +643,9 @@ void TForm1::Close1Click() {
 }
 
 void TForm1::ExportPo1Click() {
+    exportingPo_ = true;
     runCommand([this] { session_.exportPo(); });
+    exportingPo_ = false;
 }
 
 void TForm1::ImportPo1Click() {
@@ -884,6 +660,37 @@ void TForm1::Exit1Click() {
     close();
 }
 
+void TForm1::Guide1Click() {
+    guarded([this] {
+        Memo1->clear();
+        for (const QString& line : interfaceGuideLines())
+            Memo1->appendPlainText(line);
+        Memo1->moveCursor(QTextCursor::Start);
+    });
+}
+
+QStringList TForm1::interfaceGuideLines() {
+    return {
+        tr("  Lexorin: a short guide"),
+        tr("1. Open a game's archive (.jar), its .jad or a single class with File, Open "
+           "(Ctrl+O); the list on the left shows every text in it."),
+        tr("2. Select a line: its text shows in the upper box. Press Enter (or double-click) and "
+           "type the translation in the lower box."),
+        tr("3. Tab goes back to the list and stores the translation; translated lines turn "
+           "green. Ctrl+Enter stores it and goes on to the next untranslated line."),
+        tr("4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line "
+           "whose translation fails a check."),
+        tr("5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the "
+           "game, so the work can stop and resume."),
+        tr("6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes "
+           "it under another name. Try it on a phone or an emulator, then open it again."),
+        tr("7. On closing, Lexorin asks whether to keep unsaved translations."),
+        tr("8. File, Export Translations (PO) and Import Translations (PO) exchange the "
+           "translations with Poedit and other PO tools."),
+        tr("9. Help, Keyboard Shortcuts (Shift+F1) lists every key."),
+    };
+}
+
 void TForm1::Help2Click() {
     guarded([this] {
         Memo1->clear();
@@ -895,18 +702,27 @@ void TForm1::Help2Click() {
 
 QList<QPair<QString, QString>> TForm1::shortcutList() const {
     QList<QPair<QString, QString>> keys;
-    for (const QAction* item : {Open2, SaveRussianText1, Save1, SaveAs1, Close1, Undo1, Redo1,
-                                Find1, FindNext1, FindPrevious1, Replace1, NextUntranslated1,
-                                CopyOriginal1, ApplyToIdenticalTexts1, Help2, Shortcuts1}) {
-        QStringList shortcuts;
-        for (const QKeySequence& key : item->shortcuts())
-            shortcuts << key.toString(QKeySequence::NativeText);
-        QString what = item->text();
-        what.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        if (what.endsWith(QStringLiteral("...")))
-            what.chop(3);
-        keys.append({shortcuts.join(QStringLiteral(", ")), what});
-    }
+    // Every command of the menus that has a key, in the menus' order, so none is left out.
+    const std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& items) {
+        for (const QAction* item : items) {
+            if (item->menu()) {
+                collect(item->menu()->actions());
+                continue;
+            }
+            if (item->isSeparator() || item->shortcuts().isEmpty())
+                continue;
+            QStringList shortcuts;
+            for (const QKeySequence& key : item->shortcuts())
+                shortcuts << key.toString(QKeySequence::NativeText);
+            QString what = item->text();
+            what.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            if (what.endsWith(QStringLiteral("...")))
+                what.chop(3);
+            keys.append({shortcuts.join(QStringLiteral(", ")), what});
+        }
+    };
+    collect(menuBar()->actions());
+    // The keys that belong to one control rather than to a command.
     keys.append({tr("Enter"), tr("In the list: type the selected line's translation")});
     keys.append({tr("Tab"), tr("Between the list and the translation box")});
     keys.append({tr("Escape"), tr("In the translation box: put back what it held when entered")});
@@ -956,17 +772,18 @@ void TForm1::Find1Click() {
 }
 
 void TForm1::FindNext1Click() {
-    stepShownLine(1);
+    stepShownLine(Direction::Forward);
 }
 
 void TForm1::FindPrevious1Click() {
-    stepShownLine(-1);
+    stepShownLine(Direction::Backward);
 }
 
 void TForm1::ClearFilter1Click() {
     guarded([this] {
         FilterEdit->clear();
         UntranslatedOnly1->setChecked(false);
+        review_->reviewOnlyAction()->setChecked(false);
         if (selectedLine() < 0 && filter_->rowOf(hiddenLine_) >= 0) {
             selectRow(filter_->rowOf(hiddenLine_));
             ListBox1Click();
@@ -1010,13 +827,8 @@ void TForm1::ReplaceOnceClick() {
                                                       replacement, options);
             replacedLine = line;
         }
-        // The rows after the selected one, wrapping round to it last.
-        const int rows = filter_->rowCount();
-        for (int step = 1; step <= rows && next < 0; ++step) {
-            const int row = (current + step) % rows;
-            if (holdsText(filter_->lineAt(row)))
-                next = row;
-        }
+        next = nextShownRow(Direction::Forward,
+                            [&](size_t shown) { return holdsText(static_cast<int>(shown)); });
     });
     if (!searched)
         return;
@@ -1102,43 +914,25 @@ void TForm1::leaveFilterForList() {
     });
 }
 
-void TForm1::restoreTranslationBox() {
-    guarded([this] {
-        const QString held = fromTextLines(shownTranslation_);
-        if (Memo2->toPlainText() != held) {
-            QTextCursor cursor(Memo2->document());
-            cursor.select(QTextCursor::Document);
-            cursor.insertText(held);
-            Memo2->setTextCursor(cursor);
-        }
-        // Unedited again: leaving the box stores nothing.
-        Memo2->document()->setModified(false);
-        showLineState();
-    });
-}
-
 void TForm1::NextUntranslated1Click() {
     guarded([this] {
         if (!session_.opened())
             return;
         storePendingTranslation();
-        // The rows after the selected one, wrapping round to it last.
-        const int rows = filter_->rowCount();
+        // The line Ctrl+Enter leaves is taken as reviewed.
         const int line = selectedLine();
-        const int current = line < 0 ? -1 : filter_->rowOf(line);
-        int found = -1;
-        for (int step = 1; step <= rows && found < 0; ++step) {
-            const int row = (current + step) % rows;
-            const int candidate = filter_->lineAt(row);
-            if (candidate >= 0 &&
-                session_.items().record(static_cast<size_t>(candidate)).translation.empty())
-                found = row;
-        }
+        if (line >= 0)
+            session_.setNeedsReview(static_cast<size_t>(line), false);
+        const int found = nextShownRow(Direction::Forward, [this](size_t candidate) {
+            const lexorin::data& record = session_.items().record(candidate);
+            return record.translation.empty() || record.needsReview;
+        });
         if (found >= 0)
             selectRow(found);
         ListBox1Click();
+        showSessionState();
         if (found < 0)
-            showNote(tr("No untranslated line is left among the lines shown."));
+            showNote(tr("No line to translate or review is left among the lines shown."));
         if (selectedLine() >= 0)
             Memo2->setFocus(Qt::OtherFocusReason);
     });
@@ -1191,29 +985,21 @@ void TForm1::CheckTranslations1Click() {
 }
 
 void TForm1::NextFinding1Click() {
-    stepFinding(1);
+    stepFinding(Direction::Forward);
 }
 
 void TForm1::PreviousFinding1Click() {
-    stepFinding(-1);
+    stepFinding(Direction::Backward);
 }
 
-void TForm1::stepFinding(int step) {
-    guarded([this, step] {
+void TForm1::stepFinding(Direction direction) {
+    guarded([this, direction] {
         if (!session_.opened())
             return;
         const bool typing = QApplication::focusWidget() == Memo2;
         storePendingTranslation();
-        const int rows = filter_->rowCount();
-        const int line = selectedLine();
-        const int current = line < 0 ? (step > 0 ? -1 : rows) : filter_->rowOf(line);
-        int found = -1;
-        for (int moved = 1; moved <= rows && found < 0; ++moved) {
-            const int row = ((current + step * moved) % rows + rows) % rows;
-            const int candidate = filter_->lineAt(row);
-            if (candidate >= 0 && !session_.findings(static_cast<size_t>(candidate)).empty())
-                found = row;
-        }
+        const int found = nextShownRow(
+            direction, [this](size_t line) { return !session_.findings(line).empty(); });
         if (found >= 0)
             selectRow(found);
         ListBox1Click();
@@ -1291,43 +1077,15 @@ void TForm1::Memo2Exit() {
         const int line = selectedLine();
         if (line < 0)
             return;
-        session_.storeTranslation(static_cast<size_t>(line), translationBoxText());
-        setBoxes({}, {});
+        session_.storeTranslation(static_cast<size_t>(line), editor_->typed());
+        editor_->show({}, {});
         model_->lineChanged(line);
         showSessionState();
     });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == Memo1->viewport() || watched == Memo2->viewport() || watched == FilterEdit) &&
-        filterFileDrop(event))
-        return true;
-    if (watched == Memo2 && event->type() == QEvent::FocusOut && commandDepth_ == 0) {
-        // Only a move to another control of this window leaves the box; opening a menu, a
-        // dialog or another window does not.
-        if (isUsersFocusMove(event))
-            Memo2Exit();
-    } else if (watched == Memo2 && event->type() == QEvent::FocusIn && commandDepth_ == 0) {
-        // However the box is entered (Enter, Tab, a click), it first shows the selected line
-        // as selecting it does: leaving the box emptied it, and leaving it again unchanged must
-        // not store that empty text. Coming back from a menu or a dialog keeps what is typed.
-        if (isUsersFocusMove(event))
-            guarded([this] { showSelectedLine(); });
-    } else if (watched == Memo2 && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-               static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        restoreTranslationBox();
-        return true;
-    } else if (watched == Memo2 && event->type() == QEvent::ShortcutOverride) {
-        // The box undoes its own typing; with none to undo (or redo), Ctrl+Z (Ctrl+Y) undoes
-        // (redoes) the last change to the translations.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->matches(QKeySequence::Undo) && !Memo2->document()->isUndoAvailable()) ||
-            (key->matches(QKeySequence::Redo) && !Memo2->document()->isRedoAvailable())) {
-            event->ignore();
-            return true;
-        }
-    } else if (watched == FilterEdit && event->type() == QEvent::KeyPress) {
+    if (watched == FilterEdit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
@@ -1338,8 +1096,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == ListBox1 && event->type() == QEvent::KeyPress) {
         ListBox1KeyPress(static_cast<QKeyEvent*>(event)->key());  // the list gets the key too
-    } else if (watched == ListBox1->viewport() && event->type() == QEvent::Resize) {
-        fitColumns();
     } else if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         ListBox1DblClick();
     }
@@ -1348,103 +1104,39 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // The window operations.
 
-Answer TForm1::askYesNoCancel(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::Question, translatedMessage(fromText(caption)),
-                    translatedMessage(fromText(text)),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::Cancel);  // closing the box answers Cancel
-    runDialog(box);
-    switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-    }
+Answer TForm1::askYesNoCancel(const Problem& text, const Problem& caption) {
+    return dialogs_->askYesNoCancel(text, caption);
 }
 
-void TForm1::showMessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-    QMessageBox box(messageBoxIcon(icon), translatedMessage(fromText(caption)),
-                    translatedMessage(fromText(text)), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    runDialog(box);
+void TForm1::showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) {
+    dialogs_->showMessageBox(text, caption, icon);
 }
 
 std::optional<std::string> TForm1::chooseOpenFile() {
-    if (pendingOpenPath_)
-        return std::exchange(pendingOpenPath_, std::nullopt);
-    return chooseFile(false, FileKind::Class);
+    return dialogs_->chooseOpenFile();
 }
 
 std::optional<std::string> TForm1::chooseSaveFile(FileKind kind) {
-    return chooseFile(true, kind);
-}
-
-std::optional<std::string> TForm1::chooseFile(bool save, FileKind kind) {
-    const QString classFilter = tr("Class files (*.class)");
-    const QString archiveFilter = tr("Java archives (*.jar)");
-    QFileDialog dialog(this);
-    dialog.setObjectName(save ? QStringLiteral("sd1") : QStringLiteral("od1"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A typed name is taken even when no such file exists; the open then reports it.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!save) {
-        dialog.setNameFilters({tr("Classes and archives (*.class *.jar *.jad)"), classFilter,
-                               archiveFilter, tr("Game descriptors (*.jad)")});
-    } else if (kind == FileKind::Archive) {
-        dialog.setNameFilter(archiveFilter);
-        dialog.setDefaultSuffix(QStringLiteral("jar"));
-    } else {
-        dialog.setNameFilter(classFilter);
-        dialog.setDefaultSuffix(QStringLiteral("class"));
-    }
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QString& lastFolder = lastFolder_;
-    if (save && session_.opened()) {
-        // The file's own name, in its folder, to keep or change.
-        dialog.selectFile(QFileInfo(fromPath(session_.fileName())).absoluteFilePath());
-    } else if (!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir()) {
-        dialog.setDirectory(lastFolder);
-    } else if (!session_.fileName().empty()) {
-        dialog.setDirectory(QFileInfo(fromPath(session_.fileName())).absolutePath());
-    }
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return toPath(QFileInfo(files.first()).absoluteFilePath());
+    return dialogs_->chooseSaveFile(kind);
 }
 
 std::optional<std::string> TForm1::choosePoFile(PoDirection direction,
                                                 const std::string& suggested) {
-    const bool save = direction == PoDirection::Export;
-    QFileDialog dialog(this);
-    dialog.setObjectName(save ? QStringLiteral("poSave") : QStringLiteral("poOpen"));
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(tr("PO files (*.po)"));
-    if (save)
-        dialog.setDefaultSuffix(QStringLiteral("po"));
-    dialog.selectFile(fromPath(suggested));
-    if (runDialog(dialog) != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return toPath(QFileInfo(files.first()).absoluteFilePath());
+    std::optional<std::string> chosen = dialogs_->choosePoFile(direction, suggested);
+    if (chosen)
+        chosenPo_ = *chosen;
+    return chosen;
 }
 
-void TForm1::showPoSummary(const std::string& summary, const std::string& details) {
-    QMessageBox box(QMessageBox::Information, kTitle, translatedMessage(fromText(summary)),
-                    QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    if (!details.empty())
-        box.setDetailedText(translatedMessage(fromText(details)));
-    runDialog(box);
+void TForm1::showPoSummary(const Problem& summary, const std::vector<Problem>& details) {
+    // An export changes nothing in the window: what it wrote goes to the status bar, and a box
+    // comes up only for lines that need the user's attention.
+    if (exportingPo_) {
+        showNote(tr("%1: %2").arg(QFileInfo(fromPath(chosenPo_)).fileName(), problemText(summary)));
+        if (details.empty())
+            return;
+    }
+    dialogs_->showPoSummary(summary, details);
 }
 
 void TForm1::setWindowTitle(const std::string& title) {
@@ -1459,19 +1151,26 @@ void TForm1::setWindowTitle(const std::string& title) {
 
 void TForm1::setEditingEnabled(bool enabled) {
     hiddenLine_ = -1;  // another file, or none
+    if (enabled)
+        openedFile_ = true;
     ListBox1->setEnabled(enabled);
     Memo2->setEnabled(enabled);
     if (!enabled)
-        setBoxes({}, {});  // nothing of a closed class stays in the boxes
+        editor_->show({}, {});  // nothing of a closed class stays in the boxes
     model_->refresh();
+    // Nothing said of the file before stays, and nothing of a closed one shows while the
+    // messages of an open that failed are up.
+    statusNote_->clear();
+    statusNote_->setToolTip({});
+    showSessionState();
 }
 
 void TForm1::repaintList() {
     model_->refresh();
 }
 
-void TForm1::showStatus(const std::string& text) {
-    showNote(translatedMessage(fromText(text)));
+void TForm1::showStatus(const Problem& text) {
+    showNote(problemText(text));
 }
 
 void TForm1::selectLine(size_t position) {
@@ -1488,20 +1187,15 @@ void TForm1::selectLine(size_t position) {
 // Helpers.
 
 void TForm1::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        showErrorDisplay(this, error.what());
-    } catch (...) {
-        showErrorDisplay(this, {});
-    }
+    lexorin::guarded(this, handler);
 }
 
 void TForm1::runCommand(const std::function<void()>& command) {
     bool stored = false;
     const QString noteBefore = statusNote_->text();
     guarded([&] {
-        CommandScope scope(commandDepth_);
+        const StringEditor::Command running(*editor_);
+        review_->storePendingNote();
         stored = storePendingTranslation();
         command();
     });
@@ -1519,18 +1213,12 @@ void TForm1::runCommand(const std::function<void()>& command) {
 }
 
 bool TForm1::storePendingTranslation() {
-    if (focusWidget() != Memo2 || !Memo2->isEnabled())
-        return false;
-    Memo2Exit();
-    return true;
+    return editor_->storePending();
 }
 
 void TForm1::showSessionState() {
     setWindowModified(session_.opened() && session_.modified());
-    Undo1->setEnabled(session_.canUndo());
-    Redo1->setEnabled(session_.canRedo());
-    // No line to store it in: the box takes no typing.
-    Memo2->setReadOnly(selectedLine() < 0);
+    enableActions();
     showTranslatedCount();
     showLineState();
     // A save may have made translations the lines' texts.
@@ -1568,15 +1256,29 @@ void TForm1::showTranslatedCount() {
         translatedCount_->clear();
         return;
     }
-    translatedCount_->setText(
-        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count()));
+    QString count =
+        tr("%1 of %2 translated").arg(session_.translatedCount()).arg(session_.items().count());
+    if (session_.needsReviewCount() > 0)
+        count += tr(", %1 to review").arg(session_.needsReviewCount());
+    translatedCount_->setText(count);
 }
 
-void TForm1::showLineState() {
+void TForm1::enableActions() {
+    // The other commands are always there and check the session themselves.
+    Undo1->setEnabled(session_.canUndo());
+    Redo1->setEnabled(session_.canRedo());
     const int line = selectedLine();
     const bool choosable = line >= 0 && session_.canWriteAsUtf8(static_cast<size_t>(line));
     WriteEntryAsUtf81->setEnabled(choosable);
     WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
+    // No line to store it in: the box takes no typing.
+    Memo2->setReadOnly(line < 0);
+    review_->showLine(line);
+}
+
+void TForm1::showLineState() {
+    const int line = selectedLine();
+    enableActions();
     if (line < 0 || !session_.opened()) {
         lineStatus_->clear();
         lengthWarning_->clear();
@@ -1620,8 +1322,8 @@ void TForm1::showLineState() {
             tr("Fails: %1").arg(QString::fromStdString(joinedCheckNames(findings))));
         QStringList why;
         for (const CheckFinding& finding : findings) {
-            why << QString::fromStdString(std::string(checkName(finding.check)) + ": " +
-                                          finding.message);
+            why << QString::fromStdString(std::string(checkName(finding.check))) +
+                       QStringLiteral(": ") + problemText(finding.problem);
         }
         checkStatus_->setToolTip(why.join(u'\n'));
     }
@@ -1647,7 +1349,7 @@ void TForm1::showSelectedLine() {
     if (line < 0)
         return;
     const auto position = static_cast<size_t>(line);
-    setBoxes(session_.items().text(position), session_.items().record(position).translation);
+    editor_->show(session_.items().text(position), session_.items().record(position).translation);
 }
 
 void TForm1::applyFilter() {
@@ -1656,7 +1358,8 @@ void TForm1::applyFilter() {
         const bool stored = storePendingTranslation();
         steppedInFilter_ = false;
         const int before = selectedLine();
-        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked());
+        filter_->setFilter(FilterEdit->text(), UntranslatedOnly1->isChecked(),
+                           review_->reviewOnlyAction()->isChecked());
         if (selectedLine() < 0 && before >= 0)
             hiddenLine_ = before;
         if (selectedLine() >= 0) {
@@ -1664,7 +1367,7 @@ void TForm1::applyFilter() {
             if (stored)
                 showSelectedLine();
         } else {
-            setBoxes({}, {});  // the line they showed is hidden
+            editor_->show({}, {});  // the line they showed is hidden
         }
         showSessionState();
     });
@@ -1677,26 +1380,33 @@ void TForm1::selectRow(int row) {
     ListBox1->scrollTo(shown);
 }
 
-void TForm1::stepShownLine(int step) {
-    guarded([this, step] {
+void TForm1::stepShownLine(Direction direction) {
+    guarded([this, direction] {
         if (!session_.opened())
             return;
         if (QApplication::focusWidget() == FilterEdit)
             steppedInFilter_ = true;
         storePendingTranslation();
-        const int rows = filter_->rowCount();
-        if (rows == 0) {
+        if (filter_->rowCount() == 0) {
             showNote(tr("No line is shown."));
             return;
         }
-        const int line = selectedLine();
-        const int current = line < 0 ? -1 : filter_->rowOf(line);
-        if (current < 0)
-            selectRow(step > 0 ? 0 : rows - 1);
-        else
-            selectRow((current + step + rows) % rows);
+        selectRow(nextShownRow(direction, anyRow));
         ListBox1Click();  // also when the one line shown stays selected
     });
+}
+
+int TForm1::nextShownRow(Direction direction,
+                         const std::function<bool(size_t line)>& sought) const {
+    const int line = selectedLine();
+    const int current = line < 0 ? -1 : filter_->rowOf(line);
+    const std::optional<size_t> row = nextRow(
+        static_cast<size_t>(filter_->rowCount()),
+        current < 0 ? std::nullopt : std::optional<size_t>(current), direction, [&](size_t shown) {
+            const int candidate = filter_->lineAt(static_cast<int>(shown));
+            return candidate >= 0 && sought(static_cast<size_t>(candidate));
+        });
+    return row ? static_cast<int>(*row) : -1;
 }
 
 void TForm1::showNote(const QString& note) {
@@ -1711,33 +1421,8 @@ int TForm1::selectedLine() const {
     return line < static_cast<int>(session_.items().count()) ? line : -1;
 }
 
-void TForm1::setBoxes(const std::string& source, const std::string& translation) {
-    Memo1->setPlainText(fromTextLines(source));
-    Memo2->setPlainText(fromTextLines(translation));
-    Memo2->document()->setModified(false);
-    shownTranslation_ = translation;
-}
-
-std::string TForm1::translationBoxText() const {
-    // Unedited, the box gives back exactly what it was filled with, whatever its line breaks.
-    if (!Memo2->document()->isModified())
-        return shownTranslation_;
-    // The document's own characters: its plain-text form would turn no-break spaces into
-    // blanks. Its blocks are the lines; a line separator (Shift+Enter) is a line break too.
-    QString text;
-    for (QTextBlock block = Memo2->document()->begin(); block.isValid(); block = block.next()) {
-        if (block != Memo2->document()->begin())
-            text += u'\n';
-        text += block.text();
-    }
-    text.replace(QChar::LineSeparator, u'\n');
-    return toTextLines(text);
-}
-
 std::string TForm1::currentTranslation(size_t position) const {
-    if (Memo2->document()->isModified())
-        return translationBoxText();
-    return session_.items().record(position).translation;
+    return editor_->current(session_.items().record(position).translation);
 }
 
 }  // namespace lexorin

@@ -1,5 +1,6 @@
 // The main window: the list of texts, the source and translation boxes, the menus and the tool
-// bar. It binds Qt to the translation session and holds the string editor.
+// bar. It binds Qt to the translation session; each concern beside the commands has a small
+// class of its own (see the constructor).
 #pragma once
 
 #include <QIcon>
@@ -9,19 +10,18 @@
 #include <optional>
 #include <string>
 
+#include "gui/window_settings.h"
+#include "translation/navigation.h"
 #include "translation/translation_session.h"
 
 class QAction;
-class QActionGroup;
 class QDragEnterEvent;
 class QDropEvent;
-class QMimeData;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
-class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
@@ -29,11 +29,16 @@ class QWidget;
 
 namespace lexorin {
 
+class ColumnFitting;
 class ContextPane;
+class FileDrop;
 class MemoryUi;
-class SpellChecker;
-class SpellHighlighter;
+class RecentFiles;
 class ReplaceBar;
+class ReviewControls;
+class SessionDialogs;
+class SpellingMenu;
+class StringEditor;
 class StringListFilter;
 class StringListModel;
 
@@ -51,17 +56,19 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QList<QPair<QString, QString>> shortcutList() const;
     /// The eleven lines of the guide that Help[Russian] shows.
     static QStringList guideLines();
+    /// The guide that Help, Guide (F1) shows, in the interface's language.
+    static QStringList interfaceGuideLines();
     /// The program's icon, from its own resources: it shows without being installed.
     static QIcon programIcon();
     /// Where the window keeps its size, position and splitters between runs.
-    static constexpr const char* kSettingsOrganization = "Lexorin";
-    static constexpr const char* kSettingsApplication = "Lexorin";
+    static constexpr const char* kSettingsOrganization = WindowSettings::kOrganization;
+    static constexpr const char* kSettingsApplication = WindowSettings::kApplication;
 
     using QMainWindow::setWindowTitle;
 
     /// The files opened last, the latest first (at most kMaxRecentFiles), from the settings.
     static QStringList recentFiles();
-    static constexpr int kMaxRecentFiles = 10;
+    static constexpr int kMaxRecentFiles = WindowSettings::kMaxRecentFiles;
 
   public slots:
     // The session's commands, each first storing a translation still pending in Memo2.
@@ -76,6 +83,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Opens the recent file `index` (0 the latest) of the File menu.
     void openRecentFile(int index);
     void Help2Click();
+    /// The guide in the interface's language in the source box.
+    void Guide1Click();
     /// Lists the keyboard shortcuts.
     void Shortcuts1Click();
     void About1Click();
@@ -128,21 +137,21 @@ class TForm1 : public QMainWindow, public WindowOperations {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The window operations the session asks for.
-    Answer askYesNoCancel(const std::string& text, const std::string& caption) override;
-    void showMessageBox(const std::string& text, const std::string& caption,
-                        MessageIcon icon) override;
+    Answer askYesNoCancel(const Problem& text, const Problem& caption) override;
+    void showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) override;
     std::optional<std::string> chooseOpenFile() override;
     std::optional<std::string> chooseSaveFile(FileKind kind) override;
     std::optional<std::string> choosePoFile(PoDirection direction,
                                             const std::string& suggested) override;
-    void showPoSummary(const std::string& summary, const std::string& details) override;
+    void showPoSummary(const Problem& summary, const std::vector<Problem>& details) override;
     void setWindowTitle(const std::string& title) override;
     void setEditingEnabled(bool enabled) override;
     void repaintList() override;
-    void showStatus(const std::string& text) override;
+    void showStatus(const Problem& text) override;
     void selectLine(size_t position) override;
 
   private:
+    // The parts of the window, in the order the constructor makes them.
     void createActions();
     void createMenus();
     void createToolBars();
@@ -150,22 +159,12 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// The filter field and its toggle, above the list.
     QWidget* createFilterBar();
     void createStatusBar();
-    /// The dictionaries for the translation box and the Edit menu's choice among them.
-    void createSpelling();
-    /// Spells the translation box in `language` (one of the installed dictionaries), or not at
-    /// all when it is empty; the choice is kept for the next start.
-    void setSpellLanguage(const QString& language);
-    /// Underlines the box once the dictionary being read is there, or says it could not be read.
-    void spellingReadyCheck();
-    /// The translation box's context menu: for a misspelled word, its suggestions and "Add to
-    /// Dictionary" before the usual editing commands.
-    void showTranslationMenu(const QPoint& position);
-    /// Where the user's own words are kept: beside the window's settings.
-    static QString personalWordsPath();
+    /// The classes that keep the other concerns, wired to the window.
+    void createConcerns();
     /// The size, position and splitters of the last run; about two thirds of the screen,
     /// centred, at the first.
     void restoreWindowState();
-    void saveWindowState() const;
+    void saveWindowState();
 
     void FormShow();
     bool FormCloseQuery();
@@ -176,13 +175,15 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Runs a session command: stores the pending translation first, then the command, then
     /// brings the list up to date with the session.
     void runCommand(const std::function<void()>& command);
-    /// What leaving Memo2 would store, stored now when the focus is still in Memo2.
     /// Stores the text typed into the translation box as leaving it would; true when it did.
     bool storePendingTranslation();
 
     /// Shows the session's state around the list: unsaved changes in the title, the status
     /// bar, and whether the translation box takes typing. Costs the same for any list length.
     void showSessionState();
+    /// The one place that says which commands can run now, from the session and the line
+    /// selected.
+    void enableActions();
     void showTranslatedCount();
     /// The selected line's position and sizes, and the warning when its translation (the one
     /// being typed, if any) is much longer than the original or too long for a class.
@@ -198,13 +199,6 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// filter when it hides the line; the focus goes to the list.
     void goToLine(int position);
 
-    /// The class column as wide as its longest name, up to a third of the list (or as the user
-    /// made it); Original and Translation share the rest as the user last divided it.
-    void fitColumns();
-    /// A column resized by the user: the new division is kept.
-    void columnResized(int column, int newWidth);
-    /// The widest class name of the open archive, with the cell's margins.
-    void measureClassColumn();
     /// Room for the widest "N of M shown" of the open file, so that the bar keeps its size
     /// whether or not the count shows.
     void reserveShownCount();
@@ -213,64 +207,55 @@ class TForm1 : public QMainWindow, public WindowOperations {
     void applyFilter();
     /// Selects the line shown at `row` (of the filtered list) and brings it into view.
     void selectRow(int row);
+    /// The row of the filtered list `direction` leads to from the selected line whose line is
+    /// `sought`, wrapping round; -1 when none.
+    int nextShownRow(Direction direction, const std::function<bool(size_t line)>& sought) const;
     /// Moves `step` rows from the current one, wrapping; a note when nothing is shown.
-    void stepShownLine(int step);
-    /// Moves to the next (`step` 1) or previous (-1) line shown with a finding, wrapping.
-    void stepFinding(int step);
+    void stepShownLine(Direction direction);
+    /// Moves to the next or previous line shown with a finding, wrapping.
+    void stepFinding(Direction direction);
     /// Return or Down in the filter field: the focus goes to the list, on the line F3 chose
     /// since the filter last changed, else the first line shown.
     void leaveFilterForList();
     /// Undo (`undo`) or redo of the session, then the first line it changed selected.
     void undoOrRedo(bool undo);
-    /// Escape in the translation box: it holds again what it held when it was entered (one edit
-    /// of the box, so its own Ctrl+Z brings the typing back).
-    void restoreTranslationBox();
     /// A short note for the user in the status bar, until the selection changes.
     void showNote(const QString& note);
 
     /// The selected line's position in the session's list (the side file's key), or -1.
     int selectedLine() const;
-    void setBoxes(const std::string& source, const std::string& translation);
-    std::string translationBoxText() const;
     /// What the translation box holds for its line: the typed text while edited, else the
     /// line's stored translation.
     std::string currentTranslation(size_t position) const;
-    /// The open dialog, or the save dialog for a file of `kind` when `save`.
-    std::optional<std::string> chooseFile(bool save, FileKind kind);
     /// Puts the open file first in the recent files and its folder as the one to open from.
     void rememberOpenFile();
-    void updateRecentFilesMenu();
-    /// The one local file a drag carries, or an empty text.
-    static QString droppedFile(const QMimeData* data);
-    /// Drags over the boxes and the filter field: a file is the window's, not a text for them.
-    bool filterFileDrop(QEvent* event);
+    /// Opens a file of Open Recent; one gone since is dropped from the list once its open
+    /// failed.
+    void openRecentPath(QString path);
+    /// After a file opened: the focus to the list, or back to the filter field or the replace bar
+    /// when the user was there (`before`).
+    void focusAfterOpen(QWidget* before);
+    /// Opens a dropped file once the drop has ended.
+    void openDroppedFile(const QString& path);
 
     TranslationSession session_{*this};
+    // What the window keeps between runs: read once here, written as it changes.
+    WindowSettings settings_;
     StringListModel* model_ = nullptr;
     // What ListBox1 shows of model_: rows are the filter's, lines the model's.
     StringListFilter* filter_ = nullptr;
-    // Set while a command runs: focus moves it causes (a box disabled) are not the user's exit.
-    int commandDepth_ = 0;
-    // What Memo2 was last filled with, in Windows-1251, until the user edits it.
-    std::string shownTranslation_;
     // Set by F3 / Shift+F3 while the filter field has the focus, until the filter changes: Return
     // in the field then goes to that line.
     bool steppedInFilter_ = false;
     // The line that was selected when the filter hid it, or -1: clearing the filter selects it
     // again, so the place is not lost.
     int hiddenLine_ = -1;
-    // The columns: Original's part of the room Class leaves, Class's width as the user set it
-    // (0: by its content), and its content's width. Set while fitColumns resizes them itself.
-    double originalShare_ = 0.5;
-    int classColumnWidth_ = 0;
-    int classContentWidth_ = 0;
-    bool fittingColumns_ = false;
-    // The recent files and the last folder as the settings hold them: written only on a change,
-    // since opening the same file again must not cost a write of the settings.
-    QStringList recentFiles_;
-    QString lastFolder_;
-    // A path to give the next open as the open dialog's answer.
-    std::optional<std::string> pendingOpenPath_;
+    // Set when the session opened a file, so that Open knows the open succeeded.
+    bool openedFile_ = false;
+    // Set while a PO export runs: its summary goes to the status bar.
+    bool exportingPo_ = false;
+    // The PO file last chosen, which the summary names.
+    std::string chosenPo_;
 
     QAction* Open2 = nullptr;
     QAction* SaveRussianText1 = nullptr;
@@ -281,6 +266,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* ImportPo1 = nullptr;
     QAction* Exit1 = nullptr;
     QAction* Help2 = nullptr;
+    QAction* Guide1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Shortcuts1 = nullptr;
     QAction* Find1 = nullptr;
@@ -295,11 +281,12 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QAction* NextFinding1 = nullptr;
     QAction* PreviousFinding1 = nullptr;
     QMenu* SpellLanguage1 = nullptr;
-    QActionGroup* spellLanguages_ = nullptr;
     QAction* Undo1 = nullptr;
     QAction* Redo1 = nullptr;
     QAction* Replace1 = nullptr;
     ReplaceBar* replaceBar_ = nullptr;
+    /// Needs Review, the filter's choice of it, and the note field.
+    ReviewControls* review_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
@@ -325,10 +312,14 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QLabel* translatedCount_ = nullptr;
     QLabel* statusNote_ = nullptr;
     QLabel* shownCount_ = nullptr;
-    std::unique_ptr<SpellChecker> spelling_;
-    SpellHighlighter* spellHighlighter_ = nullptr;
-    /// Runs while a dictionary is being read.
-    QTimer* spellWait_ = nullptr;
+
+    // The concerns beside the commands; they go before the widgets they work on.
+    std::unique_ptr<RecentFiles> recentFiles_;
+    std::unique_ptr<SessionDialogs> dialogs_;
+    std::unique_ptr<StringEditor> editor_;
+    std::unique_ptr<ColumnFitting> columns_;
+    std::unique_ptr<FileDrop> fileDrop_;
+    std::unique_ptr<SpellingMenu> spelling_;
 };
 
 }  // namespace lexorin

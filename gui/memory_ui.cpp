@@ -107,10 +107,10 @@ MemoryUi::MemoryUi(QMainWindow& window, WindowOperations& operations, Translatio
     window.addDockWidget(Qt::BottomDockWidgetArea, pane_);
 
     editMenu.addSeparator();
-    fill_ = editMenu.addAction(tr("&Fill From Memory..."));
+    fill_ = editMenu.addAction(tr("Fill From &Memory..."));
     fill_->setObjectName(QStringLiteral("FillFromMemory1"));
     connect(fill_, &QAction::triggered, this, [this] { askFill(); });
-    search_ = editMenu.addAction(tr("Search &Memory..."));
+    search_ = editMenu.addAction(tr("Searc&h Memory..."));
     search_->setObjectName(QStringLiteral("SearchMemory1"));
     search_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     connect(search_, &QAction::triggered, this, [this] { showSearch(); });
@@ -150,9 +150,8 @@ TranslationMemory* MemoryUi::memory() {
     TranslationMemory* memory = ProgramMemory::get(problem);
     if (!memory && !problem.empty() && !ProgramMemory::problemSaid()) {
         ProgramMemory::problemSaid() = true;
-        operations_.showMessageBox(
-            problem + "\n" + toText(tr("The window goes on without a translation memory.")),
-            toText(tr("Translation Memory")), MessageIcon::Warning);
+        operations_.showMessageBox(Problem(ProblemId::NoMemory, {problem}),
+                                   Problem(ProblemId::MemoryCaption), MessageIcon::Warning);
     }
     return memory;
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -37,7 +38,10 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     item.text.clear();
     if (item.features & QStyleOptionViewItem::HasDecoration) {
         const int side = std::min(item.decorationSize.height(), item.rect.height() - 2);
-        item.decorationSize = QSize(side, side);  // within the line, as small as its text
+        // Within the line, as small as its text; marks side by side keep their proportions.
+        const QSize drawn = item.icon.availableSizes().value(0);
+        const int width = drawn.height() > 0 ? side * drawn.width() / drawn.height() : side;
+        item.decorationSize = QSize(width, side);
     }
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
@@ -59,7 +63,8 @@ void StringListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->save();
     painter->setFont(item.font);
-    painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool()));
+    painter->setPen(textColour(state, index.data(StringListModel::TranslatedRole).toBool(),
+                               index.data(StringListModel::NeedsReviewRole).toBool()));
     painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       elided(text, QFontMetrics(item.font), room.width()));
     painter->restore();
@@ -99,7 +104,8 @@ bool StringListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     return true;
 }
 
-QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool translated) {
+QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool translated,
+                                      bool needsReview) {
     const bool selected = option.state & QStyle::State_Selected;
     const bool focus = option.state & QStyle::State_HasFocus;
     const QPalette::ColorGroup group =
@@ -108,9 +114,20 @@ QColor StringListDelegate::textColour(const QStyleOptionViewItem& option, bool t
             : QPalette::Disabled;
     if (selected && !focus)
         return Qt::white;
+    if (translated && needsReview)
+        return StringListModel::kReviewColour;
     if (translated)
         return kTranslatedColour;
     return option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+}
+
+QChar StringListDelegate::loneCrMark() {
+    // "␍", where the interface's font draws it; else "⇤" (back to the line's start), which fonts
+    // without the control pictures (DejaVu Sans) have, rather than a box.
+    static const QChar mark = QFontMetrics(QGuiApplication::font()).inFont(QChar(u'\u240D'))
+                                  ? QChar(u'\u240D')
+                                  : QChar(u'\u21E4');
+    return mark;
 }
 
 QString StringListDelegate::markedText(const QString& text) {
@@ -122,6 +139,8 @@ QString StringListDelegate::markedText(const QString& text) {
         --end;
 
     static const QChar kBreak(u'\u21B5');  // ↵
+    static const QChar kLoneCr = loneCrMark();
+    static const QChar kTab(u'\u21E5');    // ⇥: a tab would draw as nothing
     static const QChar kBlank(u'\u00B7');  // ·
     QString marked;
     marked.reserve(text.size());
@@ -129,9 +148,12 @@ QString StringListDelegate::markedText(const QString& text) {
     for (qsizetype i = first; i < end; ++i) {
         const QChar c = text[i];
         if (c == u'\r') {
-            if (i + 1 < end && text[i + 1] == u'\n')
+            const bool crLf = i + 1 < end && text[i + 1] == u'\n';
+            if (crLf)
                 ++i;
-            marked.append(kBreak);
+            marked.append(crLf ? kBreak : kLoneCr);
+        } else if (c == u'\t') {
+            marked.append(kTab);
         } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             marked.append(kBreak);
         } else {

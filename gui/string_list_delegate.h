@@ -1,7 +1,7 @@
-// Draws the lines of ListBox1: translated lines green, the selected line white while the list
-// does not have the focus; line breaks and outer blanks as marks, long texts elided with the
-// whole text in a tooltip; a marked line's mark before its text and its note in the tooltip.
-// Keeps no state.
+// Draws the lines of ListBox1: translated lines green (amber while they need review), the selected
+// line white while the list does not have the focus; line breaks and outer blanks as marks, long
+// texts elided with the whole text in a tooltip; a marked line's marks before its text and its
+// note in the tooltip. Keeps no state.
 #pragma once
 
 #include <QColor>
@@ -28,9 +28,13 @@ class StringListDelegate final : public QStyledItemDelegate {
                    const QModelIndex& index) override;
 
     /// The colour of a line's text for the line's state (selected, focus) and translation.
-    static QColor textColour(const QStyleOptionViewItem& option, bool translated);
-    /// A text as one line of the list: each line break as "↵", blanks at either end as "·".
+    static QColor textColour(const QStyleOptionViewItem& option, bool translated,
+                             bool needsReview = false);
+    /// A text as one line of the list: each line break (CR LF, LF) as "↵", a CR alone as
+    /// loneCrMark(), a tab as "⇥", blanks at either end as "·".
     static QString markedText(const QString& text);
+    /// How a CR that is no part of a CR LF shows: "␍", or "⇤" where the font lacks "␍".
+    static QChar loneCrMark();
     /// What a cell of `width` pixels shows of `text`: the marked text, elided at the right.
     static QString shownText(const QString& text, const QFontMetrics& metrics, int width);
     /// A marked text elided at the right to `width` pixels.

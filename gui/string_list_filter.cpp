@@ -35,9 +35,10 @@ void StringListFilter::setSourceModel(QAbstractItemModel* source) {
             });
 }
 
-void StringListFilter::setFilter(const QString& text, bool untranslatedOnly) {
+void StringListFilter::setFilter(const QString& text, bool untranslatedOnly, bool needsReviewOnly) {
     filter_.setText(toText(text));
     filter_.setUntranslatedOnly(untranslatedOnly);
+    filter_.setNeedsReviewOnly(needsReviewOnly);
     // One layout change for the whole list, which keeps the selection where it is still shown;
     // row by row removals would cost a pass over the view each.
     invalidate();

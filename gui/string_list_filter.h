@@ -19,10 +19,12 @@ class StringListFilter final : public QSortFilterProxyModel {
     void setSourceModel(QAbstractItemModel* source) override;
 
     /// Shows the lines whose original or translation contains `text`, in any case (with a
-    /// leading "@", those loaded in a place whose name contains the rest), and when
-    /// `untranslatedOnly` only those without a translation. Lines keep what they showed until
-    /// the filter changes again: a line translated while shown stays until then.
-    void setFilter(const QString& text, bool untranslatedOnly);
+    /// leading "@", those loaded in a place whose name contains the rest; with "#", those whose
+    /// note does), and when `untranslatedOnly` only those without a translation, when
+    /// `needsReviewOnly` only those needing review (with both, the lines that are either). Lines
+    /// keep what they showed until the filter changes again: a line translated while shown stays
+    /// until then.
+    void setFilter(const QString& text, bool untranslatedOnly, bool needsReviewOnly = false);
     bool active() const { return filter_.active(); }
 
     /// The line (source row) shown at `row`, or -1.

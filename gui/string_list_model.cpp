@@ -9,7 +9,7 @@
 
 #include "text/shared_lines.h"
 
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "gui/window_text.h"
 #include "text/text_kind.h"
 #include "translation/translation_session.h"
@@ -45,13 +45,21 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const {
             }
         case TranslatedRole:
             return !session_.items().record(row).translation.empty();
+        case NeedsReviewRole:
+            return session_.items().record(row).needsReview &&
+                   !session_.items().record(row).translation.empty();
         case NoteRole:
             if (index.column() == TranslationColumn)
-                return findingsNote(row);
+                return translationNote(row);
             return index.column() == OriginalColumn ? note(row) : QString();
         case Qt::DecorationRole:
-            if (index.column() == TranslationColumn && !session_.findings(row).empty())
-                return findingMark();
+            if (index.column() == TranslationColumn) {
+                const lexorin::data& record = session_.items().record(row);
+                const QIcon marks =
+                    translationMarks(record.needsReview && !record.translation.empty(),
+                                     !record.note.empty(), !session_.findings(row).empty());
+                return marks.isNull() ? QVariant() : QVariant(marks);
+            }
             if (index.column() != OriginalColumn)
                 return {};
             if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
@@ -112,11 +120,23 @@ QString StringListModel::note(size_t row) const {
     if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
         notes << sharedNotes_[row];
     const bool recordNames = row < recordNames_.size() && recordNames_[row];
-    const std::string_view kind = describeTextKind(
+    const std::optional<ProblemId> kind = textKindProblem(
         recordNames ? TextKind::RecordComponentNames : guessTextKind(session_.items().text(row)));
-    if (!kind.empty())
-        notes << translatedMessage(
-            QString::fromUtf8(kind.data(), static_cast<qsizetype>(kind.size())));
+    if (kind)
+        notes << problemText(Problem(*kind));
+    return notes.join(u'\n');
+}
+
+QString StringListModel::translationNote(size_t row) const {
+    const lexorin::data& record = session_.items().record(row);
+    QStringList notes;
+    if (record.needsReview && !record.translation.empty())
+        notes << tr("This translation needs review.");
+    if (!record.note.empty())
+        notes << tr("Note: %1").arg(fromText(record.note));
+    const QString findings = findingsNote(row);
+    if (!findings.isEmpty())
+        notes << findings;
     return notes.join(u'\n');
 }
 
@@ -128,7 +148,7 @@ QString StringListModel::findingsNote(size_t row) const {
     for (const CheckFinding& finding : findings) {
         const std::string_view name = checkName(finding.check);
         lines << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())) +
-                     QStringLiteral(": ") + QString::fromStdString(finding.message);
+                     QStringLiteral(": ") + problemText(finding.problem);
     }
     return lines.join(u'\n');
 }
@@ -148,6 +168,52 @@ QIcon StringListModel::findingMark() {
         return QIcon(dot);
     }();
     return mark;
+}
+
+QIcon StringListModel::translationMarks(bool needsReview, bool hasNote, bool fails) {
+    const int count = int(needsReview) + int(hasNote) + int(fails);
+    if (count == 0)
+        return {};
+    // One picture per combination, made on first use.
+    static QIcon made[8];
+    QIcon& icon = made[int(needsReview) | int(hasNote) << 1 | int(fails) << 2];
+    if (!icon.isNull())
+        return icon;
+    constexpr int kSide = 16;
+    QPixmap marks(kSide * count, kSide);
+    marks.fill(Qt::transparent);
+    QPainter painter(&marks);
+    painter.setRenderHint(QPainter::Antialiasing);
+    int left = 0;
+    if (needsReview) {
+        // An amber dot with a question mark: a translation to look at again.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kReviewColour);
+        painter.drawEllipse(QRectF(left + 2, 2, 12, 12));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(left + 2, 2, 12, 12), Qt::AlignCenter, QStringLiteral("?"));
+        left += kSide;
+    }
+    if (hasNote) {
+        // A small sheet with lines on it: the translator's note.
+        painter.setPen(QPen(QColor(70, 90, 140), 1));
+        painter.setBrush(QColor(255, 244, 180));
+        painter.drawRect(QRectF(left + 3.5, 2.5, 9, 11));
+        for (int y : {5, 8, 11})
+            painter.drawLine(QPointF(left + 5.5, y + 0.5), QPointF(left + 10.5, y + 0.5));
+        left += kSide;
+    }
+    painter.end();
+    if (fails) {
+        QPainter finding(&marks);
+        finding.drawPixmap(left, 0, findingMark().pixmap(kSide, kSide));
+    }
+    icon = QIcon(marks);
+    return icon;
 }
 
 bool StringListModel::sameEntries() const {

@@ -29,10 +29,17 @@ class StringListModel final : public QAbstractTableModel {
     /// In the translation column, the checks its translation fails. Its DecorationRole is the
     /// mark.
     static constexpr int NoteRole = Qt::UserRole + 2;
+    /// Whether the line's translation needs review (bool), in every column.
+    static constexpr int NeedsReviewRole = Qt::UserRole + 3;
     /// The colour of the mark of a translation that fails a check.
     static constexpr QColor kFindingColour{224, 64, 0};
     /// The mark of a translation that fails a check.
     static QIcon findingMark();
+    /// The colour of a line needing review and of its mark: amber, dark enough to read.
+    static constexpr QColor kReviewColour{184, 112, 0};
+    /// The marks of the translation column, side by side in this order: needs review, has a
+    /// note, fails a check. None when the line has none of them.
+    static QIcon translationMarks(bool needsReview, bool hasNote, bool fails);
 
     StringListModel(const TranslationSession& session, QObject* parent);
 
@@ -53,6 +60,9 @@ class StringListModel final : public QAbstractTableModel {
     int sessionRows() const;
     int sessionColumns() const;
     QString note(size_t row) const;
+    /// What the translation column tells of line `row`: that it needs review, its note, the
+    /// checks its translation fails; empty when there is nothing.
+    QString translationNote(size_t row) const;
     /// The checks line `row`'s translation fails, one a line; empty when it passes.
     QString findingsNote(size_t row) const;
     /// Which lines show a text the class also uses otherwise. Worked out for each class and

@@ -21,6 +21,11 @@ namespace lexorin {
 
 namespace {
 
+// What the reading and writing of TMX files say, in the memory's own English.
+Error tmxError(std::string text) {
+    return Error(Problem::plain(std::move(text)));
+}
+
 std::string asString(const xmlChar* text) {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
@@ -101,15 +106,15 @@ std::string readBytes(const std::filesystem::path& path) {
     const std::string name = path.string();
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw Error("Unable to read " + name);
+        throw tmxError("Unable to read " + name);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw Error("Unable to read " + name + ": not a regular file");
+        throw tmxError("Unable to read " + name + ": not a regular file");
     }
     if (static_cast<uint64_t>(status.st_size) > kMaxTmxFileSize) {
         ::close(fd);
-        throw Error(name + ": larger than 256 MiB, not read");
+        throw tmxError(name + ": larger than 256 MiB, not read");
     }
     std::string bytes(static_cast<size_t>(status.st_size), '\0');
     size_t done = 0;
@@ -117,7 +122,7 @@ std::string readBytes(const std::filesystem::path& path) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (got <= 0) {
             ::close(fd);
-            throw Error("Unable to read " + name);
+            throw tmxError("Unable to read " + name);
         }
         done += static_cast<size_t>(got);
     }
@@ -184,7 +189,7 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
         xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options),
         &xmlFreeTextReader);
     if (!reader)
-        throw Error(name + ": not read as XML");
+        throw tmxError(name + ": not read as XML");
     ReaderErrors errors;
     xmlTextReaderSetErrorHandler(reader.get(), onReaderError, &errors);
     const std::string source = primarySubtag(languages.source);
@@ -202,19 +207,19 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
         read = true;
         const int type = xmlTextReaderNodeType(reader.get());
         if (type == XML_READER_TYPE_ENTITY_REFERENCE)
-            throw Error(name + ": uses an entity (&" +
-                        asString(xmlTextReaderConstName(reader.get())) +
-                        ";), which is not expanded");
+            throw tmxError(name + ": uses an entity (&" +
+                           asString(xmlTextReaderConstName(reader.get())) +
+                           ";), which is not expanded");
         if (type != XML_READER_TYPE_ELEMENT)
             continue;
         const std::string element = asString(xmlTextReaderConstName(reader.get()));
         if (!sawRoot) {
             sawRoot = true;
             if (element != "tmx")
-                throw Error(name + ": not a TMX file (its root is <" + element + ">)");
+                throw tmxError(name + ": not a TMX file (its root is <" + element + ">)");
             document.reset(xmlTextReaderCurrentDoc(reader.get()));
             if (declaresEntities(document.get()))
-                throw Error(name + ": declares entities, which are not expanded");
+                throw tmxError(name + ": declares entities, which are not expanded");
             continue;
         }
         if (element != "tu")
@@ -263,7 +268,7 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
                         continue;
                     std::string text;
                     if (!segmentText(seg, text))
-                        throw Error(name + ": uses an entity, which is not expanded");
+                        throw tmxError(name + ": uses an entity, which is not expanded");
                     *slot = std::move(text);
                     break;
                 }
@@ -282,10 +287,10 @@ TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& la
         read = false;
     }
     if (result < 0 || !errors.first.empty())
-        throw Error(name + ": not a well-formed XML file (" +
-                    (errors.first.empty() ? std::string("malformed") : errors.first) + ")");
+        throw tmxError(name + ": not a well-formed XML file (" +
+                       (errors.first.empty() ? std::string("malformed") : errors.first) + ")");
     if (!sawRoot)
-        throw Error(name + ": not a TMX file");
+        throw tmxError(name + ": not a TMX file");
     if (progress)
         progress(1.0);
     return contents;
@@ -328,7 +333,7 @@ TmxWritten writeTmx(const std::filesystem::path& path, const std::vector<MemoryE
         std::unique_ptr<xmlTextWriter, decltype(&xmlFreeTextWriter)> writer(
             xmlNewTextWriterFilename(temporary.string().c_str(), 0), &xmlFreeTextWriter);
         if (!writer)
-            throw Error("Unable to write to " + name);
+            throw tmxError("Unable to write to " + name);
         xmlTextWriter* w = writer.get();
         bool ok = true;
         auto check = [&](int result) { ok = ok && result >= 0; };
@@ -392,14 +397,14 @@ TmxWritten writeTmx(const std::filesystem::path& path, const std::vector<MemoryE
         if (!ok) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
-            throw Error("Unable to write to " + name);
+            throw tmxError("Unable to write to " + name);
         }
     }
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::filesystem::remove(temporary, error);
-        throw Error("Unable to write to " + name);
+        throw tmxError("Unable to write to " + name);
     }
     return written;
 }

@@ -30,7 +30,7 @@ namespace lexorin {
 /// A memory that cannot be opened, read or written: one message naming the database and why.
 class MemoryError : public Error {
   public:
-    using Error::Error;
+    explicit MemoryError(const std::string& text) : Error(Problem::plain(text)) {}
 };
 
 /// The languages of the originals and of the translations, by their primary subtags.

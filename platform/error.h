@@ -3,13 +3,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "platform/problem.h"
 
 namespace lexorin {
 
-/// An error with a message in UTF-8, for the application's error display.
+/// An error with the problem it reports; what() is its English text.
 class Error : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit Error(Problem problem)
+        : std::runtime_error(englishText(problem)), problem_(std::move(problem)) {}
+    const Problem& problem() const { return problem_; }
+
+  private:
+    Problem problem_;
 };
 
 }  // namespace lexorin

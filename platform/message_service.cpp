@@ -32,8 +32,8 @@ ScopedMessageService::~ScopedMessageService() {
     current = previous_;
 }
 
-void showModelMessage(std::string_view text) {
-    messageService().show(Message{std::string(text), "Error", MessageIcon::None});
+void showModelMessage(const Problem& problem) {
+    messageService().show(Message{englishText(problem), "Error", MessageIcon::None, problem});
 }
 
 }  // namespace lexorin

@@ -4,17 +4,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/problem.h"
+
 namespace lexorin {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
-/// A message box: text and caption in UTF-8, one OK button.
+/// A message box: text and caption in UTF-8 (English), one OK button, and the problem the text
+/// says, for a window that shows it in its own language.
 struct Message {
     std::string text;
     std::string caption;
     MessageIcon icon = MessageIcon::None;
+    Problem problem = {};
 
-    bool operator==(const Message&) const = default;
+    /// The texts and the icon; the problem is what the text was made from.
+    bool operator==(const Message& other) const {
+        return text == other.text && caption == other.caption && icon == other.icon;
+    }
 };
 
 /// Shows a message and returns once the user has acknowledged it. The window shows a dialog,
@@ -47,6 +54,6 @@ class ScopedMessageService {
 };
 
 /// A message of the class-file model: caption "Error", no icon, no owner window.
-void showModelMessage(std::string_view text);
+void showModelMessage(const Problem& problem);
 
 }  // namespace lexorin

@@ -394,7 +394,7 @@ bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
 void ProfileIni::flush() {
     if (!changed_)
         return;
-    auto fail = [this] { return Error("Unable to write to " + path_.string()); };
+    auto fail = [this] { return Error(Problem(ProblemId::UnableToWrite, {path_.string()})); };
     if (unreadable_)
         throw fail();
     std::unique_ptr<OutputFile> file = createReplacingFile(path_);

@@ -2,8 +2,9 @@
 # Takes docs/screenshot.png: the window under Xvfb with a class open, its texts and translations
 # in two columns, translated lines drawn green, a translation being typed and the count of
 # translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
-# docs/screenshot-context.png (where a piece of a sentence is used), and docs/screenshot-ru.png
-# (the Russian interface, a game with a text resource open).
+# docs/screenshot-context.png (where a piece of a sentence is used), docs/screenshot-ru.png
+# (the Russian interface, a game with a text resource open) and docs/screenshot-review.png (a line
+# needing review, a line's note).
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +38,9 @@ mkdir -p "$root/docs"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" "$work/Menu.class" "$root/docs/screenshot.png"
 echo "wrote $root/docs/screenshot.png"
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/gui/lexorin_screenshot" --review "$work/Menu.class" "$root/docs/screenshot-review.png"
+echo "wrote $root/docs/screenshot-review.png"
 
 # The second picture, docs/screenshot-archive.png: a game's archive open, each line with its class.
 mkdir -p "$work/game/com/game" "$work/game-classes"

@@ -6,6 +6,7 @@
 #include "platform/ansi_code_page.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
+#include "text/review_keys.h"
 
 namespace lexorin {
 
@@ -272,14 +273,19 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
         StoredValues::Described stored = values.described(section, key);
         std::string value;
         const auto exactValue = values.units(section, exactKey(key));
-        if (exactValue && fromExactForm(*exactValue, exact) &&
-            describedForm(exact) == stored.ansi) {
+        const bool exactCounted =
+            exactValue && fromExactForm(*exactValue, exact) && describedForm(exact) == stored.ansi;
+        if (exactCounted) {
             value = std::move(exact);
         } else {
             value = std::move(stored.text);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
+        // Only a line with a ".x" key can need review; any line may have a note.
+        readReviewKeys(list.record(position),
+                       exactCounted ? values.units(section, reviewFlagKey(key)) : std::nullopt,
+                       values.units(section, noteKey(key)), exactCounted);
         readRememberedOriginal(values, section, key, list, position);
     }
 }
@@ -322,7 +328,8 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
         const std::string& translation = list.record(position).translation;
         const std::string key = std::to_string(position);
         std::string described = describedForm(translation);
-        if (lineTextFromAnsi(unescapeBytes(described)) == translation) {
+        if (lineTextFromAnsi(unescapeBytes(described)) == translation &&
+            !keepsExactKeyForReview(list.record(position))) {
             ini.writeString(section, key, quotedWhenNeeded(std::move(described)));
             ini.removeKey(section, exactKey(key));
         } else {
@@ -334,6 +341,7 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
         }
         writeRememberedOriginal(ini, section, key, list.text(position),
                                 list.record(position).written);
+        writeReviewKeys(ini, section, key, list.record(position));
     }
 }
 
@@ -376,6 +384,14 @@ void writeSideFile(const std::string& path, const StringList& list) {
 SideFileEncoding readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
     return readSideFile(path, {&section, 1});
+}
+
+std::string exactSideFileForm(std::string_view text) {
+    return exactForm(text);
+}
+
+bool fromExactSideFileForm(std::u16string_view value, std::string& text) {
+    return fromExactForm(value, text);
 }
 
 }  // namespace lexorin

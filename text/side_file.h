@@ -67,4 +67,13 @@ void writeSideFile(const std::string& path, const StringList& list);
 /// nothing.
 SideFileEncoding readSideFile(const std::string& path, StringList& list);
 
+/// The exact form of a line text, as the keys ".x", ".o", ".w" and ".n" hold it: in double
+/// quotes, backslash, CR and LF as "\\", "\r" and "\n", U+0000 and each code unit Windows-1251
+/// lacks as "\uXXXX", every other character as its Windows-1251 byte.
+std::string exactSideFileForm(std::string_view text);
+
+/// The line text of an exact form as read (its quotes stripped, taken as code units); false for
+/// a form this program does not write.
+bool fromExactSideFileForm(std::u16string_view value, std::string& text);
+
 }  // namespace lexorin

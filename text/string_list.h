@@ -19,6 +19,12 @@ struct data {
     /// while the file on disk holds that in place of the line's original; empty otherwise. The
     /// side file keeps it, so that the original can be shown again once the file is reopened.
     std::string written = {};
+    /// The translation needs a second look: a guess, a fuzzy PO message, a translation from
+    /// elsewhere. Only a line with a translation needs review.
+    bool needsReview = false;
+    /// The translator's note on the line (a line text, "\n" between its lines); empty when it
+    /// has none.
+    std::string note = {};
 };
 
 /// Ordered lines, each an original (a line text: as the class holds it) with its own record. A

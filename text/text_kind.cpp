@@ -172,21 +172,25 @@ TextKind guessTextKind(std::string_view text) {
     return TextKind::Ordinary;
 }
 
-std::string_view describeTextKind(TextKind kind) {
+std::optional<ProblemId> textKindProblem(TextKind kind) {
     switch (kind) {
         case TextKind::Ordinary:
-            return {};
+            return std::nullopt;
         case TextKind::ResourcePath:
-            return "Probably not for translation: it looks like a resource path.";
+            return ProblemId::ProbablyPath;
         case TextKind::ClassName:
-            return "Probably not for translation: it looks like a class name.";
+            return ProblemId::ProbablyClassName;
         case TextKind::FormatPattern:
-            return "Probably not for translation: it looks like a format pattern.";
+            return ProblemId::ProbablyFormat;
         case TextKind::RecordComponentNames:
-            return "Probably not for translation: it lists a record's component names, which "
-                   "its toString() needs as they are.";
+            return ProblemId::ProbablyRecordNames;
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string_view describeTextKind(TextKind kind) {
+    const std::optional<ProblemId> problem = textKindProblem(kind);
+    return problem ? englishForm(*problem, std::nullopt) : std::string_view();
 }
 
 }  // namespace lexorin

@@ -2,7 +2,10 @@
 // resource path, a class name or a bare format pattern is left as it is by a translator.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "platform/problem.h"
 
 namespace lexorin {
 
@@ -25,5 +28,7 @@ TextKind guessTextKind(std::string_view text);
 
 /// Why a text of that kind is probably not for translation, for the user; empty for Ordinary.
 std::string_view describeTextKind(TextKind kind);
+/// The same as a problem, for the window to show in its language; none for Ordinary.
+std::optional<ProblemId> textKindProblem(TextKind kind);
 
 }  // namespace lexorin

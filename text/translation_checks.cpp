@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -162,7 +163,7 @@ bool mayHoldPlaceholders(std::string_view text) {
     });
 }
 
-std::string placeholderProblem(std::string_view original, std::string_view translation) {
+std::optional<Problem> placeholderProblem(std::string_view original, std::string_view translation) {
     if (!mayHoldPlaceholders(original) && !mayHoldPlaceholders(translation))
         return {};
     const std::vector<Placeholder> expected = placeholdersOf(original);
@@ -180,19 +181,20 @@ std::string placeholderProblem(std::string_view original, std::string_view trans
     if (expectedAll != foundAll) {
         const std::vector<std::string> missing = beyond(expectedAll, foundAll);
         const std::vector<std::string> extra = beyond(foundAll, expectedAll);
-        std::string message;
+        std::optional<Problem> lost;
+        std::optional<Problem> added;
         if (!missing.empty())
-            message = joined(missing) + " missing";
+            lost = Problem(ProblemId::PlaceholdersMissing, {joined(missing)});
         if (!extra.empty())
-            message += (message.empty() ? "" : "; ") + joined(extra) + " not in the original";
-        return message;
+            added = Problem(ProblemId::PlaceholdersExtra, {joined(extra)});
+        if (lost && added)
+            return Problem(ProblemId::BothParts).with(std::move(*lost)).with(std::move(*added));
+        return lost ? lost : added;
     }
     const std::vector<std::string> ordered = texts(expected, false);
-    if (ordered != texts(found, false)) {
-        return joined(ordered) +
-               " in another order; only numbered ones (%1$s, {0}) may change places";
-    }
-    return {};
+    if (ordered != texts(found, false))
+        return Problem(ProblemId::PlaceholdersOrder, {joined(ordered)});
+    return std::nullopt;
 }
 
 bool isBlankAt(std::string_view text, size_t at) {
@@ -223,26 +225,31 @@ size_t trailingBlanks(std::string_view text) {
     return count;
 }
 
-// "no blank", "1 blank", "2 blanks".
-std::string counted(size_t count, const char* thing) {
-    if (count == 0)
-        return std::string("no ") + thing;
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+// "no blank", "1 blank", "2 blanks" (or line breaks).
+Problem counted(size_t count, ProblemId some, ProblemId none) {
+    return count == 0 ? Problem(none) : Problem(some).counting(static_cast<long long>(count));
 }
 
-std::string blankProblem(std::string_view original, std::string_view translation) {
-    std::string message;
-    const auto compare = [&](size_t expected, size_t found, const char* where) {
-        if (expected == found)
-            return;
-        if (!message.empty())
-            message += "; ";
-        message += counted(found, "blank") + " at the " + where + ", the original has " +
-                   (expected == 0 ? "none" : std::to_string(expected));
+// What the original has: "none", or the number.
+Problem originalHas(size_t count) {
+    return count == 0 ? Problem(ProblemId::NoneOfThem) : Problem::plain(std::to_string(count));
+}
+
+std::optional<Problem> blankProblem(std::string_view original, std::string_view translation) {
+    std::vector<Problem> parts;
+    const auto compare = [&](size_t expected, size_t found, ProblemId where) {
+        if (expected != found)
+            parts.push_back(Problem(where)
+                                .with(counted(found, ProblemId::Blanks, ProblemId::NoBlank))
+                                .with(originalHas(expected)));
     };
-    compare(leadingBlanks(original), leadingBlanks(translation), "start");
-    compare(trailingBlanks(original), trailingBlanks(translation), "end");
-    return message;
+    compare(leadingBlanks(original), leadingBlanks(translation), ProblemId::BlanksAtStart);
+    compare(trailingBlanks(original), trailingBlanks(translation), ProblemId::BlanksAtEnd);
+    if (parts.empty())
+        return std::nullopt;
+    if (parts.size() == 1)
+        return parts[0];
+    return Problem(ProblemId::BothParts).with(std::move(parts[0])).with(std::move(parts[1]));
 }
 
 size_t lineBreaks(std::string_view text) {
@@ -272,13 +279,45 @@ bool passedAfterPunctuation(UChar32 c) {
 // translation may end with one where its original ends with no full stop.
 constexpr std::u16string_view kAbbreviations[] = {
     // Russian
-    u"вкл.", u"выкл.", u"мин.", u"макс.", u"сек.", u"ур.", u"оч.", u"ед.", u"шт.", u"др.",
-    u"т.д.", u"т.п.", u"руб.", u"коп.", u"стр.", u"гл.", u"им.", u"г.",
+    u"вкл.",
+    u"выкл.",
+    u"мин.",
+    u"макс.",
+    u"сек.",
+    u"ур.",
+    u"оч.",
+    u"ед.",
+    u"шт.",
+    u"др.",
+    u"т.д.",
+    u"т.п.",
+    u"руб.",
+    u"коп.",
+    u"стр.",
+    u"гл.",
+    u"им.",
+    u"г.",
     // German
-    u"z.B.", u"bzw.", u"usw.", u"ca.", u"Nr.", u"inkl.", u"max.", u"min.", u"Std.", u"Min.",
+    u"z.B.",
+    u"bzw.",
+    u"usw.",
+    u"ca.",
+    u"Nr.",
+    u"inkl.",
+    u"max.",
+    u"min.",
+    u"Std.",
+    u"Min.",
     u"Sek.",
     // French
-    u"etc.", u"env.", u"p.ex.", u"max.", u"min.", u"sec.", u"niv.", u"pts.",
+    u"etc.",
+    u"env.",
+    u"p.ex.",
+    u"max.",
+    u"min.",
+    u"sec.",
+    u"niv.",
+    u"pts.",
 };
 
 // Whether `units` ends with an abbreviation of the list as a whole word.
@@ -329,23 +368,22 @@ std::string_view endingPunctuation(std::string_view text, bool abbreviations = f
     }
 }
 
-std::string punctuationProblem(std::string_view original, std::string_view translation) {
+std::optional<Problem> punctuationProblem(std::string_view original, std::string_view translation) {
     const std::string_view expected = endingPunctuation(original);
     std::string_view found = endingPunctuation(translation);
     // "вкл." ends a word where the original ends with none.
     if (found == "." && expected.empty())
         found = endingPunctuation(translation, true);
     if (expected == found)
-        return {};
+        return std::nullopt;
     if (found.empty())
-        return "does not end with \"" + std::string(expected) + "\" as the original does";
+        return Problem(ProblemId::PunctuationMissing, {std::string(expected)});
     if (expected.empty())
-        return "ends with \"" + std::string(found) + "\", the original does not";
-    return "ends with \"" + std::string(found) + "\", the original with \"" +
-           std::string(expected) + "\"";
+        return Problem(ProblemId::PunctuationAdded, {std::string(found)});
+    return Problem(ProblemId::PunctuationOther, {std::string(found), std::string(expected)});
 }
 
-std::string lengthProblem(std::string_view original, std::string_view translation) {
+std::optional<Problem> lengthProblem(std::string_view original, std::string_view translation) {
     TranslationLength length;
     length.originalChars = graphemeCount(original);
     // Characters are never more than the bytes that begin one: most translations are told
@@ -353,15 +391,15 @@ std::string lengthProblem(std::string_view original, std::string_view translatio
     length.translationChars = static_cast<size_t>(std::ranges::count_if(
         translation, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     if (!length.muchLonger())
-        return {};
+        return std::nullopt;
     length.translationChars = graphemeCount(translation);
     if (!length.muchLonger())
-        return {};
+        return std::nullopt;
     char times[32];
     std::snprintf(times, sizeof times, "%.1f",
                   static_cast<double>(length.translationChars) /
                       static_cast<double>(std::max<size_t>(length.originalChars, 1)));
-    return std::string(times) + " times as long as the original";
+    return Problem(ProblemId::TimesAsLong, {times});
 }
 
 // Something a player reads: a letter of any alphabet (every byte from 0x80 starts or continues
@@ -406,21 +444,23 @@ std::vector<CheckFinding> checkTranslation(std::string_view original, std::strin
     std::vector<CheckFinding> findings;
     if (translation.empty())
         return findings;
-    const auto add = [&](TranslationCheck check, std::string message) {
-        if (!message.empty())
-            findings.push_back({check, std::move(message)});
+    const auto add = [&](TranslationCheck check, std::optional<Problem> problem) {
+        if (problem)
+            findings.push_back(CheckFinding(check, std::move(*problem)));
     };
     add(TranslationCheck::Placeholders, placeholderProblem(original, translation));
     add(TranslationCheck::Blanks, blankProblem(original, translation));
     if (const size_t expected = lineBreaks(original), found = lineBreaks(translation);
         expected != found) {
-        add(TranslationCheck::LineBreaks, counted(found, "line break") + ", the original has " +
-                                              (expected == 0 ? "none" : std::to_string(expected)));
+        add(TranslationCheck::LineBreaks,
+            Problem(ProblemId::LineBreaksDiffer)
+                .with(counted(found, ProblemId::LineBreaks, ProblemId::NoLineBreak))
+                .with(originalHas(expected)));
     }
     add(TranslationCheck::Punctuation, punctuationProblem(original, translation));
     add(TranslationCheck::Length, lengthProblem(original, translation));
     if (kind == TextKind::Ordinary && hasLetter(original) && sameAsOriginal(original, translation))
-        add(TranslationCheck::Unchanged, "the translation is the original itself");
+        add(TranslationCheck::Unchanged, Problem(ProblemId::OriginalItself));
     return findings;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
 #include "text/text_kind.h"
 
 namespace lexorin {
@@ -28,12 +29,17 @@ enum class TranslationCheck {
 /// "length", "unwritable", "unchanged".
 std::string_view checkName(TranslationCheck check);
 
-/// One failed check of a line, with a short message in UTF-8 ("%d missing").
+/// One failed check of a line: the problem, and its short English message ("%d missing").
 struct CheckFinding {
+    CheckFinding(TranslationCheck failed, Problem why)
+        : check(failed), message(englishText(why)), problem(std::move(why)) {}
     TranslationCheck check;
     std::string message;
+    Problem problem;
 
-    friend bool operator==(const CheckFinding&, const CheckFinding&) = default;
+    friend bool operator==(const CheckFinding& a, const CheckFinding& b) {
+        return a.check == b.check && a.message == b.message;
+    }
 };
 
 /// Whether `translation` is the original itself, line breaks as the class would store them.

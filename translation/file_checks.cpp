@@ -1,8 +1,8 @@
 #include "translation/file_checks.h"
 
+#include <algorithm>
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
-#include <algorithm>
 
 #include "text/shared_lines.h"
 #include "translation/translation_file.h"
@@ -37,12 +37,12 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
     // What the entry can take is its unit's to say; it goes where its check stands in order.
     const size_t unitIndex = lines.unitIndexAt(position);
     const TranslationUnit& unit = *units_[unitIndex];
-    std::string reason = unit.unwritableReason(position - unit.first, translation);
-    if (!reason.empty()) {
+    std::optional<Problem> reason = unit.unwritableReason(position - unit.first, translation);
+    if (reason) {
         auto at = std::ranges::find_if(findings, [](const CheckFinding& finding) {
             return finding.check > TranslationCheck::Unwritable;
         });
-        findings.insert(at, {TranslationCheck::Unwritable, std::move(reason)});
+        findings.insert(at, CheckFinding(TranslationCheck::Unwritable, std::move(*reason)));
     }
     return findings;
 }

@@ -6,16 +6,24 @@ namespace lexorin {
 
 void LineFilter::setText(std::string_view text) {
     matchesPlaces_ = text.starts_with('@') && !text.starts_with("@@");
-    if (text.starts_with('@'))
+    matchesNotes_ = text.starts_with('#') && !text.starts_with("##");
+    if (text.starts_with('@') || text.starts_with('#'))
         text.remove_prefix(1);
     foldedText_ = foldCase(text);
 }
 
 bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string& original,
-                           const std::string& translation) const {
-    if (untranslatedOnly_ && !translation.empty())
+                           const data& record) const {
+    const std::string& translation = record.translation;
+    const bool untranslated = translation.empty();
+    const bool toReview = record.needsReview && !untranslated;
+    if (untranslatedOnly_ && needsReviewOnly_) {
+        if (!untranslated && !toReview)
+            return false;
+    } else if ((untranslatedOnly_ && !untranslated) || (needsReviewOnly_ && !toReview)) {
         return false;
-    if (foldedText_.empty() && !matchesPlaces_)
+    }
+    if (foldedText_.empty() && !matchesPlaces_ && !matchesNotes_)
         return true;
 
     if (lines_.size() != lineCount) {
@@ -33,8 +41,11 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
     if (!line.fresh) {
         line.original = foldedOriginal(original);
         line.translation = foldCase(translation);
+        line.note = foldCase(record.note);
         line.fresh = true;
     }
+    if (matchesNotes_)
+        return !record.note.empty() && line.note.find(foldedText_) != std::string::npos;
     return line.original->find(foldedText_) != std::string::npos ||
            line.translation.find(foldedText_) != std::string::npos;
 }

@@ -5,6 +5,7 @@
 
 #include "memory/memory_location.h"
 #include "text/line_context.h"
+#include "translation/review_state.h"
 #include "translation/translation_file.h"
 #include "translation/translation_session.h"
 
@@ -69,8 +70,8 @@ bool rememberSaved(const TranslationFile& file, const std::string& path, WindowO
         return true;
     if (!ProgramMemory::problemSaid()) {
         ProgramMemory::problemSaid() = true;
-        window.showMessageBox(problem + "\nThe window goes on without a translation memory.",
-                              "Translation Memory", MessageIcon::Warning);
+        window.showMessageBox(Problem(ProblemId::NoMemory, {problem}),
+                              Problem(ProblemId::MemoryCaption), MessageIcon::Warning);
     }
     return false;
 }
@@ -86,12 +87,15 @@ bool rememberSaved(const TranslationFile& file, const std::string& path, std::os
     return false;
 }
 
-bool lineNeedsReview(const TranslationFile&, size_t) {
-    return false;
+bool lineNeedsReview(const TranslationFile& file, size_t position) {
+    return file.lines().record(position).needsReview;
 }
 
-void markFilledForReview(TranslationFile&, size_t) {
-    // Review state, once built, sets the line's "needs review" mark here.
+LineState filledState(const data& record, std::string translation) {
+    LineState state = lineStateOf(record);
+    state.translation = std::move(translation);
+    state.needsReview = true;
+    return state;
 }
 
 MemoryFill planMemoryFill(const TranslationFile& file, const std::string& path,

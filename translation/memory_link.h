@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "memory/translation_memory.h"
+#include "text/string_list.h"
+#include "translation/translation_history.h"
 
 namespace lexorin {
 
@@ -35,13 +37,12 @@ std::vector<MemoryEntry> memoryEntriesOf(const TranslationFile& file, const std:
 bool rememberSaved(const TranslationFile& file, const std::string& path, WindowOperations& window);
 bool rememberSaved(const TranslationFile& file, const std::string& path, std::ostream& err);
 
-/// Whether line `position` needs review, so that its entry goes in as unreviewed. Review state is
-/// not built yet: until it is, no line does.
+/// Whether line `position` needs review, so that its entry goes in as unreviewed.
 bool lineNeedsReview(const TranslationFile& file, size_t position);
 
-/// The one place where a line filled from the memory is marked as needing review. Review state is
-/// not built yet: this is where the mark is to be set once it is.
-void markFilledForReview(TranslationFile& file, size_t position);
+/// The state of a line filled from the memory with `translation`: marked as needing review,
+/// its note kept. The one place that says what a fill leaves.
+LineState filledState(const data& record, std::string translation);
 
 /// What the memory gives the untranslated lines among `positions`.
 struct MemoryFill {

@@ -54,18 +54,20 @@ data& FileLines::record(size_t position) {
 TranslationFile::TranslationFile(Passkey) {}
 TranslationFile::~TranslationFile() = default;
 
-std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path, std::string& error,
+std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
+                                                       std::optional<Problem>& error,
                                                        KeptModels kept) {
-    error.clear();
+    error.reset();
     auto file = std::make_unique<TranslationFile>(Passkey{});
     file->path_ = path;
     if (isJadPath(path)) {
         // A game is opened by its .jad as by the archive the .jad describes, found beside it.
-        std::string looked;
+        Problem looked;
         const std::filesystem::path archive = findJadArchive(path, looked);
         if (archive.empty()) {
-            error = "no archive found for " + std::filesystem::path(path).filename().string() +
-                    ": " + looked;
+            error = Problem(ProblemId::NoArchiveForJad,
+                            {std::filesystem::path(path).filename().string()})
+                        .with(std::move(looked));
             return nullptr;
         }
         file->path_ = archive.string();
@@ -87,10 +89,13 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path, 
                       file->classLines_);
         return file;
     }
-    file->archive_ = readable ? GameArchive::open(std::move(bytes), error, {}, kept)
-                              : GameArchive::open(file->path_, error, {}, kept);
-    if (!file->archive_)
+    Problem archiveError;
+    file->archive_ = readable ? GameArchive::open(std::move(bytes), archiveError, {}, kept)
+                              : GameArchive::open(file->path_, archiveError, {}, kept);
+    if (!file->archive_) {
+        error = std::move(archiveError);
         return nullptr;
+    }
     // Classes and resources in archive order, as the entries lie; each keeps its section name.
     const std::vector<std::string> sections = file->archive_->sectionNames();
     std::vector<ArchiveClass>& classes = file->archive_->classes();
@@ -141,7 +146,7 @@ std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
         return entries;
     for (const ArchiveClass& entry : archive_->classes()) {
         if (!entry.loaded())
-            entries.push_back({entry.entryName, entry.problem});
+            entries.push_back({entry.entryName, *entry.problem});
     }
     return entries;
 }

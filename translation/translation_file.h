@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,8 @@ struct FileWrite {
         Written,
     };
     Status status = Status::NotWritable;
-    /// For an archive, why it was not written, or that its .jad was not (UTF-8); else empty.
-    std::string message;
+    /// For an archive, why it was not written, or that its .jad was not; else none.
+    std::optional<Problem> message;
     /// Positions whose text to store the file now holds.
     std::vector<size_t> applied;
     /// Positions whose translations are too long for a class file, or that their resource cannot
@@ -83,7 +84,8 @@ class TranslationFile {
     /// read as the archive it describes (findJadArchive). None when it cannot be read; `error`
     /// then says why for an archive or a .jad, and is empty for a class (the class model has
     /// reported why). `kept` says which class models an archive keeps.
-    static std::unique_ptr<TranslationFile> open(const std::string& path, std::string& error,
+    static std::unique_ptr<TranslationFile> open(const std::string& path,
+                                                 std::optional<Problem>& error,
                                                  KeptModels kept = KeptModels::WithTexts);
     ~TranslationFile();
     TranslationFile(const TranslationFile&) = delete;
@@ -116,7 +118,7 @@ class TranslationFile {
     /// for a lone class.
     struct NotLoaded {
         std::string entryName;
-        std::string problem;
+        Problem problem;
     };
     std::vector<NotLoaded> notLoaded() const;
     /// How many class entries the file holds: 1 for a lone class.

@@ -1,7 +1,7 @@
 // The undo and redo of the translations: each step one user action (a translation stored, Apply
-// to Identical Texts, Replace All, a PO import) as the lines it changed, before and after. It
-// also knows where the translations were last saved, so that undoing back to that point leaves
-// nothing unsaved.
+// to Identical Texts, Replace All, a PO import, a line's review flag or note) as the lines it
+// changed, before and after. It also knows where the translations were last saved, so that undoing
+// back to that point leaves nothing unsaved.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,21 @@
 
 namespace lexorin {
 
-/// One line's translation before and after a change (line texts).
+/// What a change keeps of one line: its translation and note (line texts) and whether it needs
+/// review.
+struct LineState {
+    std::string translation;
+    bool needsReview = false;
+    std::string note = {};
+
+    friend bool operator==(const LineState&, const LineState&) = default;
+};
+
+/// One line's state before and after a change.
 struct TranslationChange {
     size_t position = 0;
-    std::string before;
-    std::string after;
+    LineState before;
+    LineState after;
 };
 
 /// What one user action changed; undone and redone as a whole.

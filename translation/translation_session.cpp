@@ -15,6 +15,7 @@
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
 #include "translation/memory_link.h"
+#include "translation/review_state.h"
 
 namespace lexorin {
 
@@ -24,29 +25,31 @@ constexpr const char* kProgramTitle = "Lexorin";
 // More line numbers than this make a message box taller than the screen.
 constexpr size_t kMaxListedLines = 20;
 
-constexpr const char* kSignatureQuestion =
-    "This archive is signed. Translated classes break its signature, and phones refuse a game "
-    "whose signature fails. Remove the signature?";
+// "Saved game.jar: 42 translations".
+Problem savedText(const std::string& path, size_t count) {
+    return Problem(ProblemId::Saved, {std::filesystem::path(path).filename().string()})
+        .counting(static_cast<long long>(count));
+}
 
-// "1 translation", "2 translations".
-std::string translationsText(size_t count) {
-    return std::to_string(count) + (count == 1 ? " translation" : " translations");
+Problem andMore(size_t count) {
+    return Problem(ProblemId::AndMore).counting(static_cast<long long>(count));
 }
 
 // One message for the class entries that did not load, with the model's reason for each.
 // None when every class loaded.
-std::string notLoadedText(const TranslationFile& file) {
+std::optional<Problem> notLoadedText(const TranslationFile& file) {
     const std::vector<TranslationFile::NotLoaded> entries = file.notLoaded();
     if (entries.empty())
-        return {};
-    std::string text = std::to_string(entries.size()) + " of " + std::to_string(file.classCount()) +
-                       " classes did not load; they are not in the list and are saved unchanged:";
+        return std::nullopt;
+    Problem text(ProblemId::ClassesNotLoaded,
+                 {std::to_string(entries.size()), std::to_string(file.classCount())});
     for (size_t listed = 0; listed < entries.size(); ++listed) {
         if (listed == kMaxListedLines) {
-            text += "\nand " + std::to_string(entries.size() - listed) + " more";
+            text.detail(andMore(entries.size() - listed));
             break;
         }
-        text += "\n" + entries[listed].entryName + " (" + entries[listed].problem + ")";
+        text.detail(Problem(ProblemId::EntryWithReason, {entries[listed].entryName})
+                        .with(entries[listed].problem));
     }
     return text;
 }
@@ -66,13 +69,13 @@ void TranslationSession::open() {
         return;
     if (isJadPath(*path)) {
         // A game is opened by its .jad as by the archive the .jad describes, found beside it.
-        std::string looked;
+        Problem looked;
         const std::filesystem::path archive = findJadArchive(*path, looked);
         if (archive.empty()) {
-            window_.showMessageBox("No archive found for " +
-                                       std::filesystem::path(*path).filename().string() + ": " +
-                                       looked + ".",
-                                   "Error", MessageIcon::Error);
+            window_.showMessageBox(Problem(ProblemId::NoArchiveForJad,
+                                           {std::filesystem::path(*path).filename().string()})
+                                       .with(std::move(looked)),
+                                   Problem(ProblemId::Error), MessageIcon::Error);
             return;
         }
         path = archive.string();
@@ -80,7 +83,7 @@ void TranslationSession::open() {
     if (opened_)
         releaseClass();
     fileName_ = std::move(*path);
-    std::string error;
+    std::optional<Problem> error;
     bool noTexts = false;
     try {
         file_ = TranslationFile::open(fileName_, error);
@@ -94,18 +97,20 @@ void TranslationSession::open() {
     if (!file_ || noTexts) {
         if (!file_) {
             // As the class model reports a class it cannot read; the open's own message follows.
-            if (!error.empty())
-                showModelMessage(fileName_ + ": " + error);
-            window_.showMessageBox("Error while open file", "Error", MessageIcon::Error);
+            if (error)
+                showModelMessage(Problem(ProblemId::InFile, {fileName_}).with(std::move(*error)));
+            window_.showMessageBox(Problem(ProblemId::ErrorWhileOpen), Problem(ProblemId::Error),
+                                   MessageIcon::Error);
         } else {
-            const std::string notLoaded = notLoadedText(*file_);
-            if (!notLoaded.empty())
-                window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
-            window_.showMessageBox("Where is no strings in file", "Attention",
+            if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
+                window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention),
+                                       MessageIcon::Warning);
+            window_.showMessageBox(Problem(ProblemId::NoStrings), Problem(ProblemId::Attention),
                                    MessageIcon::Information);
         }
         file_.reset();
         translatedCount_ = 0;
+        reviewCount_ = 0;
         opened_ = false;
         return;
     }
@@ -117,11 +122,11 @@ void TranslationSession::open() {
     closedModified_ = false;
     window_.repaintList();
     if (sideFileEncoding_ == SideFileEncoding::Utf8)
-        window_.showStatus(std::filesystem::path(sideFilePath(fileName_)).filename().string() +
-                           " was read as UTF-8; saving it writes Windows-1251");
-    const std::string notLoaded = notLoadedText(*file_);
-    if (!notLoaded.empty())
-        window_.showMessageBox(notLoaded, "Attention", MessageIcon::Warning);
+        window_.showStatus(
+            Problem(ProblemId::ReadAsUtf8,
+                    {std::filesystem::path(sideFilePath(fileName_)).filename().string()}));
+    if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
+        window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention), MessageIcon::Warning);
 }
 
 void TranslationSession::save() {
@@ -138,6 +143,27 @@ void TranslationSession::saveAs() {
 }
 
 void TranslationSession::saveTo(const std::string& path) {
+    if (refusesBrokenSaves_) {
+        if (const std::optional<size_t> broken = firstLineBreakingTheGame()) {
+            const TranslationUnit& unit = unitAt(*broken);
+            const CheckFinding& finding =
+                *std::ranges::find_if(findings(*broken), [](const CheckFinding& candidate) {
+                    return candidate.check == TranslationCheck::Placeholders ||
+                           candidate.check == TranslationCheck::Unwritable;
+                });
+            window_.selectLine(*broken);
+            window_.showMessageBox(
+                Problem(
+                    ProblemId::NotSavedBreaksGame,
+                    {std::to_string(*broken + 1),
+                     unit.entryName.empty() ? std::filesystem::path(fileName_).filename().string()
+                                            : unit.entryName,
+                     std::string(checkName(finding.check))})
+                    .with(finding.problem),
+                Problem(ProblemId::Error), MessageIcon::Error);
+            return;
+        }
+    }
     std::optional<FileWrite> written = writeFile(path);
     if (!written)
         return;
@@ -154,10 +180,12 @@ void TranslationSession::saveTo(const std::string& path) {
     encodingChanged_ = false;
     const auto refusedTranslations = static_cast<size_t>(std::ranges::count_if(
         refused, [&](size_t line) { return !items().record(line).translation.empty(); }));
-    std::string status = "Saved " + std::filesystem::path(fileName_).filename().string() + ": " +
-                         translationsText(translatedCount_ - refusedTranslations);
+    Problem status = savedText(fileName_, translatedCount_ - refusedTranslations);
     if (!refused.empty())
-        status += ", " + std::to_string(refused.size()) + " refused";
+        status.then(Problem(ProblemId::Refused).counting(static_cast<long long>(refused.size())));
+    // Saved all the same: a check is a hint, and F8 goes to each.
+    if (const size_t failing = linesFailingChecks(); failing > 0)
+        status.then(Problem(ProblemId::FailChecks).counting(static_cast<long long>(failing)));
     window_.showStatus(status);
     reportRefused(refused, written->resourceRefusals);
 }
@@ -170,9 +198,7 @@ void TranslationSession::saveRussianText() {
     rememberSaved(*file_, fileName_, window_);
     history_.markSaved();
     encodingChanged_ = false;
-    window_.showStatus("Saved " +
-                       std::filesystem::path(sideFilePath(fileName_)).filename().string() + ": " +
-                       translationsText(translatedCount_));
+    window_.showStatus(savedText(sideFilePath(fileName_), translatedCount_));
 }
 
 void TranslationSession::exportPo() {
@@ -190,6 +216,26 @@ void TranslationSession::exportPo() {
     window_.showPoSummary(summaryLine(summary), summaryDetails(summary));
 }
 
+size_t TranslationSession::linesFailingChecks() const {
+    size_t failing = 0;
+    for (size_t position = 0; position < items().count(); ++position)
+        failing += !items().record(position).translation.empty() && !findings(position).empty();
+    return failing;
+}
+
+std::optional<size_t> TranslationSession::firstLineBreakingTheGame() const {
+    for (size_t position = 0; position < items().count(); ++position) {
+        if (items().record(position).translation.empty())
+            continue;
+        for (const CheckFinding& finding : findings(position)) {
+            if (finding.check == TranslationCheck::Placeholders ||
+                finding.check == TranslationCheck::Unwritable)
+                return position;
+        }
+    }
+    return std::nullopt;
+}
+
 void TranslationSession::importPo() {
     if (!opened_)
         return;
@@ -202,15 +248,15 @@ void TranslationSession::importPo() {
         file_->poUnits(std::filesystem::path(fileName_).filename().string());
     // The import writes into the lines; what it changed becomes one step to undo.
     const FileLines& lines = items();
-    std::vector<std::string> before(lines.count());
+    std::vector<LineState> before(lines.count());
     for (size_t position = 0; position < lines.count(); ++position)
-        before[position] = lines.record(position).translation;
+        before[position] = lineStateOf(lines.record(position));
     PoImportSummary summary = importPoCatalog(catalog, units);
     TranslationStep step;
     for (size_t position = 0; position < lines.count(); ++position) {
-        if (lines.record(position).translation != before[position])
-            step.push_back(
-                {position, std::move(before[position]), lines.record(position).translation});
+        LineState after = lineStateOf(lines.record(position));
+        if (after != before[position])
+            step.push_back({position, std::move(before[position]), std::move(after)});
     }
     history_.record(std::move(step));
     file_->checks().forget();
@@ -231,7 +277,8 @@ bool TranslationSession::closeClass() {
 bool TranslationSession::keepTranslationsAnswered() {
     if (!modified())
         return true;
-    switch (window_.askYesNoCancel("Save Russian Text?", "Save")) {
+    switch (window_.askYesNoCancel(Problem(ProblemId::SaveRussianText),
+                                   Problem(ProblemId::SaveCaption))) {
         case Answer::Cancel:
             return false;
         case Answer::Yes:
@@ -253,6 +300,7 @@ void TranslationSession::releaseClass() {
     signatureChoice_.reset();
     window_.setEditingEnabled(false);
     translatedCount_ = 0;
+    reviewCount_ = 0;
 }
 
 std::vector<SharedLine> TranslationSession::sharedLines() const {
@@ -296,24 +344,60 @@ void TranslationSession::recountTranslated() {
         if (!lines.record(position).translation.empty())
             ++translatedCount_;
     }
+    reviewCount_ = lexorin::needsReviewCount(lines);
 }
 
 void TranslationSession::storeTranslation(size_t position, std::string text) {
     if (!opened_ || position >= items().count())
         return;
-    const std::string& translation = items().record(position).translation;
-    if (text == translation)
+    const data& record = items().record(position);
+    if (text == record.translation)
         return;
-    history_.record({{position, translation, text}});
-    setTranslation(position, std::move(text));
+    // A translation typed anew is the translator's own: it needs no review.
+    LineState after = lineStateOf(record);
+    after.translation = std::move(text);
+    after.needsReview = false;
+    TranslationStep step{{position, lineStateOf(record), after}};
+    history_.record(std::move(step));
+    setLineState(position, std::move(after));
 }
 
-void TranslationSession::setTranslation(size_t position, std::string text) {
+void TranslationSession::setLineState(size_t position, LineState state) {
     data& record = file_->lines().record(position);
-    translatedCount_ += !text.empty();
+    const bool translationChanged = record.translation != state.translation;
     translatedCount_ -= !record.translation.empty();
-    record.translation = std::move(text);
-    file_->checks().lineChanged(position);
+    reviewCount_ -= record.needsReview && !record.translation.empty();
+    lexorin::setLineState(record, std::move(state));
+    translatedCount_ += !record.translation.empty();
+    reviewCount_ += record.needsReview;
+    if (translationChanged)
+        file_->checks().lineChanged(position);
+}
+
+bool TranslationSession::recordStep(TranslationStep step) {
+    if (step.empty())
+        return false;
+    for (const TranslationChange& change : step)
+        setLineState(change.position, change.after);
+    history_.record(std::move(step));
+    return true;
+}
+
+bool TranslationSession::setNeedsReview(size_t position, bool needsReview) {
+    if (!opened_)
+        return false;
+    return recordStep(reviewFlagStep(items(), position, needsReview));
+}
+
+bool TranslationSession::toggleNeedsReview(size_t position) {
+    if (!opened_ || position >= items().count())
+        return false;
+    return setNeedsReview(position, !items().record(position).needsReview);
+}
+
+void TranslationSession::storeNote(size_t position, std::string note) {
+    if (opened_)
+        recordStep(noteStep(items(), position, std::move(note)));
 }
 
 TranslationSession::Replaced TranslationSession::replaceInTranslations(
@@ -332,8 +416,11 @@ TranslationSession::Replaced TranslationSession::replaceInTranslations(
             continue;
         replaced.occurrences += count;
         ++replaced.lines;
-        step.push_back({position, items().record(position).translation, text});
-        setTranslation(position, std::move(text));
+        // The line keeps its review flag and note.
+        LineState after = lineStateOf(items().record(position));
+        after.translation = std::move(text);
+        step.push_back({position, lineStateOf(items().record(position)), after});
+        setLineState(position, std::move(after));
     }
     if (!step.empty()) {
         history_.record(std::move(step));
@@ -364,7 +451,7 @@ std::vector<size_t> TranslationSession::applyStep(const TranslationStep& step, b
         const TranslationChange& change = step[forward ? i : step.size() - 1 - i];
         if (change.position >= items().count())
             continue;
-        setTranslation(change.position, forward ? change.after : change.before);
+        setLineState(change.position, forward ? change.after : change.before);
         changed.push_back(change.position);
     }
     std::ranges::sort(changed);
@@ -394,8 +481,11 @@ size_t TranslationSession::applyToIdenticalTexts(size_t position) {
             continue;
         // A line's text is its original as the class holds it, so equal texts are equal bytes.
         if (lines.text(line) == original && holdsOriginalText(line)) {
-            step.push_back({line, {}, translation});
-            setTranslation(line, translation);
+            // Neither sets nor clears a review flag: the lines had no translation to review.
+            LineState after = lineStateOf(lines.record(line));
+            after.translation = translation;
+            step.push_back({line, lineStateOf(lines.record(line)), after});
+            setLineState(line, std::move(after));
         }
     }
     const size_t given = step.size();
@@ -435,16 +525,15 @@ size_t TranslationSession::checkTranslations() {
             first = position;
     }
     if (!first) {
-        window_.showStatus("Check Translations: no findings in " +
-                           std::to_string(translatedCount_) + " translated lines");
+        window_.showStatus(
+            Problem(ProblemId::CheckNoFindings).counting(static_cast<long long>(translatedCount_)));
         return 0;
     }
     // Selecting a line clears what the status bar says, so the count comes after.
     window_.selectLine(*first);
-    window_.showStatus("Check Translations: " + std::to_string(findingCount) +
-                       (findingCount == 1 ? " finding in " : " findings in ") +
-                       std::to_string(failedLines) + " of " + std::to_string(translatedCount_) +
-                       " translated lines");
+    window_.showStatus(Problem(ProblemId::CheckFindings,
+                               {std::to_string(failedLines), std::to_string(translatedCount_)})
+                           .counting(static_cast<long long>(findingCount)));
     return findingCount;
 }
 
@@ -455,14 +544,11 @@ MemoryFill TranslationSession::fillFromMemory(const TranslationMemory& memory, i
     MemoryFill fill = planMemoryFill(*file_, fileName_, memory, minScore, positions);
     TranslationStep step;
     for (const auto& [position, text] : fill.fills) {
-        step.push_back({position, items().record(position).translation, text});
-        setTranslation(position, text);
-        markFilledForReview(*file_, position);
+        const data& record = items().record(position);
+        step.push_back({position, lineStateOf(record), filledState(record, text)});
     }
-    if (!step.empty()) {
-        history_.record(std::move(step));
+    if (recordStep(std::move(step)))
         window_.repaintList();
-    }
     return fill;
 }
 
@@ -487,7 +573,8 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     SignatureHandling signature = signatureChoice_.value_or(SignatureHandling::Keep);
     const bool asked = !signatureChoice_ && file_->signedFor(path);
     if (asked) {
-        switch (window_.askYesNoCancel(kSignatureQuestion, "Save")) {
+        switch (window_.askYesNoCancel(Problem(ProblemId::RemoveSignature),
+                                       Problem(ProblemId::SaveCaption))) {
             case Answer::Cancel:
                 return std::nullopt;
             case Answer::Yes:
@@ -505,8 +592,8 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
             // The model may hold some translations already; the lines keep them all, so the
             // next save stores them again.
             window_.showMessageBox(
-                result.message.empty() ? "Unable to write to " + path : result.message, "Error",
-                MessageIcon::Error);
+                result.message.value_or(Problem(ProblemId::UnableToWrite, {path})),
+                Problem(ProblemId::Error), MessageIcon::Error);
             return std::nullopt;
         case FileWrite::Status::Written:
             break;
@@ -515,43 +602,44 @@ std::optional<FileWrite> TranslationSession::writeFile(const std::string& path) 
     if (asked && signature == SignatureHandling::Drop)
         signatureChoice_ = signature;
     file_->noteWritten(result.applied);
-    if (!result.message.empty())  // the archive is saved, its .jad is not
-        window_.showMessageBox(result.message, "Error", MessageIcon::Error);
+    if (result.message)  // the archive is saved, its .jad is not
+        window_.showMessageBox(*result.message, Problem(ProblemId::Error), MessageIcon::Error);
     return result;
 }
 
 void TranslationSession::reportRefused(std::vector<size_t> refused,
                                        const std::vector<ResourceRefusal>& resourceRefusals) {
     if (!resourceRefusals.empty()) {
-        std::string text = "These translations could not be written into their resources:";
+        Problem text(ProblemId::ResourcesRefused);
         for (size_t i = 0; i < resourceRefusals.size() && i < kMaxListedLines; ++i) {
             const ResourceRefusal& refusal = resourceRefusals[i];
-            text += "\n" + unitAt(refusal.position).entryName + ": " + refusal.reason;
+            text.detail(Problem(ProblemId::EntryReason, {unitAt(refusal.position).entryName})
+                            .with(refusal.reason));
         }
         if (resourceRefusals.size() > kMaxListedLines)
-            text += "\nand " + std::to_string(resourceRefusals.size() - kMaxListedLines) + " more";
-        window_.showMessageBox(text, "Error", MessageIcon::Error);
+            text.detail(andMore(resourceRefusals.size() - kMaxListedLines));
+        window_.showMessageBox(text, Problem(ProblemId::Error), MessageIcon::Error);
         std::erase_if(refused, [&](size_t position) {
             return unitAt(position).kind() == UnitKind::Resource;
         });
     }
     if (refused.empty())
         return;
-    std::string text =
-        "These translations are too long for a class file and were not saved, lines: ";
+    // Numbers and names only: the words are the problem's.
+    std::string lines;
     for (size_t i = 0; i < refused.size() && i < kMaxListedLines; ++i) {
         if (i > 0)
-            text += ", ";
-        text += std::to_string(refused[i] + 1);
+            lines += ", ";
+        lines += std::to_string(refused[i] + 1);
         const std::string& entryName = unitAt(refused[i]).entryName;
         if (!entryName.empty())
-            text += " (" + entryName + ")";
+            lines += " (" + entryName + ")";
     }
-    if (refused.size() > kMaxListedLines) {
-        text += " and " + std::to_string(refused.size() - kMaxListedLines) + " more";
-    }
-    text += ". Shorten them and save again.";
-    window_.showMessageBox(text, "Error", MessageIcon::Error);
+    Problem text = refused.size() > kMaxListedLines
+                       ? Problem(ProblemId::TooLongForClassMore, {lines})
+                             .counting(static_cast<long long>(refused.size() - kMaxListedLines))
+                       : Problem(ProblemId::TooLongForClass, {lines});
+    window_.showMessageBox(text, Problem(ProblemId::Error), MessageIcon::Error);
 }
 
 bool TranslationSession::canWriteAsUtf8(size_t position) const {

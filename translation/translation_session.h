@@ -34,16 +34,16 @@ enum class Answer { Yes, No, Cancel };
 /// Which way translations go through a PO file.
 enum class PoDirection { Export, Import };
 
-/// The modal interactions the session needs of its window. Messages are in UTF-8, line texts in
-/// the class's own form (text/line_text.h); paths are the file system's own bytes.
+/// The modal interactions the session needs of its window. Messages are problems (the window
+/// shows them in its language), line texts in the class's own form (text/line_text.h); paths are
+/// the file system's own bytes.
 class WindowOperations {
   public:
     virtual ~WindowOperations() = default;
     /// Question icon, buttons Yes, No and Cancel; closing the box counts as Cancel.
-    virtual Answer askYesNoCancel(const std::string& text, const std::string& caption) = 0;
+    virtual Answer askYesNoCancel(const Problem& text, const Problem& caption) = 0;
     /// One OK button with the given icon (information or error).
-    virtual void showMessageBox(const std::string& text, const std::string& caption,
-                                MessageIcon icon) = 0;
+    virtual void showMessageBox(const Problem& text, const Problem& caption, MessageIcon icon) = 0;
     /// The open dialog, for classes and archives: a full path, or none when cancelled.
     virtual std::optional<std::string> chooseOpenFile() = 0;
     /// The save dialog for a file of `kind` (its filter first, default extension "class" or
@@ -55,14 +55,14 @@ class WindowOperations {
                                                     const std::string& suggested) = 0;
     /// What an export or import did: one summary line and, when lines need the user's
     /// attention, details naming them (empty otherwise).
-    virtual void showPoSummary(const std::string& summary, const std::string& details) = 0;
+    virtual void showPoSummary(const Problem& summary, const std::vector<Problem>& details) = 0;
     virtual void setWindowTitle(const std::string& title) = 0;
     /// Enables or disables the list and the translation box together.
     virtual void setEditingEnabled(bool enabled) = 0;
     /// Redraws every line of the list.
     virtual void repaintList() = 0;
     /// Says in the status bar what a command did, such as what a save wrote.
-    virtual void showStatus(const std::string& text) = 0;
+    virtual void showStatus(const Problem& text) = 0;
     /// Selects line `position` of the list and brings it into view, showing it first when a
     /// filter hides it.
     virtual void selectLine(size_t position) = 0;
@@ -119,9 +119,20 @@ class TranslationSession {
     void loadTranslations();
 
     /// Stores the text typed for `position` as leaving the translation box does: one step to
-    /// undo when it differs from the line's translation. Nothing while no class is open or for a
-    /// position outside the list.
+    /// undo when it differs from the line's translation, which then needs no review. Nothing
+    /// while no class is open or for a position outside the list.
     void storeTranslation(size_t position, std::string text);
+
+    /// Sets or clears whether line `position`'s translation needs review: one step to undo, a
+    /// change to save like any other. False, with nothing done, for a line without a
+    /// translation (only a translated line can need review), one that already has that flag,
+    /// one outside the list, or while no file is open.
+    bool setNeedsReview(size_t position, bool needsReview);
+    /// Edit, Needs Review: the flag of line `position` the other way round (see setNeedsReview).
+    bool toggleNeedsReview(size_t position);
+    /// Stores the note typed for line `position` (a line text): one step to undo when it differs
+    /// from the line's note. Nothing while no file is open or for a position outside the list.
+    void storeNote(size_t position, std::string note);
 
     /// What a replace in the translations did.
     struct Replaced {
@@ -135,7 +146,8 @@ class TranslationSession {
                                    std::string_view replacement, ReplaceOptions options);
 
     /// Takes back the last change to the translations (one typed translation, one Apply to
-    /// Identical Texts, one Replace All, one PO import): its lines get their translations back.
+    /// Identical Texts, one Replace All, one PO import, one review flag or note): its lines get
+    /// their translations, flags and notes back.
     /// The positions it changed, in list order; none when there is nothing to undo.
     std::vector<size_t> undo();
     /// Does the last change undone again; the positions it changed.
@@ -185,6 +197,8 @@ class TranslationSession {
     const FileContexts* contexts() const { return file_ ? &file_->contexts() : nullptr; }
     /// The lines with a non-empty translation; kept current as translations change.
     size_t translatedCount() const { return translatedCount_; }
+    /// The translated lines whose translation needs review; kept current as they change.
+    size_t needsReviewCount() const { return reviewCount_; }
     /// The failed checks of line `position` with its stored translation; none outside the list
     /// or for an untranslated line. Kept until the translation changes.
     const std::vector<CheckFinding>& findings(size_t position) const;
@@ -208,6 +222,11 @@ class TranslationSession {
     /// The position must be inside the list.
     TranslationLength measureTranslation(size_t position, std::string_view translation) const;
 
+    /// Whether Save refuses to write while a translation fails placeholders or unwritable (a
+    /// setting of the window); it then names the first such line and selects it.
+    void setRefusesBrokenSaves(bool refuses) { refusesBrokenSaves_ = refuses; }
+    bool refusesBrokenSaves() const { return refusesBrokenSaves_; }
+
   private:
     /// Writes the file with its translations to `path`. What the write did (its refused
     /// positions), or none when the file was not written (the user has been told why).
@@ -215,8 +234,14 @@ class TranslationSession {
     /// Save and Save As: writes the file to `path`, then its side file; `path` becomes the
     /// file's name once written.
     void saveTo(const std::string& path);
+    bool refusesBrokenSaves_ = false;
     /// Names the refused lines: those of classes as too long, those of resources with their
     /// reasons.
+    /// How many translated lines fail a check.
+    size_t linesFailingChecks() const;
+    /// The first translated line whose translation would break the game (placeholders,
+    /// unwritable); none when there is none.
+    std::optional<size_t> firstLineBreakingTheGame() const;
     void reportRefused(std::vector<size_t> refused,
                        const std::vector<ResourceRefusal>& resourceRefusals);
     /// Whether the line's original is known as its file holds it: a class entry's, or a
@@ -229,8 +254,11 @@ class TranslationSession {
     /// Closes the open class without asking.
     void releaseClass();
     void recountTranslated();
-    /// Sets line `position`'s translation, keeping the count of translated lines.
-    void setTranslation(size_t position, std::string text);
+    /// Gives line `position` its translation, review flag and note, keeping the counts of
+    /// translated lines and of lines needing review.
+    void setLineState(size_t position, LineState state);
+    /// Applies a step just made and keeps it for undo; false when it changes nothing.
+    bool recordStep(TranslationStep step);
     /// Applies `step` forwards (redo) or backwards (undo); the positions changed.
     std::vector<size_t> applyStep(const TranslationStep& step, bool forward);
 
@@ -249,6 +277,7 @@ class TranslationSession {
     /// An entry's written encoding was chosen since the last save (not a step of the history).
     bool encodingChanged_ = false;
     size_t translatedCount_ = 0;
+    size_t reviewCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
     /// What items() and units() give while no file is open.

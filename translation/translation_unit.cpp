@@ -31,16 +31,18 @@ bool ClassUnit::holdsOriginalText(size_t line) const {
     return classFile_.pool().utf8At(lines->record(line).cpIndex) != nullptr;
 }
 
-std::string ClassUnit::unwritableReason(size_t line, std::string_view translation) const {
+std::optional<Problem> ClassUnit::unwritableReason(size_t line,
+                                                   std::string_view translation) const {
     // Measured as a save stores it: a typed CR LF is one LF unless the original holds CR LF.
     const size_t bytes = withLineBreaksOf(translation, lines->text(line)).size();
     if (bytes <= kMaxUtf8Bytes)
-        return {};
-    return "too long for a class file: " + std::to_string(bytes) + " bytes, at most " +
-           std::to_string(kMaxUtf8Bytes) + " fit";
+        return std::nullopt;
+    return Problem(ProblemId::TooLongForClassFile,
+                   {std::to_string(bytes), std::to_string(kMaxUtf8Bytes)});
 }
 
-std::string ResourceUnit::unwritableReason(size_t line, std::string_view translation) const {
+std::optional<Problem> ResourceUnit::unwritableReason(size_t line,
+                                                      std::string_view translation) const {
     return resource_.resource.refusalOf(line, withLineBreaksOf(translation, lines->text(line)),
                                         writesAsUtf8());
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
 #include "text/side_file.h"
 #include "text/string_list.h"
 
@@ -54,8 +55,9 @@ class TranslationUnit {
     /// Whether the entry holds the line's text itself (so that equal texts are equal entries).
     virtual bool holdsOriginalText(size_t line) const = 0;
     /// Why a save would refuse `translation` (as typed) for `line`, as `lint`'s `unwritable`
-    /// finding says it; empty when the entry can take it.
-    virtual std::string unwritableReason(size_t line, std::string_view translation) const = 0;
+    /// finding says it; none when the entry can take it.
+    virtual std::optional<Problem> unwritableReason(size_t line,
+                                                    std::string_view translation) const = 0;
     /// The unit's section as the side file reads and writes it.
     virtual SideFileSection section() const { return {sectionName, lines}; }
 
@@ -77,7 +79,8 @@ class ClassUnit final : public TranslationUnit {
     std::optional<std::string> textToStore(size_t line) const override;
     void noteWritten(size_t line, bool stored) override;
     bool holdsOriginalText(size_t line) const override;
-    std::string unwritableReason(size_t line, std::string_view translation) const override;
+    std::optional<Problem> unwritableReason(size_t line,
+                                            std::string_view translation) const override;
 
   private:
     ClassFile& classFile_;
@@ -91,7 +94,8 @@ class ResourceUnit final : public TranslationUnit {
     std::optional<std::string> textToStore(size_t line) const override;
     void noteWritten(size_t line, bool stored) override;
     bool holdsOriginalText(size_t /*line*/) const override { return true; }
-    std::string unwritableReason(size_t line, std::string_view translation) const override;
+    std::optional<Problem> unwritableReason(size_t line,
+                                            std::string_view translation) const override;
     SideFileSection section() const override;
     bool canWriteAsUtf8() const override;
     bool writesAsUtf8() const override;

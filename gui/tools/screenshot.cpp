@@ -1,6 +1,7 @@
 // Drives the real window as a user would: opens a class, translates lines, and saves a picture
 // of the window. Used by scripts/screenshot.sh for the README. With --context the picture shows
-// where a line of a sentence glued from pieces is used.
+// where a line of a sentence glued from pieces is used; with --review a line needing review and
+// a line's note.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLocale>
@@ -56,16 +57,48 @@ bool showContext(QAbstractItemView* list) {
     return true;
 }
 
+void typeKeys(const QString& text) {
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_A, text, Qt::NoModifier);
+}
+
+// Four lines translated, one of them a guess marked for review (Ctrl+U), another with a note
+// typed under the boxes and selected.
+bool showReview(QWidget* window, QAbstractItemView* list) {
+    const QStringList sources = {"New game", "Continue", "Options",
+                                 "Are you sure you want to quit?"};
+    auto* note = window->findChild<QPlainTextEdit*>("NoteField");
+    if (!hasLines(list, sources) || !note)
+        return false;
+    typeTranslation(list, sources[0], QStringLiteral(u"Новая игра"));
+    typeTranslation(list, sources[1], QStringLiteral(u"Продолжить"));
+    typeTranslation(list, sources[2], QStringLiteral(u"Настройки"));
+    typeTranslation(list, sources[3], QStringLiteral(u"Точно выйти?"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    clickLine(list, lineOf(list, sources[1]));
+    QTest::keyClick(list, Qt::Key_U, Qt::ControlModifier);
+    clickLine(list, lineOf(list, sources[3]));
+    QTest::mouseClick(note->viewport(), Qt::LeftButton);
+    typeKeys(QStringLiteral("Shortened to fit the screen."));
+    QTest::keyClick(note, Qt::Key_Return);
+    typeKeys(QStringLiteral("Check it on the phone."));
+    clickLine(list, lineOf(list, sources[2]));  // leaving the field stores the note
+    clickLine(list, lineOf(list, sources[3]));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
+    const bool review = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--review";
     // The file as it opens, with its side file's translations and nothing typed.
     const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
-    if (argc != 3 && !context && !asOpened) {
-        std::fputs("usage: lexorin_screenshot [--context | --as-opened] CLASS_FILE PNG_FILE\n",
-                   stderr);
+    if (argc != 3 && !context && !asOpened && !review) {
+        std::fputs(
+            "usage: lexorin_screenshot [--context | --as-opened | --review] CLASS_FILE "
+            "PNG_FILE\n",
+            stderr);
         return 2;
     }
     const char* classFile = argv[argc - 2];
@@ -76,7 +109,7 @@ int main(int argc, char** argv) {
     // The interface in the locale's language, as the program starts it (LANG=ru_RU.UTF-8: Russian).
     const lexorin::InterfaceLanguage language(QLocale::system());
     lexorin::TForm1 window;
-    window.resize(860, context ? 480 : 440);
+    window.resize(860, context || review ? 480 : 440);
     window.show();
     window.activateWindow();  // there is no window manager to do it under Xvfb
     if (!QTest::qWaitForWindowActive(&window)) {
@@ -87,6 +120,9 @@ int main(int argc, char** argv) {
     auto* list = window.findChild<QAbstractItemView*>("ListBox1");
     if (context) {
         if (!showContext(list))
+            return 1;
+    } else if (review) {
+        if (!showReview(&window, list))
             return 1;
     } else if (asOpened) {
         list->setCurrentIndex(list->model()->index(1, 0));

@@ -2,150 +2,544 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>Messages</name>
+    <name>Problems</name>
     <message>
         <source>Error</source>
+        <comment>error</comment>
         <translation>Ошибка</translation>
     </message>
     <message>
         <source>Attention</source>
+        <comment>attention</comment>
         <translation>Внимание</translation>
     </message>
     <message>
         <source>Save</source>
+        <comment>save</comment>
         <translation>Сохранить</translation>
     </message>
     <message>
         <source>Save Russian Text?</source>
+        <comment>save-russian-text</comment>
         <translation>Сохранить русский текст?</translation>
     </message>
     <message>
-        <source>Error while open file</source>
-        <translation>Ошибка при открытии файла</translation>
+        <source>This archive is signed. Translated classes break its signature, and phones refuse a game whose signature fails. Remove the signature?</source>
+        <comment>remove-signature</comment>
+        <translation>Архив подписан. Переведённые классы нарушают подпись, а телефоны не принимают игру с неверной подписью. Удалить подпись?</translation>
     </message>
     <message>
-        <source>Where is no strings in file</source>
-        <translation>В файле нет строк</translation>
+        <source>%1</source>
+        <comment>plain</comment>
+        <translation>%1</translation>
     </message>
     <message>
         <source>Not a Class File!</source>
+        <comment>not-a-class-file</comment>
         <translation>Это не файл класса!</translation>
     </message>
     <message>
         <source>No input stream was provided.</source>
+        <comment>no-input-stream</comment>
         <translation>Не удалось прочитать файл.</translation>
     </message>
     <message>
         <source>No output stream was provided.</source>
+        <comment>no-output-stream</comment>
         <translation>Не удалось записать файл.</translation>
     </message>
     <message>
         <source>Inconsistent reference to Constant Pool.</source>
+        <comment>inconsistent-reference</comment>
         <translation>Неверная ссылка на пул констант.</translation>
     </message>
     <message>
-        <source>This archive is signed. Translated classes break its signature, and phones refuse a game whose signature fails. Remove the signature?</source>
-        <translation>Архив подписан. Переведённые классы нарушают подпись, а телефоны не принимают игру с неверной подписью. Удалить подпись?</translation>
+        <source>%1: %2</source>
+        <comment>in-file</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Error while open file</source>
+        <comment>error-while-open</comment>
+        <translation>Ошибка при открытии файла</translation>
+    </message>
+    <message>
+        <source>Where is no strings in file</source>
+        <comment>no-strings</comment>
+        <translation>В файле нет строк</translation>
+    </message>
+    <message>
+        <source>%1 of %2 classes did not load; they are not in the list and are saved unchanged:</source>
+        <comment>classes-not-loaded</comment>
+        <translation>Не загрузилось классов: %1 из %2; их нет в списке, и они сохраняются без изменений:</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>entry-with-reason</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>entry-reason</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <comment>and-more</comment>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 was read as UTF-8; saving it writes Windows-1251</source>
+        <comment>read-as-utf8</comment>
+        <translation>%1 прочитан как UTF-8; при сохранении он будет записан в Windows-1251</translation>
+    </message>
+    <message>
+        <source>No archive found for %1: %2.</source>
+        <comment>no-archive-for-jad</comment>
+        <translation>Не найден архив для %1: %2.</translation>
+    </message>
+    <message>
+        <source>looked for %1</source>
+        <comment>jad-looked-for</comment>
+        <translation>искали %1</translation>
+    </message>
+    <message>
+        <source>looked for %1 and %2</source>
+        <comment>jad-looked-for-either</comment>
+        <translation>искали %1 и %2</translation>
+    </message>
+    <message>
+        <source>MIDlet-Jar-URL &quot;%1&quot; names no file beside the .jad; %2</source>
+        <comment>jad-url-names-no-file</comment>
+        <translation>MIDlet-Jar-URL «%1» не указывает на файл рядом с .jad; %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1: %n translations</source>
+        <comment>saved</comment>
+        <translation>
+            <numerusform>Сохранено %1: переводов: %n</numerusform>
+            <numerusform>Сохранено %1: переводов: %n</numerusform>
+            <numerusform>Сохранено %1: переводов: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n refused</source>
+        <comment>refused</comment>
+        <translation>
+            <numerusform>отклонено: %n</numerusform>
+            <numerusform>отклонено: %n</numerusform>
+            <numerusform>отклонено: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fail checks (F8)</source>
+        <comment>fail-checks</comment>
+        <translation>
+            <numerusform>не проходят проверки: %n (F8)</numerusform>
+            <numerusform>не проходят проверки: %n (F8)</numerusform>
+            <numerusform>не проходят проверки: %n (F8)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <comment>unable-to-write</comment>
+        <translation>Не удалось записать %1</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: %2</source>
+        <comment>unable-to-write-because</comment>
+        <translation>Не удалось записать %1: %2</translation>
+    </message>
+    <message>
+        <source>Unable to read %1</source>
+        <comment>unable-to-read</comment>
+        <translation>Не удалось прочитать %1</translation>
+    </message>
+    <message>
+        <source>These translations could not be written into their resources:</source>
+        <comment>resources-refused</comment>
+        <translation>Эти переводы не удалось записать в их ресурсы:</translation>
+    </message>
+    <message>
+        <source>These translations are too long for a class file and were not saved, lines: %1. Shorten them and save again.</source>
+        <comment>too-long-for-class</comment>
+        <translation>Эти переводы слишком длинны для файла класса и не сохранены, строки: %1. Сократите их и сохраните снова.</translation>
+    </message>
+    <message numerus="yes">
+        <source>These translations are too long for a class file and were not saved, lines: %1 and %n more. Shorten them and save again.</source>
+        <comment>too-long-for-class-more</comment>
+        <translation>
+            <numerusform>Эти переводы слишком длинны для файла класса и не сохранены, строки: %1 и ещё %n. Сократите их и сохраните снова.</numerusform>
+            <numerusform>Эти переводы слишком длинны для файла класса и не сохранены, строки: %1 и ещё %n. Сократите их и сохраните снова.</numerusform>
+            <numerusform>Эти переводы слишком длинны для файла класса и не сохранены, строки: %1 и ещё %n. Сократите их и сохраните снова.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>line-in-entry</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2</source>
+        <comment>jad-not-written</comment>
+        <translation>Архив сохранён, но не удалось записать %1; значение MIDlet-Jar-Size должно быть %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be written</source>
+        <comment>entry-not-written</comment>
+        <translation>не удалось записать %1</translation>
+    </message>
+    <message>
+        <source>Not saved: line %1 (%2) fails %3: %4</source>
+        <comment>not-saved-breaks-game</comment>
+        <translation>Не сохранено: строка %1 (%2) не проходит проверку %3: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>Check Translations: no findings in %n translated lines</source>
+        <comment>check-no-findings</comment>
+        <translation>
+            <numerusform>Проверка переводов: замечаний нет, переведённых строк: %n</numerusform>
+            <numerusform>Проверка переводов: замечаний нет, переведённых строк: %n</numerusform>
+            <numerusform>Проверка переводов: замечаний нет, переведённых строк: %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Check Translations: %n findings in %1 of %2 translated lines</source>
+        <comment>check-findings</comment>
+        <translation>
+            <numerusform>Проверка переводов: замечаний: %n, строк с замечаниями: %1 из %2 переведённых</numerusform>
+            <numerusform>Проверка переводов: замечаний: %n, строк с замечаниями: %1 из %2 переведённых</numerusform>
+            <numerusform>Проверка переводов: замечаний: %n, строк с замечаниями: %1 из %2 переведённых</numerusform>
+        </translation>
     </message>
     <message>
         <source>Probably not for translation: it looks like a resource path.</source>
+        <comment>probably-path</comment>
         <translation>Вероятно, переводить не нужно: похоже на путь к ресурсу.</translation>
     </message>
     <message>
         <source>Probably not for translation: it looks like a class name.</source>
+        <comment>probably-class-name</comment>
         <translation>Вероятно, переводить не нужно: похоже на имя класса.</translation>
     </message>
     <message>
         <source>Probably not for translation: it looks like a format pattern.</source>
+        <comment>probably-format</comment>
         <translation>Вероятно, переводить не нужно: похоже на шаблон формата.</translation>
     </message>
     <message>
         <source>Probably not for translation: it lists a record&apos;s component names, which its toString() needs as they are.</source>
+        <comment>probably-record-names</comment>
         <translation>Вероятно, переводить не нужно: это имена компонентов записи, которые нужны её методу toString() без изменений.</translation>
     </message>
     <message>
-        <source>Unable to write to %1</source>
-        <translation>Не удалось записать %1</translation>
+        <source>%1; %2</source>
+        <comment>both-parts</comment>
+        <translation>%1; %2</translation>
     </message>
     <message>
-        <source>Unable to read %1</source>
-        <translation>Не удалось прочитать %1</translation>
+        <source>%1 missing</source>
+        <comment>placeholders-missing</comment>
+        <translation>нет %1</translation>
     </message>
     <message>
-        <source>These translations are too long for a class file and were not saved, lines: %1. Shorten them and save again.</source>
-        <translation>Эти переводы слишком длинны для файла класса и не сохранены, строки: %1. Сократите их и сохраните снова.</translation>
+        <source>%1 not in the original</source>
+        <comment>placeholders-extra</comment>
+        <translation>%1 нет в оригинале</translation>
     </message>
     <message>
-        <source>%1 of %2 classes did not load; they are not in the list and are saved unchanged:</source>
-        <translation>Не загрузилось классов: %1 из %2; их нет в списке, и они сохраняются без изменений:</translation>
+        <source>%1 in another order; only numbered ones (%%1$s, {0}) may change places</source>
+        <comment>placeholders-order</comment>
+        <translation>%1 в другом порядке; местами могут меняться только нумерованные (%%1$s, {0})</translation>
     </message>
     <message>
-        <source>and %1 more</source>
-        <translation>и ещё %1</translation>
+        <source>%1 at the start, the original has %2</source>
+        <comment>blanks-at-start</comment>
+        <translation>в начале %1, в оригинале %2</translation>
+    </message>
+    <message>
+        <source>%1 at the end, the original has %2</source>
+        <comment>blanks-at-end</comment>
+        <translation>в конце %1, в оригинале %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blanks</source>
+        <comment>blanks</comment>
+        <translation>
+            <numerusform>пробелов: %n</numerusform>
+            <numerusform>пробелов: %n</numerusform>
+            <numerusform>пробелов: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no blank</source>
+        <comment>no-blank</comment>
+        <translation>нет пробелов</translation>
+    </message>
+    <message>
+        <source>%1, the original has %2</source>
+        <comment>line-breaks-differ</comment>
+        <translation>%1, в оригинале %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line breaks</source>
+        <comment>line-breaks</comment>
+        <translation>
+            <numerusform>переводов строки: %n</numerusform>
+            <numerusform>переводов строки: %n</numerusform>
+            <numerusform>переводов строки: %n</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no line break</source>
+        <comment>no-line-break</comment>
+        <translation>нет переводов строки</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <comment>none-of-them</comment>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>does not end with &quot;%1&quot; as the original does</source>
+        <comment>punctuation-missing</comment>
+        <translation>не заканчивается на «%1», как оригинал</translation>
+    </message>
+    <message>
+        <source>ends with &quot;%1&quot;, the original does not</source>
+        <comment>punctuation-added</comment>
+        <translation>заканчивается на «%1», а оригинал нет</translation>
+    </message>
+    <message>
+        <source>ends with &quot;%1&quot;, the original with &quot;%2&quot;</source>
+        <comment>punctuation-other</comment>
+        <translation>заканчивается на «%1», а оригинал на «%2»</translation>
+    </message>
+    <message>
+        <source>%1 times as long as the original</source>
+        <comment>times-as-long</comment>
+        <translation>в %1 раза длиннее оригинала</translation>
+    </message>
+    <message>
+        <source>the translation is the original itself</source>
+        <comment>original-itself</comment>
+        <translation>перевод совпадает с оригиналом</translation>
+    </message>
+    <message>
+        <source>too long for a class file: %1 bytes, at most %2 fit</source>
+        <comment>too-long-for-class-file</comment>
+        <translation>слишком длинно для файла класса: %1 байт, помещается не больше %2</translation>
+    </message>
+    <message>
+        <source>text %1 is too long for a table record (%2 bytes, at most 65535)</source>
+        <comment>table-record-too-long</comment>
+        <translation>текст %1 слишком длинен для записи таблицы (%2 байт, не больше 65535)</translation>
+    </message>
+    <message>
+        <source>line %1: a translation of a line cannot hold a line break</source>
+        <comment>line-holds-break</comment>
+        <translation>строка %1: перевод строки файла не может содержать перевод строки</translation>
+    </message>
+    <message>
+        <source>line %1: the file is plain ASCII and cannot carry the translation; choose UTF-8 for this entry</source>
+        <comment>ascii-cannot-carry</comment>
+        <translation>строка %1: файл в простом ASCII и не может хранить перевод; выберите для этого файла UTF-8</translation>
+    </message>
+    <message>
+        <source>line %1: the file is in Windows-1251, which cannot carry the translation; choose UTF-8 for this entry</source>
+        <comment>ansi-cannot-carry</comment>
+        <translation>строка %1: файл в Windows-1251, которая не может хранить перевод; выберите для этого файла UTF-8</translation>
+    </message>
+    <message>
+        <source>the archive is larger than %1 bytes</source>
+        <comment>archive-too-large</comment>
+        <translation>архив больше %1 байт</translation>
+    </message>
+    <message>
+        <source>cannot be opened</source>
+        <comment>cannot-be-opened</comment>
+        <translation>не удаётся открыть</translation>
+    </message>
+    <message>
+        <source>not a readable archive (%1)</source>
+        <comment>not-readable-archive</comment>
+        <translation>архив не читается (%1)</translation>
+    </message>
+    <message>
+        <source>no end-of-directory record</source>
+        <comment>no-end-record</comment>
+        <translation>нет записи конца каталога</translation>
+    </message>
+    <message>
+        <source>none of its last %1 end-of-directory records names a directory that reads whole</source>
+        <comment>no-end-record-names</comment>
+        <translation>ни одна из последних %1 записей конца каталога не указывает на целый каталог</translation>
+    </message>
+    <message>
+        <source>it cannot be inflated</source>
+        <comment>cannot-inflate</comment>
+        <translation>не удаётся распаковать</translation>
+    </message>
+    <message>
+        <source>the entry is longer than its stated size</source>
+        <comment>longer-than-stated</comment>
+        <translation>запись длиннее объявленного размера</translation>
+    </message>
+    <message>
+        <source>the entry is shorter than its stated size</source>
+        <comment>shorter-than-stated</comment>
+        <translation>запись короче объявленного размера</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <comment>compressed-damaged</comment>
+        <translation>сжатые данные повреждены</translation>
+    </message>
+    <message>
+        <source>its end-of-directory record names no directory that reads whole</source>
+        <comment>end-record-names-no-directory</comment>
+        <translation>запись конца каталога не указывает на целый каталог</translation>
+    </message>
+    <message>
+        <source>a local header at byte %1 is no entry of the directory</source>
+        <comment>stray-local-header</comment>
+        <translation>локальный заголовок на байте %1 не принадлежит ни одной записи каталога</translation>
+    </message>
+    <message>
+        <source>the local header of the entry %1 does not agree with the directory</source>
+        <comment>local-header-disagrees</comment>
+        <translation>локальный заголовок записи %1 не согласуется с каталогом</translation>
+    </message>
+    <message>
+        <source>the entry %1 has no local header where the directory says</source>
+        <comment>no-local-header</comment>
+        <translation>у записи %1 нет локального заголовка там, где указывает каталог</translation>
+    </message>
+    <message>
+        <source>the entry %1 runs into the directory</source>
+        <comment>runs-into-directory</comment>
+        <translation>запись %1 заходит на каталог</translation>
+    </message>
+    <message>
+        <source>the entry %1 does not lie whole before the next one</source>
+        <comment>entry-not-whole</comment>
+        <translation>запись %1 не помещается целиком перед следующей</translation>
+    </message>
+    <message>
+        <source>it is encrypted</source>
+        <comment>encrypted</comment>
+        <translation>запись зашифрована</translation>
+    </message>
+    <message>
+        <source>its stated size does not fit its compressed size</source>
+        <comment>stated-size-mismatch</comment>
+        <translation>объявленный размер не соответствует сжатому</translation>
+    </message>
+    <message>
+        <source>its compression method %1 is not supported</source>
+        <comment>compression-unsupported</comment>
+        <translation>метод сжатия %1 не поддерживается</translation>
+    </message>
+    <message>
+        <source>its CRC does not match its content</source>
+        <comment>crc-mismatch</comment>
+        <translation>CRC не совпадает с содержимым</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 bytes</source>
+        <comment>class-too-large</comment>
+        <translation>класс больше %1 байт</translation>
+    </message>
+    <message>
+        <source>the archive&apos;s classes together are larger than %1 bytes</source>
+        <comment>classes-too-large</comment>
+        <translation>классы архива вместе больше %1 байт</translation>
+    </message>
+    <message>
+        <source>it is no class file the model reads</source>
+        <comment>no-class-the-model-reads</comment>
+        <translation>это не файл класса, который можно прочитать</translation>
+    </message>
+    <message>
+        <source>the edits do not fit the archive&apos;s directory</source>
+        <comment>edits-do-not-fit</comment>
+        <translation>изменения не согласуются с каталогом архива</translation>
+    </message>
+    <message>
+        <source>a class cannot be compressed</source>
+        <comment>cannot-compress</comment>
+        <translation>не удаётся сжать класс</translation>
+    </message>
+    <message>
+        <source>the archive would need ZIP64 offsets</source>
+        <comment>needs-zip64</comment>
+        <translation>архиву понадобились бы смещения ZIP64</translation>
     </message>
     <message>
         <source>%1 messages exported, %2 left out, %3 marked fuzzy</source>
+        <comment>po-exported</comment>
         <translation>Экспортировано сообщений: %1, пропущено: %2, помечено как неточные: %3</translation>
     </message>
     <message>
         <source>%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused</source>
+        <comment>po-imported</comment>
         <translation>Импортировано: %1, без изменений: %2, не найдено: %3, неточных: %4, отклонено: %5</translation>
     </message>
     <message>
+        <source>%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6</source>
+        <comment>po-imported-notes</comment>
+        <translation>Импортировано: %1, без изменений: %2, не найдено: %3, неточных: %4, отклонено: %5; заметок изменено: %6</translation>
+    </message>
+    <message>
+        <source>Marked fuzzy, the translation needs review: %1</source>
+        <comment>po-marked-review</comment>
+        <translation>Помечены как неточные, перевод требует проверки: %1</translation>
+    </message>
+    <message>
         <source>Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1</source>
+        <comment>po-left-out</comment>
         <translation>Пропущены, PO-файл не может хранить оригинал (U+0000 или одиночный суррогат): %1</translation>
     </message>
     <message>
         <source>Marked fuzzy, the translation does not begin or end with a line break as the original does: %1</source>
+        <comment>po-marked-fuzzy</comment>
         <translation>Помечены как неточные, перевод не начинается или не заканчивается переводом строки, как оригинал: %1</translation>
     </message>
     <message>
-        <source>No archive found for %1: MIDlet-Jar-URL &quot;%2&quot; names no file beside the .jad; looked for %3.</source>
-        <translation>Не найден архив для %1: MIDlet-Jar-URL «%2» не указывает на файл рядом с .jad; искали %3.</translation>
-    </message>
-    <message>
-        <source>No archive found for %1: looked for %2.</source>
-        <translation>Не найден архив для %1: искали %2.</translation>
-    </message>
-    <message>
-        <source>The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2</source>
-        <translation>Архив сохранён, но не удалось записать %1; значение MIDlet-Jar-Size должно быть %2</translation>
-    </message>
-    <message>
-        <source>Saved %1: 1 translation</source>
-        <translation>Сохранено %1: переводов: 1</translation>
-    </message>
-    <message>
-        <source>Saved %1: %2 translations</source>
-        <translation>Сохранено %1: переводов: %2</translation>
-    </message>
-    <message>
-        <source>Saved %1: 1 translation, %2 refused</source>
-        <translation>Сохранено %1: переводов: 1, отклонено: %2</translation>
-    </message>
-    <message>
-        <source>Saved %1: %2 translations, %3 refused</source>
-        <translation>Сохранено %1: переводов: %2, отклонено: %3</translation>
-    </message>
-    <message>
         <source>Refused, the translation is not valid UTF-8: %1</source>
+        <comment>po-refused-utf8</comment>
         <translation>Отклонены, перевод не является правильным UTF-8: %1</translation>
     </message>
     <message>
-        <source>%1 was read as UTF-8; saving it writes Windows-1251</source>
-        <translation>%1 прочитан как UTF-8; при сохранении он будет записан в Windows-1251</translation>
+        <source>%1: unknown charset %2</source>
+        <comment>po-unknown-charset</comment>
+        <translation>%1: неизвестная кодировка %2</translation>
     </message>
     <message>
-        <source>Check Translations: no findings in %1 translated lines</source>
-        <translation>Проверка переводов: замечаний нет, переведённых строк: %1</translation>
+        <source>%1: a text is not valid in its charset %2</source>
+        <comment>po-invalid-in-charset</comment>
+        <translation>%1: текст неправилен в своей кодировке %2</translation>
     </message>
     <message>
-        <source>Check Translations: 1 finding in %1 of %2 translated lines</source>
-        <translation>Проверка переводов: 1 замечание, строк с замечаниями: %1 из %2 переведённых</translation>
+        <source>Unable to write the PO file</source>
+        <comment>po-write-failed</comment>
+        <translation>Не удалось записать PO-файл</translation>
     </message>
     <message>
-        <source>Check Translations: %1 findings in %2 of %3 translated lines</source>
-        <translation>Проверка переводов: замечаний: %1, строк с замечаниями: %2 из %3 переведённых</translation>
+        <source>Translation Memory</source>
+        <comment>memory</comment>
+        <translation>Память переводов</translation>
+    </message>
+    <message>
+        <source>%1
+The window goes on without a translation memory.</source>
+        <comment>no-memory</comment>
+        <translation>%1
+Окно продолжает работу без памяти переводов.</translation>
     </message>
 </context>
 <context>
@@ -170,24 +564,12 @@
         <translation>Память переводов</translation>
     </message>
     <message>
-        <source>&amp;Fill From Memory...</source>
-        <translation>&amp;Заполнить из памяти...</translation>
-    </message>
-    <message>
-        <source>Search &amp;Memory...</source>
-        <translation>Поиск в &amp;памяти...</translation>
-    </message>
-    <message>
         <source>&amp;Settings</source>
         <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>Use Translation &amp;Memory</source>
         <translation>Использовать &amp;память переводов</translation>
-    </message>
-    <message>
-        <source>The window goes on without a translation memory.</source>
-        <translation>Окно продолжает работу без памяти переводов.</translation>
     </message>
     <message>
         <source>imported</source>
@@ -261,6 +643,25 @@
         <source>%1 pairs found</source>
         <translation>Найдено пар: %1</translation>
     </message>
+    <message>
+        <source>Fill From &amp;Memory...</source>
+        <translation>З&amp;аполнить из памяти...</translation>
+    </message>
+    <message>
+        <source>Searc&amp;h Memory...</source>
+        <translation>Поиск в памяти п&amp;ереводов...</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::NoteField</name>
+    <message>
+        <source>Note for the translator or the reviewer</source>
+        <translation>Заметка для переводчика или проверяющего</translation>
+    </message>
+    <message>
+        <source>A note on this line, kept in the side file and exported to PO files as a translator comment. A filter beginning with # finds the lines by their notes.</source>
+        <translation>Заметка к этой строке: хранится в файле перевода и выгружается в PO-файлы как комментарий переводчика. Фильтр, начинающийся с #, находит строки по заметкам.</translation>
+    </message>
 </context>
 <context>
     <name>lexorin::ReplaceBar</name>
@@ -310,6 +711,107 @@
     </message>
 </context>
 <context>
+    <name>lexorin::ReviewControls</name>
+    <message>
+        <source>Needs Re&amp;view</source>
+        <translation>Тре&amp;бует проверки</translation>
+    </message>
+    <message>
+        <source>Mark the selected line&apos;s translation for a second look</source>
+        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
+    </message>
+    <message>
+        <source>&amp;Needs Review</source>
+        <translation>&amp;К проверке</translation>
+    </message>
+    <message>
+        <source>Show only the lines whose translation needs review</source>
+        <translation>Показывать только строки, перевод которых требует проверки</translation>
+    </message>
+    <message>
+        <source>Select a translated line first.</source>
+        <translation>Сначала выберите переведённую строку.</translation>
+    </message>
+    <message>
+        <source>Only a translated line can need review.</source>
+        <translation>Проверки может требовать только переведённая строка.</translation>
+    </message>
+    <message>
+        <source>Line %1 needs review.</source>
+        <translation>Строка %1 требует проверки.</translation>
+    </message>
+    <message>
+        <source>Line %1 no longer needs review.</source>
+        <translation>Строка %1 больше не требует проверки.</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::SessionDialogs</name>
+    <message>
+        <source>Class files (*.class)</source>
+        <translation>Файлы классов (*.class)</translation>
+    </message>
+    <message>
+        <source>Java archives (*.jar)</source>
+        <translation>Архивы Java (*.jar)</translation>
+    </message>
+    <message>
+        <source>Classes and archives (*.class *.jar *.jad)</source>
+        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+    </message>
+    <message>
+        <source>Game descriptors (*.jad)</source>
+        <translation>Описания игр (*.jad)</translation>
+    </message>
+    <message>
+        <source>PO files (*.po)</source>
+        <translation>Файлы PO (*.po)</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Файл: %1</translation>
+    </message>
+    <message>
+        <source>it reads neither as a class nor as an archive</source>
+        <translation>он не читается ни как класс, ни как архив</translation>
+    </message>
+    <message>
+        <source>Reason: %1</source>
+        <translation>Причина: %1</translation>
+    </message>
+</context>
+<context>
+    <name>lexorin::SpellingMenu</name>
+    <message>
+        <source>No dictionary installed</source>
+        <translation>Словари не установлены</translation>
+    </message>
+    <message>
+        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
+        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
+    </message>
+    <message>
+        <source>&amp;Off</source>
+        <translation>&amp;Выключить</translation>
+    </message>
+    <message>
+        <source>The %1 dictionary could not be read; spelling is off.</source>
+        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
+    </message>
+    <message>
+        <source>No suggestions</source>
+        <translation>Нет вариантов</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Добавить в словарь</translation>
+    </message>
+    <message>
+        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
+        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
+    </message>
+</context>
+<context>
     <name>lexorin::StringListModel</name>
     <message>
         <source>Original</source>
@@ -339,16 +841,20 @@
         <source>The translation fails these checks:</source>
         <translation>Перевод не прошёл проверки:</translation>
     </message>
+    <message>
+        <source>This translation needs review.</source>
+        <translation>Этот перевод требует проверки.</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Заметка: %1</translation>
+    </message>
 </context>
 <context>
     <name>lexorin::TForm1</name>
     <message>
         <source>&amp;Open...</source>
         <translation>&amp;Открыть...</translation>
-    </message>
-    <message>
-        <source>Save &amp;Russian Text</source>
-        <translation>Сохранить &amp;русский текст</translation>
     </message>
     <message>
         <source>&amp;Save</source>
@@ -376,7 +882,7 @@
     </message>
     <message>
         <source>Help[Russian]</source>
-        <translation>Справка</translation>
+        <translation>Краткое описание</translation>
     </message>
     <message>
         <source>&amp;About</source>
@@ -396,11 +902,7 @@
     </message>
     <message>
         <source>Find &amp;Previous</source>
-        <translation>Найти &amp;предыдущую</translation>
-    </message>
-    <message>
-        <source>&amp;Untranslated Only</source>
-        <translation>&amp;Только непереведённые</translation>
+        <translation>Найти пре&amp;дыдущую</translation>
     </message>
     <message>
         <source>Show only the lines without a translation</source>
@@ -412,7 +914,7 @@
     </message>
     <message>
         <source>Store and &amp;Go to Next Untranslated</source>
-        <translation>Запомнить и &amp;перейти к следующей непереведённой</translation>
+        <translation>&amp;Запомнить и перейти к следующей непереведённой</translation>
     </message>
     <message>
         <source>&amp;Copy Original</source>
@@ -420,7 +922,7 @@
     </message>
     <message>
         <source>Apply to &amp;Identical Texts</source>
-        <translation>Применить к &amp;одинаковым текстам</translation>
+        <translation>Применить к од&amp;инаковым текстам</translation>
     </message>
     <message>
         <source>&amp;Undo</source>
@@ -543,10 +1045,6 @@ Site:	https://lexorin.org</source>
         <translation>Заменено: %1; изменено строк: %2.</translation>
     </message>
     <message>
-        <source>No untranslated line is left among the lines shown.</source>
-        <translation>Среди показанных строк не осталось непереведённых.</translation>
-    </message>
-    <message>
         <source>Select a translated line first.</source>
         <translation>Сначала выберите переведённую строку.</translation>
     </message>
@@ -565,26 +1063,6 @@ Site:	https://lexorin.org</source>
     <message>
         <source>Applied to %1 identical texts.</source>
         <translation>Применено к одинаковым текстам: %1.</translation>
-    </message>
-    <message>
-        <source>Class files (*.class)</source>
-        <translation>Файлы классов (*.class)</translation>
-    </message>
-    <message>
-        <source>Java archives (*.jar)</source>
-        <translation>Архивы Java (*.jar)</translation>
-    </message>
-    <message>
-        <source>Classes and archives (*.class *.jar *.jad)</source>
-        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
-    </message>
-    <message>
-        <source>Game descriptors (*.jad)</source>
-        <translation>Описания игр (*.jad)</translation>
-    </message>
-    <message>
-        <source>PO files (*.po)</source>
-        <translation>Файлы PO (*.po)</translation>
     </message>
     <message>
         <source>%1 of %2 translated</source>
@@ -620,11 +1098,7 @@ Site:	https://lexorin.org</source>
     </message>
     <message>
         <source>Check &amp;Translations</source>
-        <translation>&amp;Проверить переводы</translation>
-    </message>
-    <message>
-        <source>Next &amp;Finding</source>
-        <translation>&amp;Следующее замечание</translation>
+        <translation>Про&amp;верить переводы</translation>
     </message>
     <message>
         <source>Previous Fin&amp;ding</source>
@@ -635,34 +1109,6 @@ Site:	https://lexorin.org</source>
         <translation>&amp;Язык проверки орфографии</translation>
     </message>
     <message>
-        <source>No dictionary installed</source>
-        <translation>Словари не установлены</translation>
-    </message>
-    <message>
-        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
-        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
-    </message>
-    <message>
-        <source>&amp;Off</source>
-        <translation>&amp;Выключить</translation>
-    </message>
-    <message>
-        <source>The %1 dictionary could not be read; spelling is off.</source>
-        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>Нет вариантов</translation>
-    </message>
-    <message>
-        <source>Add to Dictionary</source>
-        <translation>Добавить в словарь</translation>
-    </message>
-    <message>
-        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
-        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
-    </message>
-    <message>
         <source>No line shown fails a check.</source>
         <translation>Среди показанных строк нет строк с замечаниями.</translation>
     </message>
@@ -671,12 +1117,80 @@ Site:	https://lexorin.org</source>
         <translation>Не пройдены: %1</translation>
     </message>
     <message>
-        <source>Write Entry as &amp;UTF-8</source>
+        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
+        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+    </message>
+    <message>
+        <source>Save Russian &amp;Text</source>
+        <translation>Сохранить &amp;русский текст</translation>
+    </message>
+    <message>
+        <source>&amp;Guide</source>
+        <translation>&amp;Руководство</translation>
+    </message>
+    <message>
+        <source>Untranslated &amp;Only</source>
+        <translation>&amp;Только непереведённые</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Finding</source>
+        <translation>С&amp;ледующее замечание</translation>
+    </message>
+    <message>
+        <source>&amp;Write Entry as UTF-8</source>
         <translation>Записать файл в &amp;UTF-8</translation>
     </message>
     <message>
-        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
-        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+        <source>  Lexorin: a short guide</source>
+        <translation>  Lexorin: краткое руководство</translation>
+    </message>
+    <message>
+        <source>1. Open a game&apos;s archive (.jar), its .jad or a single class with File, Open (Ctrl+O); the list on the left shows every text in it.</source>
+        <translation>1. Откройте архив игры (.jar), её .jad или отдельный класс: Файл, Открыть (Ctrl+O); в списке слева появятся все её тексты.</translation>
+    </message>
+    <message>
+        <source>2. Select a line: its text shows in the upper box. Press Enter (or double-click) and type the translation in the lower box.</source>
+        <translation>2. Выберите строку: её текст появится в верхнем окне. Нажмите Enter (или дважды щёлкните) и введите перевод в нижнем окне.</translation>
+    </message>
+    <message>
+        <source>3. Tab goes back to the list and stores the translation; translated lines turn green. Ctrl+Enter stores it and goes on to the next untranslated line.</source>
+        <translation>3. Tab возвращает в список и запоминает перевод; переведённые строки становятся зелёными. Ctrl+Enter запоминает перевод и переходит к следующей непереведённой строке.</translation>
+    </message>
+    <message>
+        <source>4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line whose translation fails a check.</source>
+        <translation>4. Ctrl+F фильтрует список; F3 переходит к следующей показанной строке, F8 — к следующей строке, перевод которой не прошёл проверку.</translation>
+    </message>
+    <message>
+        <source>5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the game, so the work can stop and resume.</source>
+        <translation>5. Файл, Сохранить русский текст (Ctrl+R) сохраняет переводы в файл рядом с игрой, так что работу можно прервать и продолжить.</translation>
+    </message>
+    <message>
+        <source>6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes it under another name. Try it on a phone or an emulator, then open it again.</source>
+        <translation>6. Файл, Сохранить (Ctrl+S) записывает игру с переводами; Сохранить как записывает её под другим именем. Проверьте её на телефоне или в эмуляторе, затем откройте снова.</translation>
+    </message>
+    <message>
+        <source>7. On closing, Lexorin asks whether to keep unsaved translations.</source>
+        <translation>7. При закрытии Lexorin спросит, сохранить ли несохранённые переводы.</translation>
+    </message>
+    <message>
+        <source>8. File, Export Translations (PO) and Import Translations (PO) exchange the translations with Poedit and other PO tools.</source>
+        <translation>8. Файл, Экспорт переводов (PO) и Импорт переводов (PO) обмениваются переводами с Poedit и другими программами для файлов PO.</translation>
+    </message>
+    <message>
+        <source>9. Help, Keyboard Shortcuts (Shift+F1) lists every key.</source>
+        <translation>9. Справка, Клавиши (Shift+F1) перечисляет все клавиши.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>No line to translate or review is left among the lines shown.</source>
+        <translation>Среди показанных строк не осталось ни непереведённых, ни требующих проверки.</translation>
+    </message>
+    <message>
+        <source>, %1 to review</source>
+        <translation>, к проверке %1</translation>
     </message>
 </context>
 </TS>

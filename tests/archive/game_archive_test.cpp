@@ -140,7 +140,7 @@ class GameArchiveTest : public test::GameTest {
     fs::path jar() const { return jarPath(); }
 
     std::unique_ptr<GameArchive> openGame(const fs::path& path) {
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(path, error);
         EXPECT_NE(archive, nullptr) << error;
         return archive;
@@ -208,7 +208,7 @@ TEST_F(GameArchiveTest, WritesTranslationsInTwoClassesAndKeepsEverythingElse) {
     test::RecordingMessageService messages;
     ArchiveWrite result = writeGameArchive(*archive, jar(), SignatureHandling::Keep);
     ASSERT_EQ(result.status, ArchiveWrite::Status::Written) << result.message;
-    EXPECT_EQ(result.message, "");
+    EXPECT_FALSE(result.message);
     EXPECT_EQ(result.applied(), 2u);
     EXPECT_EQ(result.translatedEntries(), 2u);
     EXPECT_TRUE(messages.messages.empty());
@@ -705,7 +705,7 @@ TEST(DamagedArchives, AreRefusedOrReadAndWrittenAsOneArchive) {
     for (const Case& c : cases) {
         test::RecordingMessageService messages;
         const size_t zipOpens = test::zipLibraryOpens();
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(c.bytes, error, c.limits);
         EXPECT_TRUE(messages.messages.empty()) << c.what << ": the model's messages are held back";
         EXPECT_EQ(test::zipLibraryOpens(), zipOpens) << c.what << ": read without the zip library";
@@ -721,7 +721,7 @@ TEST(DamagedArchives, AreRefusedOrReadAndWrittenAsOneArchive) {
         std::vector<std::string> notLoaded;
         for (const ArchiveClass& entry : archive->classes()) {
             if (!entry.loaded()) {
-                notLoaded.push_back(entry.entryName + " (" + entry.problem + ")");
+                notLoaded.push_back(entry.entryName + " (" + englishText(*entry.problem) + ")");
                 EXPECT_NE(archive->notLoadedSummary().find(notLoaded.back()), std::string::npos);
             }
         }
@@ -788,7 +788,7 @@ TEST(DamagedArchives, ASignatureIsAnSfFileWithItsBlock) {
             {"Game.class", test::classWith({"Play"})}};
         for (const std::string& name : c.names)
             files.push_back({name, {'s'}});
-        std::string error;
+        Problem error;
         std::unique_ptr<GameArchive> archive = GameArchive::open(test::storedZip(files), error);
         ASSERT_NE(archive, nullptr) << error;
         EXPECT_EQ(archive->signatureEntries(), c.signature) << c.names[0];
@@ -841,7 +841,7 @@ TEST(DamagedArchives, ASizeTheEntryCannotHoldIsNotBelieved) {
     uint32_t claimed = 200u * 1024 * 1024;
     for (int i = 0; i < 4; ++i)
         central[24 + i] = static_cast<uint8_t>(claimed >> (8 * i));
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(bytes, error);
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->classes().size(), 1u);
@@ -895,7 +895,7 @@ TEST(ArchiveRewrite, KeepsZip64RecordsAndPutsNewOffsetsWhereTheyAre) {
     Bytes resource = {'h', 'i', '!'};
     Bytes gameClass = test::classWith({"Play"});
     Bytes zip = zip64Archive({{"Game.class", gameClass}, {"res/a.txt", resource}});
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->classes().size(), 1u);
@@ -938,7 +938,7 @@ TEST(ArchiveRewrite, ADirectoryEndingInALocatorsSignatureGetsARealOne) {
     ASSERT_NE(record, zip.end());
     const uint8_t attributes[] = {'P', 'K', 6, 7, 0, 0};  // internal, then external
     std::copy(std::begin(attributes), std::end(attributes), record + 36);
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
     ASSERT_NE(archive, nullptr) << error;
     archive->classes()[0].strings.record(0).translation = "x";
@@ -957,7 +957,7 @@ TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
     test::ZipItem gameItem = zip.addEntry("Game.class", test::classWith({"Play"}));
     test::ZipItem text = zip.addEntry("a.txt", {'a', 'a', 'a'});
     zip.addDirectory({gameItem, text, text});
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip.bytes, error);
     ASSERT_NE(archive, nullptr) << error;
     const ClassFile& game = *archive->classes()[0].classFile;
@@ -965,7 +965,8 @@ TEST(ArchiveRewrite, EntriesThatShareTheirBytesAreNotWritten) {
     archive->classes()[0].strings.record(0).translation = "x";
     GameArchive::Built built;
     EXPECT_FALSE(archive->build(false, built, error));
-    EXPECT_NE(error.find("does not lie whole before the next one"), std::string::npos) << error;
+    EXPECT_NE(englishText(error).find("does not lie whole before the next one"), std::string::npos)
+        << error;
     EXPECT_EQ(test::writeClass(game), before) << "refused before the class took its translation";
 }
 
@@ -997,7 +998,7 @@ TEST(ArchiveRewrite, EntriesNamedByAUnicodePathFieldAreFound) {
     put(0x06054b50, 4), put(0, 4), put(1, 2), put(1, 2), put(size, 4), put(directory, 4);
     put(0, 2);
 
-    std::string error;
+    Problem error;
     std::unique_ptr<GameArchive> archive = GameArchive::open(zip, error);
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->classes().size(), 1u);

@@ -247,7 +247,7 @@ TEST(TextResourceTest, WritesTranslationsInTheResourcesOwnForm) {
         std::vector<size_t> refused;
         for (const ResourceRefusal& refusal : result.refused) {
             refused.push_back(refusal.position);
-            EXPECT_FALSE(refusal.reason.empty());
+            EXPECT_FALSE(englishText(refusal.reason).empty());
         }
         EXPECT_EQ(refused, c.refused);
         // What was written reads back with the translations in place.
@@ -270,7 +270,7 @@ TEST(TextResourceTest, RefusalNamesTheLineOfTheFile) {
         return position == 1 ? std::optional<std::string>("\xE6\x97\xA5") : std::nullopt;
     });
     ASSERT_EQ(result.refused.size(), 1u);
-    EXPECT_EQ(result.refused[0].reason.substr(0, 7), "line 3:");
+    EXPECT_EQ(englishText(result.refused[0].reason).substr(0, 7), "line 3:");
 }
 
 // An archive's resources: found among its entries, written back with the untouched entries'
@@ -284,7 +284,7 @@ TEST(ArchiveResourcesTest, ListsAndRewritesResourcesAmongTheEntries) {
     items.push_back(zip.addEntry("text.dat", table({"Hello", "World"}, 2), false));
     zip.addDirectory(items);
 
-    std::string error;
+    Problem error;
     auto archive = GameArchive::open(zip.bytes, error);
     ASSERT_NE(archive, nullptr) << error;
     ASSERT_EQ(archive->resources().size(), 2u);

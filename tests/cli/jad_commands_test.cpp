@@ -52,7 +52,8 @@ TEST(JadCommandsTest, EveryCommandWorksOnTheArchiveTheJadNames) {
 
     const test::CliResult missing = test::runCli({"strings", (dir / "Other.jad").string()});
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.err.find("no archive found for Other.jad"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("No archive found for Other.jad: looked for "), std::string::npos)
+        << missing.err;
 }
 
 }  // namespace

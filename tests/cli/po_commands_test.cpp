@@ -70,7 +70,7 @@ TEST_F(PoCommandsTest, ImportWritesTheSideFileAndPrintsTheSummary) {
 
     test::CliResult result = test::runCli({"import-po", po, menu});
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(result.out, po + ": 2 imported, 1 unchanged, 1 not found, 1 fuzzy, 0 refused\n");
+    EXPECT_EQ(result.out, po + ": 2 imported, 1 unchanged, 2 not found, 0 fuzzy, 0 refused\n");
     EXPECT_EQ(result.err, "");
     // The check mark Windows-1251 lacks is kept exactly beside the form other readers know.
     EXPECT_EQ(test::readText(dir / "Menu.rus"),

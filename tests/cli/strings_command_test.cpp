@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/command.h"
+#include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/fifo_guard.h"
@@ -275,6 +276,42 @@ TEST(StringsCommandTest, JsonRowsOfAnArchiveNameTheirEntry) {
     EXPECT_EQ(rows[0]["context"], nlohmann::json::array());
     EXPECT_EQ(rows[1]["entry"], "Menu.class");
     EXPECT_EQ(rows[1]["text"], "Play");
+}
+
+}  // namespace
+}  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// The rows as JSON carry what the side file says of each line: needs review, the note, and the
+// original a save replaced, while "text" stays what the file holds.
+TEST(StringsCommandTest, JsonRowsCarryReviewNoteAndOriginal) {
+    test::TempDir dir;
+    test::writeFile(dir / "Menu.class", test::classWith({"Играть", "Quit"}));
+    test::writeFile(
+        dir / "Menu.rus",
+        utf8ToAnsi(
+            "[data]\r\n0=Играть\r\n0.o=\"Play\"\r\n0.w=\"Играть\"\r\n0.x=\"Играть\"\r\n0.f=1\r\n"
+            "0.n=\"check on the phone\"\r\n1=Выход\r\n"));
+    const test::CliResult plain = test::runCli({"strings", "--format", "json", dir / "Menu.class"});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    const nlohmann::json rows = nlohmann::json::parse(plain.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["text"], "Играть");
+    EXPECT_EQ(rows[0]["review"], true);
+    EXPECT_EQ(rows[0]["note"], "check on the phone");
+    EXPECT_FALSE(rows[0].contains("original"));
+    EXPECT_FALSE(rows[1].contains("review"));
+    EXPECT_FALSE(rows[1].contains("note"));
+    const nlohmann::json originals = nlohmann::json::parse(
+        test::runCli({"strings", "--format", "json", "--original", dir / "Menu.class"}).out);
+    EXPECT_EQ(originals[0]["text"], "Играть");
+    EXPECT_EQ(originals[0]["original"], "Play");
+    // The tab-separated rows are as they were: the file's text, or with --original the English.
+    EXPECT_EQ(test::runCli({"strings", dir / "Menu.class"}).out.substr(0, 4), "0\t3\t");
+    EXPECT_NE(test::runCli({"strings", "--original", dir / "Menu.class"}).out.find("\tPlay\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(PoExport, OriginalsAPoFileCannotHoldAreLeftOutAndCounted) {
     EXPECT_EQ(catalog.messages[0].context, "0");
     EXPECT_EQ(catalog.messages[1].context, "3");
     EXPECT_EQ(summaryLine(summary), "2 messages exported, 2 left out, 0 marked fuzzy");
-    EXPECT_NE(summaryDetails(summary).find(": 1, 2\n"), std::string::npos);
+    EXPECT_NE(detailLines(summaryDetails(summary)).find(": 1, 2\n"), std::string::npos);
 }
 
 TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
@@ -296,12 +296,12 @@ TEST(PoImport, MessagesGoToTheLinesTheyNameOrThatHoldTheirOriginal) {
          "msgctxt \"1\"\nmsgid \"Exit\"\nmsgstr \"Выход\"\n",
          {"", "", "", ""},
          "0 imported, 0 unchanged, 1 not found, 0 fuzzy, 0 refused"},
-        {"fuzzy, obsolete and untranslated messages are left",
+        {"a fuzzy message comes in to review; obsolete and untranslated messages are left",
          "#, fuzzy\nmsgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Выйти?\"\n\n"
          "#~ msgctxt \"3\"\n#~ msgid \"Help\"\n#~ msgstr \"Справка\"\n\n"
          "msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"\"\n",
-         {"", "", "", ""},
-         "0 imported, 0 unchanged, 0 not found, 1 fuzzy, 0 refused"},
+         {"", "Выйти?", "", ""},
+         "1 imported, 0 unchanged, 0 not found, 1 fuzzy, 0 refused"},
         {"every script comes in as it is",
          "msgctxt \"1\"\nmsgid \"Quit\"\nmsgstr \"Quitter \xE2\x9C\x93\"\n\n"
          "msgid \"Play\"\nmsgstr \"Jouer \xC3\xA0\"\n\n"
@@ -329,7 +329,7 @@ TEST(PoImport, SupplementaryCharactersComeInAsTheClassHoldsThem) {
     EXPECT_TRUE(summary.refused.empty());
     EXPECT_EQ(loaded.translations(),
               (std::vector<std::string>{"★", "\xED\xA0\xBD\xED\xB8\x80", "★"}));
-    EXPECT_EQ(summaryDetails(summary), "");
+    EXPECT_TRUE(summaryDetails(summary).empty());
 }
 
 TEST(PoImport, KeysWithAPrefixNameTheLinesOfTheirUnit) {
@@ -399,12 +399,13 @@ TEST(PoFiles, ExportThenImportGivesTheSameSideFile) {
 
     // Into the lines as the side file gives them, and into lines with no translations.
     PoImportSummary again = importPoCatalog(readPoFile(dir / "Game.po"), {});
-    EXPECT_EQ(again.notFound, 3u);
+    EXPECT_EQ(again.notFound, 4u);
     LoadedClass reloaded({"Play", "Quit", "\nStarts", "Help " + kSmiley, kNulInside, "Play"});
     readSideFile(side.string(), reloaded.lines);
     const PoUnit unit = reloaded.unit();
     PoImportSummary summary = importPoCatalog(readPoFile(dir / "Game.po"), {&unit, 1});
-    EXPECT_EQ(summaryLine(summary), "0 imported, 3 unchanged, 0 not found, 1 fuzzy, 0 refused");
+    // The message exported fuzzy for its line breaks alone comes back unchanged, not to review.
+    EXPECT_EQ(summaryLine(summary), "0 imported, 4 unchanged, 0 not found, 0 fuzzy, 0 refused");
     writeSideFile(side.string(), reloaded.lines);
     EXPECT_EQ(test::readFile(side), before);
 }

@@ -142,7 +142,7 @@ TEST_F(FilesTest, AJadOpensTheArchiveItNamesAndOneOutsideItsFolderIsRefused) {
     ASSERT_TRUE(window.session().opened());
     EXPECT_EQ(window.session().fileName(), (dir / "game" / "Real Name.jar").string());
     EXPECT_EQ(list()->model()->rowCount(), 1);
-    EXPECT_EQ(TForm1::recentFiles()[0], qs(dir / "game" / "Real Name.jar"));
+    EXPECT_EQ(TForm1::recentFiles()[0], qs(dir / "game" / "game.jad")) << "what was opened";
 
     writeFile(dir / "outside.jar", storedZip({{"Menu.class", builder.build()}}));
     writeFile(dir / "game" / "other.jad",

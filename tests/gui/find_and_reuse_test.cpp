@@ -63,27 +63,15 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(items, (QStringList{"&Undo Ctrl+Z",
-                                  "&Redo Ctrl+Shift+Z",
-                                  "-",
-                                  "&Find Ctrl+F",
-                                  "Find &Next F3",
-                                  "Find &Previous Shift+F3",
-                                  "&Untranslated Only ",
-                                  "R&eplace... Ctrl+H",
-                                  "-",
-                                  "Store and &Go to Next Untranslated Ctrl+Return",
-                                  "&Copy Original Ctrl+B",
-                                  "Apply to &Identical Texts Ctrl+I",
-                                  "-",
-                                  "Check &Translations ",
-                                  "Next &Finding F8",
-                                  "Previous Fin&ding Shift+F8",
-                                  "Write Entry as &UTF-8 ",
-                                  "Spelling &Language ",
-                                  "-",
-                                  "&Fill From Memory... ",
-                                  "Search &Memory... Ctrl+Shift+M"}));
+    EXPECT_EQ(
+        items,
+        (QStringList{"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-", "&Find Ctrl+F", "Find &Next F3",
+                     "Find &Previous Shift+F3", "Untranslated &Only ", "R&eplace... Ctrl+H", "-",
+                     "Store and &Go to Next Untranslated Ctrl+Return", "Needs Re&view Ctrl+U",
+                     "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I", "-",
+                     "Check &Translations ", "Ne&xt Finding F8", "Previous Fin&ding Shift+F8",
+                     "&Write Entry as UTF-8 ", "Spelling &Language ", "-",
+                     "Fill From &Memory... ", "Searc&h Memory... Ctrl+Shift+M"}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {
@@ -188,7 +176,7 @@ TEST_F(FindTest, CtrlEnterStoresAndGoesToTheNextUntranslatedShownLine) {
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(translation(0), "Один");
     EXPECT_EQ(selectedOriginal(), "One");
-    EXPECT_EQ(note(), "No untranslated line is left among the lines shown.");
+    EXPECT_EQ(note(), "No line to translate or review is left among the lines shown.");
     EXPECT_EQ(QApplication::focusWidget(), translationBox());
     EXPECT_EQ(translationBox()->toPlainText(), QStringLiteral(u"Один"));
     EXPECT_EQ(translatedCount(), "5 of 5 translated");

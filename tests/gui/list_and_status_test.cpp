@@ -54,14 +54,21 @@ TEST_F(WindowTest, ListShowsOriginalAndTranslationInTwoColumns) {
     EXPECT_NEAR(list()->columnWidth(0), list()->columnWidth(1), 2);
 }
 
-TEST(StringListDelegateTest, MarksLineBreaksAndOuterBlanks) {
+TEST(StringListDelegateTest, MarksLineBreaksTabsAndOuterBlanks) {
+    // A lone CR is "␍" where the font has it, and then never the line break's mark.
+    const QChar cr = StringListDelegate::loneCrMark();
+    EXPECT_TRUE(cr == QChar(u'\u240D') || cr == QChar(u'\u21E4'));
     const struct {
         QString text;
         QString shown;
     } cases[] = {
         {"Play", "Play"},
         {"Game\r\nover", QStringLiteral(u"Game\u21B5over")},
-        {"a\nb\rc", QStringLiteral(u"a\u21B5b\u21B5c")},
+        {"a\nb\rc", QStringLiteral(u"a\u21B5b") + cr + "c"},
+        {"\r", QString(cr)},
+        {"\r\r\n", cr + QStringLiteral(u"\u21B5")},
+        {"\t", QStringLiteral(u"\u21E5")},
+        {"Name:\tValue", QStringLiteral(u"Name:\u21E5Value")},
         {"  Score: ", QStringLiteral(u"\u00B7\u00B7Score:\u00B7")},
         {QStringLiteral(u"\u00A0x y\u00A0"), QStringLiteral(u"\u00B7x y\u00B7")},
         {"   ", QStringLiteral(u"\u00B7\u00B7\u00B7")},

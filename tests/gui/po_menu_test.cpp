@@ -1,5 +1,6 @@
-// The File menu's PO commands: their place, their dialogs and the summary box.
+// The File menu's PO commands: their place, their dialogs and their summaries.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 
@@ -33,15 +34,15 @@ TEST_F(WindowTest, FileMenuExportsAndImportsPoFiles) {
     // A name typed without an extension gets ".po"; the translation still being typed goes too.
     dialogs.replies = {Reply::chooseFile("ru")};
     window.findChild<QAction*>("ExportPo1")->trigger();
-    ASSERT_EQ(dialogs.shown.size(), 2u);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << "the result goes to the status bar";
     const ShownDialog save = dialogs.shown[0];
     EXPECT_EQ(save.objectName, "poSave");
     EXPECT_EQ(save.acceptMode, QFileDialog::AcceptSave);
     EXPECT_EQ(save.nameFilters, QStringList{"PO files (*.po)"});
     EXPECT_EQ(save.defaultSuffix, "po");
     EXPECT_TRUE(save.confirmOverwrite);
-    EXPECT_EQ(dialogs.shown[1].icon, QMessageBox::Information);
-    EXPECT_EQ(dialogs.shown[1].text, "2 messages exported, 0 left out, 0 marked fuzzy");
+    EXPECT_EQ(window.findChild<QLabel*>("StatusNote")->text(),
+              "ru.po: 2 messages exported, 0 left out, 0 marked fuzzy");
     const std::string po = readText(dir / "ru.po");
     EXPECT_NE(po.find("msgctxt \"0\"\nmsgid \"Play\"\nmsgstr \"Играть\"\n"), std::string::npos);
 
@@ -59,6 +60,19 @@ TEST_F(WindowTest, FileMenuExportsAndImportsPoFiles) {
     EXPECT_EQ(translation(0), "Начать");
     EXPECT_EQ(translationBox()->toPlainText(), QString::fromUtf8("Начать"));
     EXPECT_TRUE(window.session().modified());
+}
+
+TEST_F(WindowTest, AnExportThatLeavesLinesOutSaysWhichInABox) {
+    // A zero character (modified UTF-8's C0 80) is no text a PO file can hold.
+    openClass(writeClass("Menu.class", {"Play", std::string("a\xC0\x80") + "b"}));
+    dialogs.replies = {Reply::chooseFile(qs(dir / "ru.po"))};
+    window.findChild<QAction*>("ExportPo1")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "1 messages exported, 1 left out, 0 marked fuzzy");
+    EXPECT_TRUE(dialogs.shown[1].detailedText.startsWith("Left out"))
+        << dialogs.shown[1].detailedText.toStdString();
+    EXPECT_EQ(window.findChild<QLabel*>("StatusNote")->text(),
+              "ru.po: 1 messages exported, 1 left out, 0 marked fuzzy");
 }
 
 }  // namespace

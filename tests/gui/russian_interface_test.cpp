@@ -6,9 +6,10 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <set>
 
 #include "gui/interface_language.h"
-#include "gui/message_texts.h"
+#include "gui/problem_texts.h"
 #include "tests/gui/window_fixture.h"
 
 namespace lexorin::test {
@@ -32,27 +33,60 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
 
     // The session's messages, whole and with their names and numbers.
     struct Case {
-        const char* english;
+        Problem problem;
         const char16_t* russian;
-    } cases[] = {
-        {"Error while open file", u"Ошибка при открытии файла"},
-        {"Saved game.jar: 42 translations, 1 refused",
+    };
+    const Case cases[] = {
+        {Problem(ProblemId::ErrorWhileOpen), u"Ошибка при открытии файла"},
+        {Problem(ProblemId::Saved, {"game.jar"})
+             .counting(42)
+             .then(Problem(ProblemId::Refused).counting(1)),
          u"Сохранено game.jar: переводов: 42, отклонено: 1"},
-        {"Saved Menu.rus: 1 translation", u"Сохранено Menu.rus: переводов: 1"},
-        {"These translations are too long for a class file and were not saved, lines: 1, 2 and "
-         "3 more. Shorten them and save again.",
+        {Problem(ProblemId::Saved, {"Menu.rus"}).counting(1), u"Сохранено Menu.rus: переводов: 1"},
+        {Problem(ProblemId::TooLongForClassMore, {"1, 2"}).counting(3),
          u"Эти переводы слишком длинны для файла класса и не сохранены, строки: 1, 2 и ещё 3. "
          u"Сократите их и сохраните снова."},
-        {"2 of 5 classes did not load; they are not in the list and are saved unchanged:\n"
-         "a.class (it is no class file the model reads)",
+        {Problem(ProblemId::ClassesNotLoaded, {"2", "5"})
+             .detail(Problem(ProblemId::EntryWithReason, {"a.class"})
+                         .with(Problem(ProblemId::NoClassTheModelReads))),
          u"Не загрузилось классов: 2 из 5; их нет в списке, и они сохраняются без изменений:\n"
-         u"a.class (it is no class file the model reads)"},
-        {"Unable to write to /tmp/%2.rus", u"Не удалось записать /tmp/%2.rus"},
-        {"a reason only the model knows", u"a reason only the model knows"},
+         u"a.class (это не файл класса, который можно прочитать)"},
+        // A name holding "%2" stays as it is.
+        {Problem(ProblemId::UnableToWrite, {"/tmp/%2.rus"}), u"Не удалось записать /tmp/%2.rus"},
+        {Problem::plain("a library's own words"), u"a library's own words"},
+        {Problem(ProblemId::NoArchiveForJad, {"Game.jad"})
+             .with(Problem(ProblemId::JadLookedForEither, {"/g/a.jar", "/g/b.jar"})),
+         u"Не найден архив для Game.jad: искали /g/a.jar и /g/b.jar."},
+        {Problem(ProblemId::BlanksAtEnd)
+             .with(Problem(ProblemId::NoBlank))
+             .with(Problem::plain("1")),
+         u"в конце нет пробелов, в оригинале 1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(translatedMessage(QString::fromUtf8(c.english)), QString::fromUtf16(c.russian))
-            << c.english;
+        EXPECT_EQ(problemText(c.problem), QString::fromUtf16(c.russian)) << c.problem;
+}
+
+// Every problem the layers below can report has its entry in the window's table, with the same
+// English, and its Russian; only the texts made of names alone read the same in both.
+TEST(RussianInterfaceTest, EveryProblemHasItsRussianText) {
+    EXPECT_TRUE(problemsTheWindowLacks().empty());
+    const InterfaceLanguage language(QLocale(QStringLiteral("ru_RU.UTF-8")));
+    ASSERT_TRUE(language.translated());
+    const std::set<ProblemId> namesAlone = {ProblemId::Plain,           ProblemId::InFile,
+                                            ProblemId::EntryWithReason, ProblemId::EntryReason,
+                                            ProblemId::LineInEntry,     ProblemId::BothParts};
+    for (ProblemId id : allProblems()) {
+        if (namesAlone.contains(id))
+            continue;
+        for (long long count : {1LL, 3LL, 5LL}) {
+            const std::optional<long long> n =
+                problemCounts(id) ? std::optional<long long>(count) : std::nullopt;
+            const std::string_view english = englishForm(id, n);
+            EXPECT_NE(translatedForm(id, n),
+                      QString::fromUtf8(english.data(), static_cast<qsizetype>(english.size())))
+                << problemKey(id) << " lacks its Russian";
+        }
+    }
 }
 
 TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
@@ -60,10 +94,12 @@ TEST(RussianInterfaceTest, OtherLocalesKeepTheEnglishTexts) {
         const InterfaceLanguage language{QLocale(QString::fromLatin1(name))};
         EXPECT_FALSE(language.translated()) << name;
         TForm1 window;
-        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Settings", "&Help"}))
-            << name;
-        EXPECT_EQ(translatedMessage(QStringLiteral("Error while open file")),
-                  "Error while open file");
+        EXPECT_EQ(menuTitles(window), (QStringList{"&File", "&Edit", "&Settings", "&Help"})) << name;
+        EXPECT_EQ(problemText(Problem(ProblemId::ErrorWhileOpen)), "Error while open file");
+        EXPECT_EQ(problemText(Problem(ProblemId::Saved, {"a.jar"}).counting(1)),
+                  "Saved a.jar: 1 translation");
+        EXPECT_EQ(problemText(Problem(ProblemId::Saved, {"a.jar"}).counting(2)),
+                  "Saved a.jar: 2 translations");
     }
 }
 

@@ -72,11 +72,12 @@ TEST_F(WindowTest, CommandsHaveShortcutsAndToolButtonsTooltips) {
         QKeySequence shortcut;
     } actions[] = {
         {"Open2", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"SaveRussianText1", "Save &Russian Text", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"SaveRussianText1", "Save Russian &Text", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Save1", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"SaveAs1", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
         {"Close1", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W)},
-        {"Help2", "Help[Russian]", QKeySequence(Qt::Key_F1)},
+        {"Guide1", "&Guide", QKeySequence(Qt::Key_F1)},
+        {"Help2", "Help[Russian]", QKeySequence()},
     };
     for (const auto& a : actions) {
         auto* action = window.findChild<QAction*>(a.action);
@@ -98,8 +99,11 @@ TEST_F(WindowTest, ShortcutsRunTheirCommandsFromTheTranslationBox) {
     EXPECT_EQ(readText(dir / "Menu.rus"), "[data]\r\n0=" + utf8ToAnsi("Играть") + "\r\n1=\r\n");
     EXPECT_FALSE(window.session().modified());
 
-    // F1: the guide in the upper box.
+    // F1: the guide in the interface's language in the upper box; Help[Russian] keeps its own.
     press(Qt::Key_F1);
+    EXPECT_EQ(sourceBox()->toPlainText().split('\n'), TForm1::interfaceGuideLines());
+    EXPECT_EQ(TForm1::interfaceGuideLines().first(), "  Lexorin: a short guide");
+    window.findChild<QAction*>("Help2")->trigger();
     EXPECT_EQ(sourceBox()->toPlainText().split('\n'), TForm1::guideLines());
 
     // Ctrl+Shift+S: Save As.

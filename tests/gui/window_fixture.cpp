@@ -61,9 +61,12 @@ int FakeDialogs::run(QDialog& dialog) {
         return QDialog::Rejected;
     }
     seen.text = box->text();
+    seen.detailedText = box->detailedText();
     seen.icon = box->icon();
     seen.buttons = box->standardButtons();
     shown.push_back(seen);
+    if (whenShown)
+        whenShown(seen);
 
     Reply reply = Reply::click(QMessageBox::Ok);
     if (!replies.empty()) {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct ShownDialog {
     // Message boxes.
     QString caption;
     QString text;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     // File dialogs.
@@ -70,6 +72,8 @@ class FakeDialogs {
 
     std::deque<Reply> replies;
     std::vector<ShownDialog> shown;
+    /// Runs as each dialog shows, to look at the window behind it.
+    std::function<void(const ShownDialog&)> whenShown;
 
   private:
     int run(QDialog& dialog);

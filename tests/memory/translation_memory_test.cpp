@@ -68,7 +68,8 @@ TEST(MemoryScoreTest, BitParallelDistanceAgreesWithTheTable) {
     };
     for (int round = 0; round < 3000; ++round) {
         const std::u16string a = text(random() % 80);
-        const std::u16string b = random() % 2 ? text(random() % 80) : a.substr(0, a.size() / 2) + text(3);
+        const std::u16string b =
+            random() % 2 ? text(random() % 80) : a.substr(0, a.size() / 2) + text(3);
         const size_t limit = random() % 40;
         DistanceMeasure measure(a);
         EXPECT_EQ(measure.within(b, limit), std::min(editDistance(a, b), limit + 1))

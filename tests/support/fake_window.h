@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/po_exchange.h"
 #include "tests/support/recording_message_service.h"
 #include "translation/translation_session.h"
 
@@ -17,8 +18,9 @@ namespace lexorin::test {
 /// Answers the session from queues and records every call in order.
 class FakeWindow final : public WindowOperations {
   public:
-    Answer askYesNoCancel(const std::string& text, const std::string& caption) override {
-        log.push_back("ask " + caption + ": " + text);
+    Answer askYesNoCancel(const Problem& problem, const Problem& captionProblem) override {
+        const std::string text = englishText(problem);
+        log.push_back("ask " + englishText(captionProblem) + ": " + text);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << text;
             return Answer::Cancel;
@@ -27,10 +29,12 @@ class FakeWindow final : public WindowOperations {
         answers.pop_front();
         return answer;
     }
-    void showMessageBox(const std::string& text, const std::string& caption,
+    void showMessageBox(const Problem& problem, const Problem& captionProblem,
                         MessageIcon icon) override {
+        const std::string text = englishText(problem);
+        const std::string caption = englishText(captionProblem);
         log.push_back("box " + caption + ": " + text);
-        boxes.push_back(Message{text, caption, icon});
+        boxes.push_back(Message{text, caption, icon, problem});
     }
     std::optional<std::string> chooseOpenFile() override {
         log.push_back("open dialog");
@@ -46,9 +50,11 @@ class FakeWindow final : public WindowOperations {
         log.push_back((exporting ? "po export dialog " : "po import dialog ") + suggested);
         return next(poPaths);
     }
-    void showPoSummary(const std::string& summary, const std::string& details) override {
-        log.push_back("po summary " + summary);
-        poDetails.push_back(details);
+    void showPoSummary(const Problem& summary, const std::vector<Problem>& details) override {
+        log.push_back("po summary " + englishText(summary));
+        poDetails.push_back(detailLines(details));
+        poProblems.push_back(summary);
+        poProblems.insert(poProblems.end(), details.begin(), details.end());
     }
     void setWindowTitle(const std::string& text) override {
         log.push_back("title " + text);
@@ -59,7 +65,10 @@ class FakeWindow final : public WindowOperations {
         editing = enabled;
     }
     void repaintList() override { log.push_back("repaint"); }
-    void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void showStatus(const Problem& text) override {
+        statuses.push_back(englishText(text));
+        statusProblems.push_back(text);
+    }
     void selectLine(size_t position) override {
         log.push_back("select " + std::to_string(position));
         selected = position;
@@ -73,6 +82,8 @@ class FakeWindow final : public WindowOperations {
     std::vector<std::string> log;
     std::vector<Message> boxes;
     std::vector<std::string> statuses;
+    std::vector<Problem> statusProblems;
+    std::vector<Problem> poProblems;
     std::string title = "Lexorin";
     bool editing = false;
     std::optional<size_t> selected;

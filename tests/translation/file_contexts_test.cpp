@@ -56,7 +56,7 @@ TEST(FileContextsTest, ArchiveClassesAreWorkedOutOneByOneWhenFirstAsked) {
     test::writeFile(jar, test::makeZip({{"a/A.class", classLoading("a/A", {"One", "Two"})},
                                         {"res/x.txt", {'x'}},
                                         {"B.class", classLoading("B", {"x", "run", "y", "z"})}}));
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = TranslationFile::open(jar, error);
     ASSERT_TRUE(file) << error;
     ASSERT_EQ(file->lines().count(), 6u);
@@ -74,8 +74,8 @@ TEST(FileContextsTest, ArchiveClassesAreWorkedOutOneByOneWhenFirstAsked) {
 /// Opens what it is given; every other question is answered No or Cancel.
 class QuietWindow final : public WindowOperations {
   public:
-    Answer askYesNoCancel(const std::string&, const std::string&) override { return Answer::No; }
-    void showMessageBox(const std::string& text, const std::string&, MessageIcon) override {
+    Answer askYesNoCancel(const Problem&, const Problem&) override { return Answer::No; }
+    void showMessageBox(const Problem& text, const Problem&, MessageIcon) override {
         ADD_FAILURE() << text;
     }
     std::optional<std::string> chooseOpenFile() override { return path; }
@@ -83,11 +83,11 @@ class QuietWindow final : public WindowOperations {
     std::optional<std::string> choosePoFile(PoDirection, const std::string&) override {
         return std::nullopt;
     }
-    void showPoSummary(const std::string&, const std::string&) override {}
+    void showPoSummary(const Problem&, const std::vector<Problem>&) override {}
     void setWindowTitle(const std::string&) override {}
     void setEditingEnabled(bool) override {}
     void repaintList() override {}
-    void showStatus(const std::string&) override {}
+    void showStatus(const Problem&) override {}
     void selectLine(size_t) override {}
 
     std::string path;
@@ -132,7 +132,7 @@ class GameContextTest : public test::GameTest {};
 TEST_F(GameContextTest, PoExportOfTheGameCarriesTheUses) {
     const std::string jar = jarPath().string();
     test::writeFile(dir / "game.rus", utf8ToAnsi("[com/game/Menu.class]\r\n1=Выход\r\n"));
-    std::string error;
+    std::optional<Problem> error;
     std::unique_ptr<TranslationFile> file = TranslationFile::open(jar, error);
     ASSERT_TRUE(file) << error;
     file->readSideFile((dir / "game.rus").string());

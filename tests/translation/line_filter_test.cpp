@@ -112,6 +112,44 @@ TEST_F(LineFilterTest, LeadingAtMatchesPlacesOnly) {
     EXPECT_FALSE(unplaced.keeps(list, 0));
 }
 
+// "#" looks in the notes alone; "Needs Review" keeps the lines to review, and with "Untranslated
+// Only" the lines that are either.
+TEST_F(LineFilterTest, LeadingHashMatchesNotesAndReviewChoiceKeepsLinesToReview) {
+    add("Score #1", "Счёт");  // 4
+    list.record(1).needsReview = true;
+    list.record(4).needsReview = true;
+    list.record(0).needsReview = true;  // untranslated: nothing to review
+    list.record(1).note = "Ask the DESIGNER";
+    list.record(2).note = "later";
+    const struct {
+        const char* text;
+        bool untranslatedOnly;
+        bool reviewOnly;
+        std::vector<size_t> kept;
+    } cases[] = {
+        {"#designer", false, false, {1}}, {"#", false, false, {1, 2}},
+        {"#game", false, false, {}},  // "New GAME" holds it, its note does not
+        {"##1", false, false, {4}},   // a literal "#"
+        {"", false, true, {1, 4}},        {"", true, true, {0, 1, 2, 3, 4}},
+        {"#", true, false, {2}},          {"#", false, true, {1}},
+        {"счёт", false, true, {4}},
+    };
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        filter.setUntranslatedOnly(c.untranslatedOnly);
+        filter.setNeedsReviewOnly(c.reviewOnly);
+        EXPECT_EQ(kept(), c.kept) << c.text << " " << c.untranslatedOnly << " " << c.reviewOnly;
+        EXPECT_TRUE(filter.active());
+    }
+    // A changed note is looked at once the line is said to have changed.
+    filter.setText("#ask");
+    filter.setNeedsReviewOnly(false);
+    filter.setUntranslatedOnly(false);
+    list.record(3).note = "ask again";
+    filter.linesChanged(3, 3);
+    EXPECT_EQ(kept(), (std::vector<size_t>{1, 3}));
+}
+
 TEST_F(LineFilterTest, FollowsChangedLinesOnlyOnceTold) {
     filter.setText("exit");
     EXPECT_EQ(kept(), std::vector<size_t>{});

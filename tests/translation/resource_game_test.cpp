@@ -173,7 +173,7 @@ TEST_F(ResourceGameTest, GameReadsTheTranslationsTheSessionSaved) {
 
 TEST_F(ResourceGameTest, GameReadsTheTranslationsApplyWrote) {
     {
-        std::string error;
+        std::optional<Problem> error;
         auto file = TranslationFile::open(jar().string(), error);
         ASSERT_NE(file, nullptr) << error;
         for (const auto& [position, translation] : positionsToTranslate(file->units()))

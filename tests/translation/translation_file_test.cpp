@@ -32,7 +32,7 @@ class TranslationFileTest : public test::GameTest {};
 TEST_F(TranslationFileTest, ArchiveSideFileHoldsOneSectionPerClassAndKeepsOthers) {
     std::string side = (dir / "game.rus").string();
     test::writeFile(side, "[data]\r\n0=old\r\n[gone/Old.class]\r\n0=kept\r\n");
-    std::string error;
+    std::optional<Problem> error;
     auto file = TranslationFile::open(jarPath().string(), error);
     ASSERT_NE(file, nullptr) << error;
     translate(*file, "com/game/Menu.class", "Quit", "Выход");

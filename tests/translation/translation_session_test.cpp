@@ -621,7 +621,7 @@ TEST_F(TranslationSessionTest, SaveWritesTheClassAndKeepsTheOriginalsAndTranslat
     EXPECT_EQ(test::readFile(path), classWith({"Играть", "Quit", "Помощь\n"}));
     EXPECT_EQ(modeOf(path), 0640u);
     EXPECT_EQ(window.title, title(path));
-    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations"});
+    EXPECT_EQ(window.statuses, std::vector<std::string>{"Saved Menu.class: 2 translations, 1 fails checks (F8)"});
     // The side file holds the translations and remembers what the class no longer holds.
     const std::string side = "[data]\r\n0=" + ansi("Играть") + "\r\n0.o=\"Play\"\r\n0.w=\"" +
                              ansi("Играть") + "\"\r\n1=\r\n2=" + ansi("Помощь") +
@@ -755,7 +755,7 @@ TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
     EXPECT_EQ(session.items().record(2).translation, tooLong);
     EXPECT_EQ(test::readFile(path), classWith({"Play", "Выход", "Help"}));
     EXPECT_EQ(window.statuses,
-              std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused"});
+              std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused, 2 fail checks (F8)"});
 }
 
 TEST_F(TranslationSessionTest, RefusedLinesAreListedUpToALimit) {
@@ -1547,7 +1547,9 @@ TEST_F(TranslationSessionTest, ChecksFollowTheTranslationsAndCheckTranslationsSe
     session.storeTranslation(3, "/menu.png");  // probably not for translation: may stay
     EXPECT_TRUE(session.findings(0).empty());
     ASSERT_EQ(session.findings(1).size(), 2u);
-    EXPECT_EQ(session.findings(1)[0], (CheckFinding{TranslationCheck::Placeholders, "%d missing"}));
+    EXPECT_EQ(session.findings(1)[0],
+              (CheckFinding(TranslationCheck::Placeholders,
+                            Problem(ProblemId::PlaceholdersMissing, {"%d"}))));
     EXPECT_EQ(session.findings(1)[1].check, TranslationCheck::Punctuation);
     EXPECT_EQ(joinedCheckNames(session.findings(2)), "blanks");
     EXPECT_TRUE(session.findings(3).empty());

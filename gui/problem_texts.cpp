@@ -1,0 +1,371 @@
+#include "gui/problem_texts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <iterator>
+
+namespace lexorin {
+
+namespace {
+
+struct ProblemSource {
+    const char* source;
+    const char* comment;
+};
+
+struct ProblemEntry {
+    ProblemId id;
+    ProblemSource text;
+};
+
+// Every problem's English (with %n for a count) as the translations know it, keyed by its
+// identifier (the comment). Its Russian is in translations/lexorin_ru.ts.
+const ProblemEntry kProblemEntries[] = {
+    {ProblemId::Error, QT_TRANSLATE_NOOP3("Problems", "Error", "error")},
+    {ProblemId::Attention, QT_TRANSLATE_NOOP3("Problems", "Attention", "attention")},
+    {ProblemId::SaveCaption, QT_TRANSLATE_NOOP3("Problems", "Save", "save")},
+    {ProblemId::SaveRussianText,
+     QT_TRANSLATE_NOOP3("Problems", "Save Russian Text?", "save-russian-text")},
+    {ProblemId::RemoveSignature,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "This archive is signed. Translated classes break its signature, and "
+                        "phones refuse a game whose signature fails. Remove the signature?",
+                        "remove-signature")},
+    {ProblemId::Plain, QT_TRANSLATE_NOOP3("Problems", "%1", "plain")},
+    {ProblemId::NotAClassFile,
+     QT_TRANSLATE_NOOP3("Problems", "Not a Class File!", "not-a-class-file")},
+    {ProblemId::NoInputStream,
+     QT_TRANSLATE_NOOP3("Problems", "No input stream was provided.", "no-input-stream")},
+    {ProblemId::NoOutputStream,
+     QT_TRANSLATE_NOOP3("Problems", "No output stream was provided.", "no-output-stream")},
+    {ProblemId::InconsistentReference,
+     QT_TRANSLATE_NOOP3("Problems", "Inconsistent reference to Constant Pool.",
+                        "inconsistent-reference")},
+    {ProblemId::InFile, QT_TRANSLATE_NOOP3("Problems", "%1: %2", "in-file")},
+    {ProblemId::ErrorWhileOpen,
+     QT_TRANSLATE_NOOP3("Problems", "Error while open file", "error-while-open")},
+    {ProblemId::NoStrings,
+     QT_TRANSLATE_NOOP3("Problems", "Where is no strings in file", "no-strings")},
+    {ProblemId::ClassesNotLoaded,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "%1 of %2 classes did not load; they are not in the list and are saved unchanged:",
+         "classes-not-loaded")},
+    {ProblemId::EntryWithReason, QT_TRANSLATE_NOOP3("Problems", "%1 (%2)", "entry-with-reason")},
+    {ProblemId::EntryReason, QT_TRANSLATE_NOOP3("Problems", "%1: %2", "entry-reason")},
+    {ProblemId::AndMore, QT_TRANSLATE_N_NOOP3("Problems", "and %n more", "and-more")},
+    {ProblemId::ReadAsUtf8,
+     QT_TRANSLATE_NOOP3("Problems", "%1 was read as UTF-8; saving it writes Windows-1251",
+                        "read-as-utf8")},
+    {ProblemId::NoArchiveForJad,
+     QT_TRANSLATE_NOOP3("Problems", "No archive found for %1: %2.", "no-archive-for-jad")},
+    {ProblemId::JadLookedFor, QT_TRANSLATE_NOOP3("Problems", "looked for %1", "jad-looked-for")},
+    {ProblemId::JadLookedForEither,
+     QT_TRANSLATE_NOOP3("Problems", "looked for %1 and %2", "jad-looked-for-either")},
+    {ProblemId::JadUrlNamesNoFile,
+     QT_TRANSLATE_NOOP3("Problems", "MIDlet-Jar-URL \"%1\" names no file beside the .jad; %2",
+                        "jad-url-names-no-file")},
+    {ProblemId::Saved, QT_TRANSLATE_N_NOOP3("Problems", "Saved %1: %n translations", "saved")},
+    {ProblemId::Refused, QT_TRANSLATE_N_NOOP3("Problems", "%n refused", "refused")},
+    {ProblemId::FailChecks, QT_TRANSLATE_N_NOOP3("Problems", "%n fail checks (F8)", "fail-checks")},
+    {ProblemId::UnableToWrite,
+     QT_TRANSLATE_NOOP3("Problems", "Unable to write to %1", "unable-to-write")},
+    {ProblemId::UnableToWriteBecause,
+     QT_TRANSLATE_NOOP3("Problems", "Unable to write to %1: %2", "unable-to-write-because")},
+    {ProblemId::UnableToRead,
+     QT_TRANSLATE_NOOP3("Problems", "Unable to read %1", "unable-to-read")},
+    {ProblemId::ResourcesRefused,
+     QT_TRANSLATE_NOOP3("Problems", "These translations could not be written into their resources:",
+                        "resources-refused")},
+    {ProblemId::TooLongForClass,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "These translations are too long for a class file and were not saved, "
+                        "lines: %1. Shorten them and save again.",
+                        "too-long-for-class")},
+    {ProblemId::TooLongForClassMore,
+     QT_TRANSLATE_N_NOOP3("Problems",
+                          "These translations are too long for a class file and were not saved, "
+                          "lines: %1 and %n more. Shorten them and save again.",
+                          "too-long-for-class-more")},
+    {ProblemId::LineInEntry, QT_TRANSLATE_NOOP3("Problems", "%1 (%2)", "line-in-entry")},
+    {ProblemId::JadNotWritten,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2",
+         "jad-not-written")},
+    {ProblemId::EntryNotWritten,
+     QT_TRANSLATE_NOOP3("Problems", "%1 could not be written", "entry-not-written")},
+    {ProblemId::NotSavedBreaksGame,
+     QT_TRANSLATE_NOOP3("Problems", "Not saved: line %1 (%2) fails %3: %4",
+                        "not-saved-breaks-game")},
+    {ProblemId::CheckNoFindings,
+     QT_TRANSLATE_N_NOOP3("Problems", "Check Translations: no findings in %n translated lines",
+                          "check-no-findings")},
+    {ProblemId::CheckFindings,
+     QT_TRANSLATE_N_NOOP3("Problems",
+                          "Check Translations: %n findings in %1 of %2 translated lines",
+                          "check-findings")},
+    {ProblemId::ProbablyPath,
+     QT_TRANSLATE_NOOP3("Problems", "Probably not for translation: it looks like a resource path.",
+                        "probably-path")},
+    {ProblemId::ProbablyClassName,
+     QT_TRANSLATE_NOOP3("Problems", "Probably not for translation: it looks like a class name.",
+                        "probably-class-name")},
+    {ProblemId::ProbablyFormat,
+     QT_TRANSLATE_NOOP3("Problems", "Probably not for translation: it looks like a format pattern.",
+                        "probably-format")},
+    {ProblemId::ProbablyRecordNames,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "Probably not for translation: it lists a record's component names, which "
+                        "its toString() needs as they are.",
+                        "probably-record-names")},
+    {ProblemId::BothParts, QT_TRANSLATE_NOOP3("Problems", "%1; %2", "both-parts")},
+    {ProblemId::PlaceholdersMissing,
+     QT_TRANSLATE_NOOP3("Problems", "%1 missing", "placeholders-missing")},
+    {ProblemId::PlaceholdersExtra,
+     QT_TRANSLATE_NOOP3("Problems", "%1 not in the original", "placeholders-extra")},
+    {ProblemId::PlaceholdersOrder,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "%1 in another order; only numbered ones (%%1$s, {0}) may change places",
+                        "placeholders-order")},
+    {ProblemId::BlanksAtStart,
+     QT_TRANSLATE_NOOP3("Problems", "%1 at the start, the original has %2", "blanks-at-start")},
+    {ProblemId::BlanksAtEnd,
+     QT_TRANSLATE_NOOP3("Problems", "%1 at the end, the original has %2", "blanks-at-end")},
+    {ProblemId::Blanks, QT_TRANSLATE_N_NOOP3("Problems", "%n blanks", "blanks")},
+    {ProblemId::NoBlank, QT_TRANSLATE_NOOP3("Problems", "no blank", "no-blank")},
+    {ProblemId::LineBreaksDiffer,
+     QT_TRANSLATE_NOOP3("Problems", "%1, the original has %2", "line-breaks-differ")},
+    {ProblemId::LineBreaks, QT_TRANSLATE_N_NOOP3("Problems", "%n line breaks", "line-breaks")},
+    {ProblemId::NoLineBreak, QT_TRANSLATE_NOOP3("Problems", "no line break", "no-line-break")},
+    {ProblemId::NoneOfThem, QT_TRANSLATE_NOOP3("Problems", "none", "none-of-them")},
+    {ProblemId::PunctuationMissing,
+     QT_TRANSLATE_NOOP3("Problems", "does not end with \"%1\" as the original does",
+                        "punctuation-missing")},
+    {ProblemId::PunctuationAdded,
+     QT_TRANSLATE_NOOP3("Problems", "ends with \"%1\", the original does not",
+                        "punctuation-added")},
+    {ProblemId::PunctuationOther,
+     QT_TRANSLATE_NOOP3("Problems", "ends with \"%1\", the original with \"%2\"",
+                        "punctuation-other")},
+    {ProblemId::TimesAsLong,
+     QT_TRANSLATE_NOOP3("Problems", "%1 times as long as the original", "times-as-long")},
+    {ProblemId::OriginalItself,
+     QT_TRANSLATE_NOOP3("Problems", "the translation is the original itself", "original-itself")},
+    {ProblemId::TooLongForClassFile,
+     QT_TRANSLATE_NOOP3("Problems", "too long for a class file: %1 bytes, at most %2 fit",
+                        "too-long-for-class-file")},
+    {ProblemId::TableRecordTooLong,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "text %1 is too long for a table record (%2 bytes, at most 65535)",
+                        "table-record-too-long")},
+    {ProblemId::LineHoldsBreak,
+     QT_TRANSLATE_NOOP3("Problems", "line %1: a translation of a line cannot hold a line break",
+                        "line-holds-break")},
+    {ProblemId::AsciiCannotCarry,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "line %1: the file is plain ASCII and cannot carry the translation; choose "
+                        "UTF-8 for this entry",
+                        "ascii-cannot-carry")},
+    {ProblemId::AnsiCannotCarry,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "line %1: the file is in Windows-1251, which cannot carry the translation; "
+                        "choose UTF-8 for this entry",
+                        "ansi-cannot-carry")},
+    {ProblemId::ArchiveTooLarge,
+     QT_TRANSLATE_NOOP3("Problems", "the archive is larger than %1 bytes", "archive-too-large")},
+    {ProblemId::CannotBeOpened,
+     QT_TRANSLATE_NOOP3("Problems", "cannot be opened", "cannot-be-opened")},
+    {ProblemId::NotReadableArchive,
+     QT_TRANSLATE_NOOP3("Problems", "not a readable archive (%1)", "not-readable-archive")},
+    {ProblemId::NoEndRecord,
+     QT_TRANSLATE_NOOP3("Problems", "no end-of-directory record", "no-end-record")},
+    {ProblemId::NoEndRecordNames,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "none of its last %1 end-of-directory records names a directory that reads whole",
+         "no-end-record-names")},
+    {ProblemId::CannotInflate,
+     QT_TRANSLATE_NOOP3("Problems", "it cannot be inflated", "cannot-inflate")},
+    {ProblemId::LongerThanStated,
+     QT_TRANSLATE_NOOP3("Problems", "the entry is longer than its stated size",
+                        "longer-than-stated")},
+    {ProblemId::ShorterThanStated,
+     QT_TRANSLATE_NOOP3("Problems", "the entry is shorter than its stated size",
+                        "shorter-than-stated")},
+    {ProblemId::CompressedDamaged,
+     QT_TRANSLATE_NOOP3("Problems", "its compressed data is damaged", "compressed-damaged")},
+    {ProblemId::EndRecordNamesNoDirectory,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "its end-of-directory record names no directory that reads whole",
+                        "end-record-names-no-directory")},
+    {ProblemId::StrayLocalHeader,
+     QT_TRANSLATE_NOOP3("Problems", "a local header at byte %1 is no entry of the directory",
+                        "stray-local-header")},
+    {ProblemId::LocalHeaderDisagrees,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "the local header of the entry %1 does not agree with the directory",
+                        "local-header-disagrees")},
+    {ProblemId::NoLocalHeader,
+     QT_TRANSLATE_NOOP3("Problems", "the entry %1 has no local header where the directory says",
+                        "no-local-header")},
+    {ProblemId::RunsIntoDirectory,
+     QT_TRANSLATE_NOOP3("Problems", "the entry %1 runs into the directory", "runs-into-directory")},
+    {ProblemId::EntryNotWhole,
+     QT_TRANSLATE_NOOP3("Problems", "the entry %1 does not lie whole before the next one",
+                        "entry-not-whole")},
+    {ProblemId::Encrypted, QT_TRANSLATE_NOOP3("Problems", "it is encrypted", "encrypted")},
+    {ProblemId::StatedSizeMismatch,
+     QT_TRANSLATE_NOOP3("Problems", "its stated size does not fit its compressed size",
+                        "stated-size-mismatch")},
+    {ProblemId::CompressionUnsupported,
+     QT_TRANSLATE_NOOP3("Problems", "its compression method %1 is not supported",
+                        "compression-unsupported")},
+    {ProblemId::CrcMismatch,
+     QT_TRANSLATE_NOOP3("Problems", "its CRC does not match its content", "crc-mismatch")},
+    {ProblemId::ClassTooLarge,
+     QT_TRANSLATE_NOOP3("Problems", "it is larger than %1 bytes", "class-too-large")},
+    {ProblemId::ClassesTooLarge,
+     QT_TRANSLATE_NOOP3("Problems", "the archive's classes together are larger than %1 bytes",
+                        "classes-too-large")},
+    {ProblemId::NoClassTheModelReads,
+     QT_TRANSLATE_NOOP3("Problems", "it is no class file the model reads",
+                        "no-class-the-model-reads")},
+    {ProblemId::EditsDoNotFit,
+     QT_TRANSLATE_NOOP3("Problems", "the edits do not fit the archive's directory",
+                        "edits-do-not-fit")},
+    {ProblemId::CannotCompress,
+     QT_TRANSLATE_NOOP3("Problems", "a class cannot be compressed", "cannot-compress")},
+    {ProblemId::NeedsZip64,
+     QT_TRANSLATE_NOOP3("Problems", "the archive would need ZIP64 offsets", "needs-zip64")},
+    {ProblemId::PoExported,
+     QT_TRANSLATE_NOOP3("Problems", "%1 messages exported, %2 left out, %3 marked fuzzy",
+                        "po-exported")},
+    {ProblemId::PoImported,
+     QT_TRANSLATE_NOOP3("Problems", "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused",
+                        "po-imported")},
+    {ProblemId::PoImportedNotes,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "%1 imported, %2 unchanged, %3 not found, %4 fuzzy, %5 refused; notes changed: %6",
+         "po-imported-notes")},
+    {ProblemId::PoMarkedReview,
+     QT_TRANSLATE_NOOP3("Problems", "Marked fuzzy, the translation needs review: %1",
+                        "po-marked-review")},
+    {ProblemId::PoLeftOut,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1",
+         "po-left-out")},
+    {ProblemId::PoMarkedFuzzy, QT_TRANSLATE_NOOP3("Problems",
+                                                  "Marked fuzzy, the translation does not begin or "
+                                                  "end with a line break as the original does: %1",
+                                                  "po-marked-fuzzy")},
+    {ProblemId::PoRefusedUtf8,
+     QT_TRANSLATE_NOOP3("Problems", "Refused, the translation is not valid UTF-8: %1",
+                        "po-refused-utf8")},
+    {ProblemId::PoUnknownCharset,
+     QT_TRANSLATE_NOOP3("Problems", "%1: unknown charset %2", "po-unknown-charset")},
+    {ProblemId::PoInvalidInCharset,
+     QT_TRANSLATE_NOOP3("Problems", "%1: a text is not valid in its charset %2",
+                        "po-invalid-in-charset")},
+    {ProblemId::PoWriteFailed,
+     QT_TRANSLATE_NOOP3("Problems", "Unable to write the PO file", "po-write-failed")},
+    {ProblemId::MemoryCaption, QT_TRANSLATE_NOOP3("Problems", "Translation Memory", "memory")},
+    {ProblemId::NoMemory,
+     QT_TRANSLATE_NOOP3("Problems", "%1\nThe window goes on without a translation memory.",
+                        "no-memory")},
+};
+
+const ProblemEntry* entryOf(ProblemId id) {
+    const auto index = static_cast<size_t>(id);
+    if (index < std::size(kProblemEntries) && kProblemEntries[index].id == id)
+        return &kProblemEntries[index];
+    for (const ProblemEntry& entry : kProblemEntries) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// `form` with %1 to %9 replaced by `arguments`, %n by the count and %% by %, in one pass.
+QString filledIn(const QString& form, const QStringList& arguments,
+                 std::optional<long long> count) {
+    QString text;
+    for (qsizetype at = 0; at < form.size(); ++at) {
+        if (form[at] == u'%' && at + 1 < form.size()) {
+            const QChar next = form[at + 1];
+            if (next >= u'1' && next <= u'9' && next.unicode() - u'1' < arguments.size()) {
+                text += arguments[next.unicode() - u'1'];
+                ++at;
+                continue;
+            }
+            if (next == u'%') {
+                text += u'%';
+                ++at;
+                continue;
+            }
+            if (next == u'n' && count) {
+                text += QString::number(*count);
+                ++at;
+                continue;
+            }
+        }
+        text += form[at];
+    }
+    return text;
+}
+
+}  // namespace
+
+QString translatedForm(ProblemId id, std::optional<long long> count) {
+    if (const ProblemEntry* entry = entryOf(id)) {
+        const QString translated =
+            QCoreApplication::translate("Problems", entry->text.source, entry->text.comment);
+        if (translated != QString::fromUtf8(entry->text.source)) {
+            // Qt picks the plural form for the count.
+            return count
+                       ? QCoreApplication::translate("Problems", entry->text.source,
+                                                     entry->text.comment, static_cast<int>(*count))
+                       : translated;
+        }
+    }
+    // Untranslated (the English interface): the English forms, singular and plural apart.
+    const std::string_view english = englishForm(id, count);
+    return QString::fromUtf8(english.data(), static_cast<qsizetype>(english.size()));
+}
+
+QString problemText(const Problem& problem) {
+    QStringList arguments;
+    for (const ProblemArgument& argument : problem.arguments) {
+        arguments << (argument.problem ? problemText(*argument.problem)
+                                       : QString::fromStdString(argument.text));
+    }
+    QString text = filledIn(translatedForm(problem.id, problem.count), arguments, problem.count);
+    for (const Problem& part : problem.tail)
+        text += QStringLiteral(", ") + problemText(part);
+    for (const Problem& line : problem.details)
+        text += u'\n' + problemText(line);
+    return text;
+}
+
+QString messageText(const Message& message) {
+    // A message without a problem says it in its text alone.
+    if (message.problem.id == ProblemId::Plain && message.problem.arguments.empty())
+        return QString::fromStdString(message.text);
+    return problemText(message.problem);
+}
+
+std::vector<ProblemId> problemsTheWindowLacks() {
+    std::vector<ProblemId> lacking;
+    for (ProblemId id : allProblems()) {
+        const ProblemEntry* entry = entryOf(id);
+        const std::string_view english =
+            englishForm(id, problemCounts(id) ? std::optional<long long>(2) : std::nullopt);
+        if (!entry || english != entry->text.source)
+            lacking.push_back(id);
+    }
+    return lacking;
+}
+
+}  // namespace lexorin
