@@ -85,6 +85,8 @@ TEST_F(MemoryCommandsTest, ASavedGameTranslatesTheNextThroughTheSession) {
     EXPECT_EQ(fill.fills.size(), 1u);
     EXPECT_EQ(fill.fuzzy, 0u);
     EXPECT_EQ(second.items().record(2).translation, "Новая игра");
+    EXPECT_TRUE(second.items().record(2).needsReview);  // a fill is marked for review
+    EXPECT_FALSE(second.items().record(0).needsReview);
     fill = second.fillFromMemory(*memory, 85, all);
     EXPECT_EQ(fill.fills.size(), 2u);
     EXPECT_EQ(fill.fuzzy, 2u);
@@ -112,6 +114,10 @@ TEST_F(MemoryCommandsTest, ApplyFillsPretranslateUses) {
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, two + ": 1 filled (0 fuzzy), 1 left\n");
     EXPECT_NE(sideFile("two").find("0=Новая игра"), std::string::npos) << sideFile("two");
+    EXPECT_NE(sideFile("two").find("0.f="), std::string::npos) << sideFile("two");
+    // What a line needing review saves goes in as unreviewed.
+    ASSERT_EQ(test::runCli({"apply", two}).code, 0);
+    EXPECT_EQ(openMemory()->stats().unreviewed, 1u);
     result = test::runCli({"pretranslate", "--min", "80", two});
     EXPECT_EQ(result.out, two + ": 1 filled (1 fuzzy), 1 left\n");
     EXPECT_NE(sideFile("two").find("2=Звук?"), std::string::npos);
@@ -123,9 +129,9 @@ TEST_F(MemoryCommandsTest, ApplyFillsPretranslateUses) {
     EXPECT_EQ(result.out, "-\tSound on?\tЗвук?\tMenu.class:2\n");
     EXPECT_EQ(test::runCli({"memory", "search", "nothing like it"}).out, "");
     result = test::runCli({"memory", "stats"});
-    EXPECT_NE(result.out.find("entries\t4\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("languages\ten-ru\t4\n"), std::string::npos);
-    EXPECT_NE(result.out.find("files\t2\n"), std::string::npos);
+    EXPECT_NE(result.out.find("entries\t5\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("languages\ten-ru\t5\n"), std::string::npos);
+    EXPECT_NE(result.out.find("files\t3\n"), std::string::npos);
 }
 
 TEST_F(MemoryCommandsTest, AddTakesASideFileAndWritesNothingElse) {
