@@ -18,9 +18,11 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
               StringsFormatter& formatter) {
     const StringList& lines = *unit.lines;
     const ClassFile* classFile = unit.classFile();
+    // What else the class does with each text is worked out only for a column that shows it.
+    const bool marks = formatter.showsMarks();
     std::vector<const SharedLine*> shared(lines.count(), nullptr);
     std::vector<SharedLine> sharedLines;
-    if (classFile) {
+    if (classFile && (marks || columns.uses)) {
         sharedLines = lexorin::sharedLines(*classFile, lines);
         for (const SharedLine& line : sharedLines)
             shared[line.position] = &line;
@@ -39,7 +41,8 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
         }
         row.needsReview = record.needsReview;
         row.note = record.note;
-        row.marks = lineMarks(shared[position], lines.text(position));
+        if (marks)
+            row.marks = lineMarks(shared[position], lines.text(position));
         if (columns.uses && shared[position])
             row.uses = usePhrases(*shared[position]);
         if (columns.context && classFile) {

@@ -25,8 +25,14 @@ class TabSeparatedRows final : public StringsFormatter {
   public:
     TabSeparatedRows(std::ostream& out, StringsColumns columns) : out_(out), columns_(columns) {}
     void row(const StringsRow& row) override {
-        if (row.entry)
-            out_ << printable(*row.entry) << '\t';
+        if (row.entry) {
+            // A class's rows come one after the other: its name is escaped once.
+            if (row.entry != entry_) {
+                entry_ = row.entry;
+                shownEntry_ = printable(*row.entry);
+            }
+            out_ << shownEntry_ << '\t';
+        }
         out_ << row.position << '\t';
         if (row.cpIndex)
             out_ << *row.cpIndex;
@@ -43,6 +49,8 @@ class TabSeparatedRows final : public StringsFormatter {
   private:
     std::ostream& out_;
     StringsColumns columns_;
+    const std::string* entry_ = nullptr;
+    std::string shownEntry_;
 };
 
 // A text exactly, as valid UTF-8; what UTF-8 cannot carry (a lone surrogate) as U+FFFD, the
@@ -69,6 +77,7 @@ std::string nameText(std::string_view name) {
 class JsonRows final : public StringsFormatter {
   public:
     JsonRows(std::ostream& out, StringsColumns columns) : out_(out), columns_(columns) {}
+    bool showsMarks() const override { return true; }
     void begin() override { out_ << "[\n"; }
     void row(const StringsRow& row) override {
         nlohmann::json object;

@@ -53,6 +53,8 @@ struct StringsRow {
 class StringsFormatter {
   public:
     virtual ~StringsFormatter() = default;
+    /// Whether rows need their marks, which take a look at each text and its class.
+    virtual bool showsMarks() const { return false; }
     virtual void begin() {}
     virtual void row(const StringsRow& row) = 0;
     virtual void end() {}

@@ -77,7 +77,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // the columns' widths, dropped files, spelling.
     createConcerns();
     memory_ = new MemoryUi(
-        *this, *this, session_, *Memo2, *filter_, *Edit1, *Help1,
+        *this, *this, session_, *Memo2, *filter_, *Edit1, *Settings1,
         {[this](const std::function<void()>& command) { runCommand(command); },
          [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); }});
     restoreWindowState();
@@ -101,6 +101,8 @@ void TForm1::createConcerns() {
     fileDrop_ = std::make_unique<FileDrop>(
         std::initializer_list<QObject*>{Memo1->viewport(), Memo2->viewport(), FilterEdit});
     connect(fileDrop_.get(), &FileDrop::dropped, this, &TForm1::openDroppedFile);
+    RefuseBrokenSaves1->setChecked(settings_.values.refuseBrokenSaves);
+    session_.setRefusesBrokenSaves(settings_.values.refuseBrokenSaves);
     spelling_ = std::make_unique<SpellingMenu>(SpellLanguage1, Memo2, settings_, this);
     connect(spelling_.get(), &SpellingMenu::note, this, &TForm1::showNote);
     spelling_->load();
@@ -212,6 +214,15 @@ void TForm1::createActions() {
     WriteEntryAsUtf81->setToolTip(
         tr("Write the selected line's text file in UTF-8 instead of its own encoding"));
     connect(WriteEntryAsUtf81, &QAction::triggered, this, &TForm1::WriteEntryAsUtf81Click);
+    RefuseBrokenSaves1 = new QAction(tr("Refuse to Save &Broken Translations"), this);
+    RefuseBrokenSaves1->setObjectName(QStringLiteral("RefuseBrokenSaves1"));
+    RefuseBrokenSaves1->setCheckable(true);
+    RefuseBrokenSaves1->setToolTip(
+        tr("Save writes nothing while a translation loses a placeholder or cannot be written"));
+    connect(RefuseBrokenSaves1, &QAction::toggled, this, [this](bool refuse) {
+        session_.setRefusesBrokenSaves(refuse);
+        settings_.values.refuseBrokenSaves = refuse;
+    });
 
     review_ = new ReviewControls(
         session_,
@@ -272,6 +283,10 @@ void TForm1::createMenus() {
     Edit1->addAction(WriteEntryAsUtf81);
     SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
     SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
+
+    Settings1 = menuBar()->addMenu(tr("&Settings"));
+    Settings1->setObjectName(QStringLiteral("Settings1"));
+    Settings1->addAction(RefuseBrokenSaves1);
 
     Help1 = menuBar()->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
@@ -1289,12 +1304,15 @@ void TForm1::showLineState() {
     const auto position = static_cast<size_t>(line);
     const TranslationLength length =
         session_.measureTranslation(position, currentTranslation(position));
-    QString status = tr("Line %1 of %2    Original: %3 bytes")
+    const auto bytes = [](size_t count) {
+        return problemText(Problem(ProblemId::Bytes).counting(static_cast<long long>(count)));
+    };
+    QString status = tr("Line %1 of %2    Original: %3")
                          .arg(position + 1)
                          .arg(session_.items().count())
-                         .arg(length.originalBytes);
+                         .arg(bytes(length.originalBytes));
     if (length.translationChars > 0)
-        status += tr("    Translation: %1 bytes").arg(length.translationBytes);
+        status += tr("    Translation: %1").arg(bytes(length.translationBytes));
     lineStatus_->setText(status);
 
     if (length.tooLongForClass()) {

@@ -288,9 +288,11 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Needs Review, the filter's choice of it, and the note field.
     ReviewControls* review_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
+    QAction* RefuseBrokenSaves1 = nullptr;
     QMenu* Open1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QMenu* Edit1 = nullptr;
+    QMenu* Settings1 = nullptr;
     QMenu* Help1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;

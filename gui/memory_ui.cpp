@@ -89,7 +89,7 @@ std::vector<bool> differingUnits(const std::u16string& original, const std::u16s
 
 MemoryUi::MemoryUi(QMainWindow& window, WindowOperations& operations, TranslationSession& session,
                    QPlainTextEdit& translationBox, const StringListFilter& filter, QMenu& editMenu,
-                   QMenu& beforeMenu, Hooks hooks)
+                   QMenu& settingsMenu, Hooks hooks)
     : QObject(&window),
       window_(window),
       operations_(operations),
@@ -115,9 +115,7 @@ MemoryUi::MemoryUi(QMainWindow& window, WindowOperations& operations, Translatio
     search_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     connect(search_, &QAction::triggered, this, [this] { showSearch(); });
 
-    QMenu* settings = new QMenu(tr("&Settings"), &window);
-    window.menuBar()->insertMenu(beforeMenu.menuAction(), settings);
-    use_ = settings->addAction(tr("Use Translation &Memory"));
+    use_ = settingsMenu.addAction(tr("Use Translation &Memory"));
     use_->setObjectName(QStringLiteral("UseTranslationMemory1"));
     use_->setCheckable(true);
     connect(use_, &QAction::triggered, this, [this](bool used) { setMemoryUsed(used); });

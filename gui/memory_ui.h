@@ -37,12 +37,12 @@ class MemoryUi : public QObject {
         std::function<int()> selectedLine;
     };
 
-    /// Adds the pane as a dock of `window`, its commands to `editMenu`, and a Settings menu
-    /// before `beforeMenu`. Opens the memory when the settings use it, saying once through
-    /// `operations` when it cannot be read.
+    /// Adds the pane as a dock of `window`, its commands to `editMenu` and `settingsMenu`. Opens
+    /// the memory when the settings use it, saying once through `operations` when it cannot be
+    /// read.
     MemoryUi(QMainWindow& window, WindowOperations& operations, TranslationSession& session,
              QPlainTextEdit& translationBox, const StringListFilter& filter, QMenu& editMenu,
-             QMenu& beforeMenu, Hooks hooks);
+             QMenu& settingsMenu, Hooks hooks);
     ~MemoryUi() override;
 
     /// Lists the memory's suggestions for line `position` (-1: none).

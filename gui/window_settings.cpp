@@ -21,6 +21,7 @@ const QString kClassWidth = QStringLiteral("list/classWidth");
 const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kSpellingLanguage = QStringLiteral("spelling/language");
+const QString kRefuseBrokenSaves = QStringLiteral("saving/refuseBroken");
 
 }  // namespace
 
@@ -39,6 +40,7 @@ WindowSettings::Values WindowSettings::read() {
     read.recentFiles.removeAll(QString());
     read.recentFiles = read.recentFiles.mid(0, kMaxRecentFiles);
     read.lastFolder = stored.value(kLastFolder).toString();
+    read.refuseBrokenSaves = stored.value(kRefuseBrokenSaves, false).toBool();
     const QVariant language = stored.value(kSpellingLanguage);
     if (language.isValid())
         read.spellingLanguage = language.toString();
@@ -60,6 +62,7 @@ void WindowSettings::write() {
     put(kClassWidth, values.classWidth, written_.classWidth);
     put(kRecentFiles, values.recentFiles, written_.recentFiles);
     put(kLastFolder, values.lastFolder, written_.lastFolder);
+    put(kRefuseBrokenSaves, values.refuseBrokenSaves, written_.refuseBrokenSaves);
     if (values.spellingLanguage != written_.spellingLanguage) {
         if (values.spellingLanguage)
             stored.setValue(kSpellingLanguage, *values.spellingLanguage);

@@ -26,6 +26,8 @@ class WindowSettings {
         QString lastFolder;
         /// The chosen dictionary, empty for Off; none when never chosen.
         std::optional<QString> spellingLanguage;
+        /// Save refuses while a translation would break the game.
+        bool refuseBrokenSaves = false;
 
         bool operator==(const Values&) const = default;
     };

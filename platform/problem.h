@@ -74,7 +74,8 @@ namespace lexorin {
     X(JadNotWritten, "jad-not-written",                                                            \
       "The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2",       \
       nullptr)                                                                                     \
-    X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                    \
+        X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                   \
+    X(Bytes, "bytes", "%n byte", "%n bytes")                                                      \
     X(NotSavedBreaksGame, "not-saved-breaks-game", "Not saved: line %1 (%2) fails %3: %4",         \
       nullptr)                                                                                     \
     /* Checking. */                                                                                \

@@ -96,8 +96,8 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         error = std::move(archiveError);
         return nullptr;
     }
-    // Classes and resources in archive order, as the entries lie; each keeps its section name.
-    const std::vector<std::string> sections = file->archive_->sectionNames();
+    // Classes and resources in archive order, as the entries lie. Their sections are named when
+    // the side file is first read or written (nameSections): listing needs no names.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
     std::vector<ArchiveResource>& resources = file->archive_->resources();
     size_t resourceIndex = 0;
@@ -105,17 +105,16 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
              ++resourceIndex) {
             ArchiveResource& entry = resources[resourceIndex];
-            file->addUnit(std::make_unique<ResourceUnit>(entry), entry.entryName,
-                          sections[classes.size() + resourceIndex], entry.entryIndex,
-                          entry.strings);
+            file->addUnit(std::make_unique<ResourceUnit>(entry), entry.entryName, {},
+                          entry.entryIndex, entry.strings);
         }
     };
     for (size_t index = 0; index < classes.size(); ++index) {
         ArchiveClass& entry = classes[index];
         addResourcesBefore(entry.entryIndex);
         if (entry.classFile && !entry.strings.empty())
-            file->addUnit(std::make_unique<ClassUnit>(*entry.classFile), entry.entryName,
-                          sections[index], entry.entryIndex, entry.strings);
+            file->addUnit(std::make_unique<ClassUnit>(*entry.classFile), entry.entryName, {},
+                          entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
     return file;
@@ -178,12 +177,36 @@ bool TranslationFile::holdsTranslations() const {
 }
 
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
+    nameSections();
     const SideFileEncoding encoding = lexorin::readSideFile(path, sectionsOf(units_));
     checks_.forget();  // the side file may also give lines their remembered originals
     return encoding;
 }
 
+void TranslationFile::nameSections() const {
+    if (!archive_ || sectionsNamed_)
+        return;
+    // Named over every class and resource entry (archiveSectionNames), found by entry index.
+    const std::vector<std::string> names = archive_->sectionNames();
+    std::vector<std::pair<uint64_t, const std::string*>> byEntry;
+    byEntry.reserve(names.size());
+    const std::vector<ArchiveClass>& classes = archive_->classes();
+    const std::vector<ArchiveResource>& resources = archive_->resources();
+    for (size_t index = 0; index < classes.size(); ++index)
+        byEntry.emplace_back(classes[index].entryIndex, &names[index]);
+    for (size_t index = 0; index < resources.size(); ++index)
+        byEntry.emplace_back(resources[index].entryIndex, &names[classes.size() + index]);
+    std::ranges::sort(byEntry);
+    for (const auto& unit : units_) {
+        auto named = std::ranges::lower_bound(byEntry, unit->entryIndex, {},
+                                              &std::pair<uint64_t, const std::string*>::first);
+        unit->sectionName = *named->second;
+    }
+    sectionsNamed_ = true;
+}
+
 void TranslationFile::writeSideFile(const std::string& path) const {
+    nameSections();
     lexorin::writeSideFile(path, sectionsOf(units_));
 }
 

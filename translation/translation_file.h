@@ -160,6 +160,8 @@ class TranslationFile {
   private:
     void addUnit(std::unique_ptr<TranslationUnit> unit, std::string entryName,
                  std::string sectionName, uint64_t entryIndex, StringList& lines);
+    /// Gives each unit of an archive its section's name, once.
+    void nameSections() const;
     /// The unit of the archive's entry `entryIndex`; none when it has no lines.
     TranslationUnit* unitOfEntry(uint64_t entryIndex);
 
@@ -169,6 +171,7 @@ class TranslationFile {
     StringList classLines_;
     std::unique_ptr<GameArchive> archive_;
     UnitList units_;
+    mutable bool sectionsNamed_ = false;
     FileLines lines_{units_};
     FileContexts contexts_{units_};
     FileChecks checks_{units_};

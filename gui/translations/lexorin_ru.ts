@@ -193,6 +193,15 @@
         <comment>entry-not-written</comment>
         <translation>не удалось записать %1</translation>
     </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <comment>bytes</comment>
+        <translation>
+            <numerusform>%n байт</numerusform>
+            <numerusform>%n байта</numerusform>
+            <numerusform>%n байт</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Not saved: line %1 (%2) fails %3: %4</source>
         <comment>not-saved-breaks-game</comment>
@@ -562,10 +571,6 @@ The window goes on without a translation memory.</source>
     <message>
         <source>Translation Memory</source>
         <translation>Память переводов</translation>
-    </message>
-    <message>
-        <source>&amp;Settings</source>
-        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>Use Translation &amp;Memory</source>
@@ -1069,12 +1074,24 @@ Site:	https://lexorin.org</source>
         <translation>переведено %1 из %2</translation>
     </message>
     <message>
-        <source>Line %1 of %2    Original: %3 bytes</source>
-        <translation>Строка %1 из %2    Оригинал: %3 байт</translation>
+        <source>Line %1 of %2    Original: %3</source>
+        <translation>Строка %1 из %2    Оригинал: %3</translation>
     </message>
     <message>
-        <source>    Translation: %1 bytes</source>
-        <translation>    Перевод: %1 байт</translation>
+        <source>    Translation: %1</source>
+        <translation>    Перевод: %1</translation>
+    </message>
+    <message>
+        <source>Refuse to Save &amp;Broken Translations</source>
+        <translation>&amp;Не сохранять переводы, ломающие игру</translation>
+    </message>
+    <message>
+        <source>Save writes nothing while a translation loses a placeholder or cannot be written</source>
+        <translation>Сохранение ничего не записывает, пока перевод теряет подстановку или не может быть записан</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Настройки</translation>
     </message>
     <message>
         <source>Too long for a class file: %1 bytes, at most %2 fit</source>

@@ -26,9 +26,9 @@ TEST(RussianInterfaceTest, ARussianLocaleGivesRussianTextsAndMessages) {
     const InterfaceLanguage language(QLocale(QStringLiteral("ru_RU.UTF-8")));
     ASSERT_TRUE(language.translated());
     TForm1 window;
-    EXPECT_EQ(menuTitles(window),
-              (QStringList{QStringLiteral(u"&Файл"), QStringLiteral(u"&Правка"),
-                           QStringLiteral(u"&Настройки"), QStringLiteral(u"&Справка")}));
+    EXPECT_EQ(menuTitles(window), (QStringList{QStringLiteral(u"&Файл"), QStringLiteral(u"&Правка"),
+                                               QStringLiteral(u"&Настройки"),
+                                               QStringLiteral(u"&Справка")}));
     EXPECT_EQ(window.findChild<QAction*>("Open2")->text(), QStringLiteral(u"&Открыть..."));
 
     // The session's messages, whole and with their names and numbers.

@@ -758,6 +758,27 @@ TEST_F(TranslationSessionTest, TooLongTranslationIsNotApplied) {
               std::vector<std::string>{"Saved Menu.class: 1 translation, 2 refused, 2 fail checks (F8)"});
 }
 
+// With the window's setting on, Save writes nothing while a translation would break the game,
+// names the first such line and selects it; a hint of another check does not stop it.
+TEST_F(TranslationSessionTest, RefusingBrokenSavesNamesTheFirstBrokenLine) {
+    const std::string path = writeClass("Menu.class", {"Play", "Score: %d", "Quit"});
+    openClass(path);
+    session.setRefusesBrokenSaves(true);
+    session.storeTranslation(0, lineText("Играть!"));  // punctuation only: no reason to refuse
+    session.storeTranslation(1, lineText("Очки"));
+    session.save();
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].text, "Not saved: line 2 (Menu.class) fails placeholders: %d missing");
+    EXPECT_EQ(window.selected, 1u);
+    EXPECT_EQ(test::readFile(path), classWith({"Play", "Score: %d", "Quit"}));
+    EXPECT_TRUE(session.modified());
+
+    session.storeTranslation(1, lineText("Очки: %d"));
+    session.save();
+    EXPECT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(test::readFile(path), classWith({"Играть!", "Очки: %d", "Quit"}));
+}
+
 TEST_F(TranslationSessionTest, RefusedLinesAreListedUpToALimit) {
     std::vector<std::string> texts(25, "Play");
     openClass(writeClass("Menu.class", texts));
