@@ -249,6 +249,23 @@ bool GameArchive::entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& by
     return !problem;
 }
 
+bool GameArchive::entryBytes(std::string_view entryName, size_t limit,
+                             std::vector<uint8_t>& bytes) {
+    Problem error;
+    const ZipDirectory* zip = directory(error);
+    if (!zip)
+        return false;
+    for (const ZipRecord& record : zip->records) {
+        if (record.name != entryName)
+            continue;
+        if (record.size > limit || record.size / kMaxDeflateRatio > record.compressedSize)
+            return false;
+        uint64_t inflated = 0;
+        return !readZipEntry(bytes_, record, false, bytes, inflated);
+    }
+    return false;
+}
+
 std::vector<std::string> GameArchive::sectionNames() const {
     std::vector<std::string> paths;
     for (const ArchiveClass& entry : classes_)

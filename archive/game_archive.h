@@ -161,6 +161,9 @@ class GameArchive {
     /// Inflates the class entry again, as the archive holds it; false, with `error`, when it
     /// cannot be.
     bool entryBytes(const ArchiveClass& entry, std::vector<uint8_t>& bytes, Problem& error);
+    /// Inflates the entry of that path (a picture, say), at most `limit` bytes of it; false when
+    /// there is none or it cannot be read.
+    bool entryBytes(std::string_view entryName, size_t limit, std::vector<uint8_t>& bytes);
 
     /// The entries of the signatures: each META-INF/X.SF with the block signing it (X.RSA, X.DSA
     /// or X.EC); either without the other signs nothing. Non-empty when signed.

@@ -8,6 +8,7 @@
 #include "cli/apply_command.h"
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
+#include "cli/font_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
 #include "cli/memory_command.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<LintCommand>());
     commands.push_back(std::make_unique<MemoryCommand>());
     commands.push_back(std::make_unique<PretranslateCommand>());
+    commands.push_back(std::make_unique<FontCommand>());
     return commands;
 }
 

@@ -13,6 +13,8 @@ bool LintCommand::lintFile(const std::string& path, bool review, std::ostream& o
         return false;
     const bool allLoaded = !reportNotLoaded(*file, path, err);
     readSideFile(*file, err);
+    if (const std::string shared = sharedTargetsWarning(file->fonts().settings()); !shared.empty())
+        err << printable(path) << ": " << printable(shared) << '\n';
     const FileLines& lines = file->lines();
     const std::string shownPath = printable(path);
     for (const TranslationUnit& unit : file->units()) {

@@ -4,6 +4,7 @@
 #include "cli/strings_rows.h"
 #include "text/line_context.h"
 #include "text/line_marks.h"
+#include "text/receiver_marks.h"
 #include "text/shared_lines.h"
 #include "text/side_file.h"
 #include "text/string_list.h"
@@ -40,14 +41,24 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
             row.original = lines.text(position);
         }
         row.needsReview = record.needsReview;
-        row.note = record.note;
         if (marks)
+            row.font = file.fonts().fontOf(unit.first + position);
+        row.note = record.note;
+        if (marks) {
             row.marks = lineMarks(shared[position], lines.text(position));
+            // What receives the text is certain: its mark stands in place of a look-alike one.
+            if (classFile) {
+                const ReceiverMark received = file.contexts().of(unit.first + position).mark;
+                if (received != ReceiverMark::None)
+                    row.marks = withReceiverMark(std::move(row.marks), markIdentifier(received));
+            }
+        }
         if (columns.uses && shared[position])
             row.uses = usePhrases(*shared[position]);
-        if (columns.context && classFile) {
+        if (columns.context) {  // a resource's line too: where it lies, what opens it
             row.context = &file.contexts().of(unit.first + position);
-            row.lines = &lines;
+            // The neighbours of a resource line's openers are texts of their classes, not of it.
+            row.lines = classFile ? &lines : nullptr;
         }
         formatter.row(row);
     }

@@ -95,8 +95,10 @@ class JsonRows final : public StringsFormatter {
                 for (const LineUse& use : row.context->uses) {
                     nlohmann::json place;
                     place["place"] = nameText(use.place);
-                    place["before"] = neighbours(use.before, *row.lines);
-                    place["after"] = neighbours(use.after, *row.lines);
+                    if (!use.receiver.empty())
+                        place["receiver"] = nameText(use.receiver);
+                    place["before"] = neighbours(use.before, row.lines);
+                    place["after"] = neighbours(use.after, row.lines);
                     places.push_back(std::move(place));
                 }
                 more = row.context->moreUses;
@@ -107,6 +109,7 @@ class JsonRows final : public StringsFormatter {
         }
         if (columns_.originals && row.original)
             putText(object, "original", "originalBytes", *row.original);
+        object["font"] = row.font == 0 ? nlohmann::json("phone") : nlohmann::json(row.font);
         if (row.needsReview)
             object["review"] = true;
         if (!row.note.empty())
@@ -119,10 +122,12 @@ class JsonRows final : public StringsFormatter {
 
   private:
     static nlohmann::json neighbours(const std::vector<size_t>& positions,
-                                     const StringList& lines) {
+                                     const StringList* lines) {
         nlohmann::json texts = nlohmann::json::array();
-        for (size_t position : positions)
-            texts.push_back(utf8FromLineText(lines.text(position)));
+        for (size_t position : positions) {
+            if (lines && position < lines->count())
+                texts.push_back(utf8FromLineText(lines->text(position)));
+        }
         return texts;
     }
 

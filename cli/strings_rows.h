@@ -42,6 +42,8 @@ struct StringsRow {
     /// The line's state in the side file: needs review, and the translator's note.
     bool needsReview = false;
     std::string_view note;
+    /// The font that draws the line: a game font's number, or 0 for the phone's own.
+    size_t font = 0;
     std::vector<std::string_view> marks;
     std::vector<std::string> uses;
     /// The places that load the text; none for a resource.

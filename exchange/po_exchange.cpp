@@ -7,7 +7,9 @@
 #include "text/line_context.h"
 #include "text/line_text.h"
 #include "text/side_file.h"
+#include "text/text_kind.h"
 #include "text/translatable_strings.h"
+#include "text/translation_checks.h"
 
 #ifndef LEXORIN_VERSION
 #define LEXORIN_VERSION "0.9"
@@ -144,7 +146,9 @@ std::string contextComments(const PoUnit& unit, const LineContext& context) {
     std::string comments;
     std::vector<std::string> around;
     for (const LineUse& use : context.uses) {
-        comments += "Used in " + oneLine(use.place) + "\n";
+        comments += "Used in " + oneLine(use.place) +
+                    (use.receiver.empty() ? std::string() : " \u2192 " + oneLine(use.receiver)) +
+                    "\n";
         if (use.before.empty() && use.after.empty())
             continue;
         std::string texts;
@@ -165,6 +169,30 @@ std::string contextComments(const PoUnit& unit, const LineContext& context) {
         comments += '\n';
     }
     return comments;
+}
+
+// The mark of a line by its receiving call, else by its looks, as a comment line; empty when it
+// has none.
+std::string markComment(const PoUnit& unit, size_t position, const LineContext& context) {
+    std::string_view mark = markName(context.mark);
+    if (mark.empty()) {
+        switch (guessTextKind(unit.lines->text(position))) {
+            case TextKind::ResourcePath:
+                mark = "looks like a resource path";
+                break;
+            case TextKind::ClassName:
+                mark = "looks like a class name";
+                break;
+            case TextKind::FormatPattern:
+                mark = "looks like a format pattern";
+                break;
+            default:
+                return {};
+        }
+    }
+    return "Mark: " + std::string(mark) +
+           (context.mark == ReceiverMark::None ? " (probably not for translation)\n"
+                                               : " (not for translation)\n");
 }
 
 // One line of the units, for the import's lookups.
@@ -229,6 +257,19 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
                     "Size in the class file: " + std::to_string(unit.lines->text(position).size()) +
                     " bytes\n";
             message.extractedComments += contextComments(unit, contexts[position]);
+            message.extractedComments += markComment(unit, position, contexts[position]);
+            if (position < unit.notes.size() && !unit.notes[position].empty())
+                message.extractedComments += oneLine(unit.notes[position]) + '\n';
+            switch (formatKindOf(unit.lines->text(position))) {
+                case FormatKind::JavaPrintf:
+                    message.formats.emplace_back("java-printf-format");
+                    break;
+                case FormatKind::JavaMessage:
+                    message.formats.emplace_back("java-format");
+                    break;
+                case FormatKind::None:
+                    break;
+            }
             message.references.push_back(reference);
             message.context = std::move(key);
             message.id = std::move(*original);

@@ -31,6 +31,8 @@ struct PoUnit {
     const ClassFile* classFile = nullptr;
     /// The lines; an import stores its translations in their records.
     StringList* lines = nullptr;
+    /// By line: a further extracted comment (which font draws it, "Font: 2"); empty for none.
+    std::vector<std::string> notes;
 };
 
 /// A line text in standard UTF-8 as a PO file holds it; none when a PO file cannot hold it

@@ -262,6 +262,10 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
                 entry.references.push_back(text(po_filepos_file(position)));
             entry.extractedComments = text(po_message_extracted_comments(message));
             entry.comments = text(po_message_comments(message));
+            for (const char* format : {"java-printf-format", "java-format"}) {
+                if (po_message_is_format(message, format))
+                    entry.formats.emplace_back(format);
+            }
             catalog.messages.push_back(std::move(entry));
         }
     }
@@ -298,6 +302,8 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
             po_message_set_msgstr(message, entry.translation.c_str());
             po_message_set_fuzzy(message, entry.fuzzy);
             po_message_set_obsolete(message, entry.obsolete);
+            for (const std::string& format : entry.formats)
+                po_message_set_format(message, format.c_str(), 1);
             if (!entry.extractedComments.empty())
                 po_message_set_extracted_comments(message, entry.extractedComments.c_str());
             if (!entry.comments.empty())

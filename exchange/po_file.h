@@ -30,6 +30,9 @@ struct PoMessage {
     /// Its translator comments ("# "), each line ending in "\n" (without the one blank after
     /// "#" that the file holds).
     std::string comments = {};
+    /// The format flags it carries ("java-printf-format", "java-format"), which tell the
+    /// checkers (msgfmt -c, the editors) to compare the placeholders.
+    std::vector<std::string> formats = {};
 };
 
 struct PoCatalog {

@@ -1,12 +1,15 @@
 // Works out where every text of a class from arbitrary bytes is used, as the pane, `strings
 // --context` and the PO export do. The scan must end, change nothing the class writes, give each
 // line's uses in order with at most three neighbours each side, all lines of the same list, and
-// give the same answer a second time.
+// give the same answer a second time. Where each text goes, and the bitmap fonts found from it,
+// must end too, and name only calls the class makes.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "classfile/bitmap_fonts.h"
 #include "classfile/string_loads.h"
+#include "classfile/text_flow.h"
 #include "fuzz/fuzz_support.h"
 #include "text/line_context.h"
 #include "text/string_list.h"
@@ -45,6 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::require(loads.all()[found].stringIndex == loads.all()[place].stringIndex,
                           "of() gives the loads of its entry");
     }
+    const TextFlows flows(*classFile, loads);
+    for (size_t place = 0; place < loads.all().size(); ++place) {
+        if (std::optional<TextCall> call = flows.receiver(place)) {
+            fuzz::require(call->method < classFile->methods.size(), "a receiver in a method");
+            fuzz::require(!describeCall(*call).empty(), "every receiver is named");
+        }
+    }
+    for (const BitmapFont& font : findBitmapFonts(*classFile, loads, flows))
+        fuzz::require(font.method < classFile->methods.size(), "a font is a method's");
     fuzz::require(fuzz::writeToMemory(*classFile) == before, "the scan changes nothing");
     const std::vector<LineContext> again = lineContexts(*classFile, list);
     for (size_t line = 0; line < list.count(); ++line)

@@ -4,6 +4,7 @@
 
 #include "gui/string_list_delegate.h"
 #include "gui/window_text.h"
+#include "text/receiver_marks.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -14,6 +15,22 @@ namespace {
 const QString kLineScheme = QStringLiteral("line");
 // How many characters of a neighbour's text the pane shows.
 constexpr qsizetype kShownCharacters = 40;
+
+// A receiver's mark in the interface's language.
+QString markText(std::string_view mark) {
+    static const char* const kMarks[] = {
+        QT_TRANSLATE_NOOP("ContextPane", "record store name"),
+        QT_TRANSLATE_NOOP("ContextPane", "charset name"),
+        QT_TRANSLATE_NOOP("ContextPane", "application property name"),
+        QT_TRANSLATE_NOOP("ContextPane", "class name"),
+        QT_TRANSLATE_NOOP("ContextPane", "resource path"),
+    };
+    for (const char* known : kMarks) {
+        if (mark == known)
+            return ContextPane::tr(known);
+    }
+    return QString::fromUtf8(mark.data(), static_cast<qsizetype>(mark.size()));
+}
 
 }  // namespace
 
@@ -44,12 +61,34 @@ void ContextPane::showLine(int position) {
     const auto line = static_cast<size_t>(position);
     const LineContext& context = contexts->of(line);
     QString html;
-    if (context.uses.empty())
+    if (!context.location.empty()) {
+        // A resource's line: where it lies, and what in the game opens its entry.
+        html = QStringLiteral("<p><b>") + QString::fromStdString(context.location).toHtmlEscaped() +
+               QStringLiteral("</b></p>");
+        QStringList places;
+        for (const std::string& place : context.openedIn)
+            places << QStringLiteral("<b>") + QString::fromStdString(place).toHtmlEscaped() +
+                          QStringLiteral("</b>");
+        html += places.isEmpty()
+                    ? QStringLiteral("<p><i>") + tr("No method of the game opens this entry.") +
+                          QStringLiteral("</i></p>")
+                    : QStringLiteral("<p>") +
+                          tr("Opened in %1").arg(places.join(QStringLiteral(", "))) +
+                          QStringLiteral("</p>");
+    } else if (context.uses.empty()) {
         html = QStringLiteral("<p><i>") + tr("No method of its class loads this text.") +
                QStringLiteral("</i></p>");
+    }
     for (const LineUse& use : context.uses) {
         html += QStringLiteral("<p><b>") + QString::fromStdString(use.place).toHtmlEscaped() +
                 QStringLiteral("</b>");
+        if (!use.receiver.empty()) {
+            // The call that takes the text, and what that makes it.
+            html +=
+                QStringLiteral(" \u2192 ") + QString::fromStdString(use.receiver).toHtmlEscaped();
+            if (const std::string_view mark = markName(use.mark); !mark.empty())
+                html += QStringLiteral(" <i>(") + markText(mark) + QStringLiteral(")</i>");
+        }
         if (!use.before.empty() || !use.after.empty()) {
             html += QStringLiteral("<br>");
             QStringList texts;

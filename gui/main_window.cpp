@@ -1248,6 +1248,9 @@ void TForm1::showSessionState() {
 
 void TForm1::showContext() {
     contextPane_->showLine(session_.opened() ? selectedLine() : -1);
+    // The uses of the line's class may have just been worked out: its lines' marks by their
+    // receiving calls show now.
+    ListBox1->viewport()->update();
 }
 
 void TForm1::goToLine(int position) {

@@ -11,6 +11,7 @@
 
 #include "gui/problem_texts.h"
 #include "gui/window_text.h"
+#include "text/receiver_marks.h"
 #include "text/text_kind.h"
 #include "translation/translation_session.h"
 
@@ -120,8 +121,17 @@ QString StringListModel::note(size_t row) const {
     if (row < sharedNotes_.size() && !sharedNotes_[row].isEmpty())
         notes << sharedNotes_[row];
     const bool recordNames = row < recordNames_.size() && recordNames_[row];
-    const std::optional<ProblemId> kind = textKindProblem(
-        recordNames ? TextKind::RecordComponentNames : guessTextKind(session_.items().text(row)));
+    // The call receiving the text tells for certain; its looks only guess. Drawing the list
+    // works out no class: the mark shows once the class's uses are worked out (a line of it
+    // selected).
+    const FileContexts* contexts = session_.contexts();
+    const ReceiverMark mark =
+        contexts && contexts->workedOut(row) ? contexts->of(row).mark : ReceiverMark::None;
+    const std::optional<ProblemId> kind =
+        mark != ReceiverMark::None
+            ? receiverMarkProblem(mark)
+            : textKindProblem(recordNames ? TextKind::RecordComponentNames
+                                          : guessTextKind(session_.items().text(row)));
     if (kind)
         notes << problemText(Problem(*kind));
     return notes.join(u'\n');

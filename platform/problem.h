@@ -95,6 +95,29 @@ namespace lexorin {
       "Probably not for translation: it lists a record's component names, which its toString() "   \
       "needs as they are.",                                                                        \
       nullptr)                                                                                     \
+    X(ReceivedRecordStore, "received-record-store",                                                \
+      "Not for translation: a record store name. The game keeps its saved data under this name; "   \
+      "translated, it no longer finds what it saved.",                                             \
+      nullptr)                                                                                     \
+    X(ReceivedCharset, "received-charset",                                                         \
+      "Not for translation: a charset name. The game reads or writes text in the charset of this " \
+      "name; translated, that fails.",                                                             \
+      nullptr)                                                                                     \
+    X(ReceivedAppProperty, "received-app-property",                                                \
+      "Not for translation: an application property name. The game reads the attribute of this "   \
+      "name from its manifest or .jad; translated, it finds none.",                                \
+      nullptr)                                                                                     \
+    X(ReceivedClassName, "received-class-name",                                                    \
+      "Not for translation: a class name. The game loads the class of this name; translated, it "  \
+      "finds none.",                                                                               \
+      nullptr)                                                                                     \
+    X(ReceivedPath, "received-path",                                                               \
+      "Not for translation: a resource path. The game opens the resource at this path; "           \
+      "translated, it finds none.",                                                                \
+      nullptr)                                                                                     \
+    X(ReceivedAsItIs, "received-as-it-is",                                                         \
+      "Not for translation: the call receiving it needs it as it is.", nullptr)                    \
+    X(GlyphsMissing, "glyphs-missing", "%1 cannot draw %2", nullptr)                               \
     X(BothParts, "both-parts", "%1; %2", nullptr)                                                  \
     X(PlaceholdersMissing, "placeholders-missing", "%1 missing", nullptr)                          \
     X(PlaceholdersExtra, "placeholders-extra", "%1 not in the original", nullptr)                  \

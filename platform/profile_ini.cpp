@@ -344,6 +344,22 @@ ProfileIni::Section* ProfileIni::findSection(std::string_view name) const {
     return found == sectionIndex_.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> ProfileIni::keysOf(std::string_view section) const {
+    std::vector<std::string> keys;
+    const Section* found = findSection(section);
+    if (!found)
+        return keys;
+    for (std::string_view line : found->lines) {
+        const std::string_view key = keyOf(line);
+        if (key.empty() || isRemoved(line) || found->find(key) == KeyIndex::kNone)
+            continue;
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const std::string& other) { return foldedEqual(other, key); }))
+            keys.emplace_back(key);
+    }
+    return keys;
+}
+
 std::string ProfileIni::readString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
     const Section* found = findSection(section);

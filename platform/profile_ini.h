@@ -34,6 +34,8 @@ class ProfileIni {
 
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
+    /// The keys of `section` in file order, each once, as written; none for a missing section.
+    std::vector<std::string> keysOf(std::string_view section) const;
     /// Whether the file has `section` (matched as readString matches it).
     bool hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 

@@ -79,15 +79,20 @@ xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 
 echo "wrote $root/docs/screenshot-ru.png"
 
 # The third picture, docs/screenshot-context.png: a sentence glued from pieces, one of them
-# selected, the context pane naming the method and the pieces around it.
+# selected, the context pane naming the method, the call drawing the sentence and the pieces
+# around it.
 mkdir -p "$work/hud"
 cat > "$work/hud/Hud.java" <<'JAVA'
+import java.awt.Graphics;
+
 public class Hud {
     static final String TITLE = "Treasure hunt";
 
-    String status(int level, int levels, int score) {
-        return "Level " + level + " of " + levels + " completed. Score: " + score;
+    void status(Graphics g, int level, int levels, int score) {
+        g.drawString("Level " + level + " of " + levels + " completed. Score: " + score, 4, 12);
     }
+
+    Object scores() throws Exception { return Class.forName("HighScores").newInstance(); }
 
     String lives(int lives) {
         return lives == 1 ? "Last life!" : lives + " lives left";

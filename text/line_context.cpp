@@ -14,6 +14,18 @@ constexpr size_t kNoLine = SIZE_MAX;
 
 }  // namespace
 
+ReceiverMark markOf(const TextFlows& flows, const TextCall& call) {
+    const ReceiverMark mark = receiverMark(call);
+    if (mark != ReceiverMark::None)
+        return mark;
+    // A method of the class taking the text: what it does with it.
+    if (std::optional<uint32_t> method = flows.ownMethod(call); method && call.argument >= 0) {
+        if (std::optional<TextCall> onward = flows.parameterReceiver(*method, call.argument))
+            return receiverMark(*onward);
+    }
+    return ReceiverMark::None;
+}
+
 std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringList& list) {
     std::vector<LineContext> contexts(list.count());
     // The line of each CONSTANT_String entry; an entry that no longer names its line's text
@@ -28,6 +40,7 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
     }
 
     const StringLoads loads(classFile);
+    const TextFlows flows(classFile, loads);
     const std::span<const StringLoad> all = loads.all();
     // One method's loads of lines, as (place in all, line), for the neighbours.
     std::vector<std::pair<size_t, size_t>> lineLoads;
@@ -47,7 +60,14 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
                 ++context.moreUses;
                 continue;
             }
-            LineUse use{loads.describe(all[lineLoads[k].first]), {}, {}};
+            LineUse use{loads.describe(all[lineLoads[k].first]), {}, {}, {}, {}, {}};
+            use.call = flows.receiver(lineLoads[k].first);
+            if (use.call) {
+                use.receiver = describeCall(*use.call);
+                use.mark = markOf(flows, *use.call);
+                if (context.mark == ReceiverMark::None)
+                    context.mark = use.mark;
+            }
             for (size_t n = k - std::min(k, kNeighbours); n < k; ++n)
                 use.before.push_back(lineLoads[n].second);
             for (size_t n = k + 1; n < lineLoads.size() && n <= k + kNeighbours; ++n)
@@ -60,11 +80,15 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
 }
 
 std::string joinedPlaces(const LineContext& context) {
-    std::string text;
+    std::string text = context.location;
+    for (size_t i = 0; i < context.openedIn.size(); ++i)
+        text += (i == 0 ? "; opened in " : ", ") + context.openedIn[i];
     for (const LineUse& use : context.uses) {
         if (!text.empty())
             text += "; ";
         text += use.place;
+        if (!use.receiver.empty())
+            text += " \u2192 " + use.receiver;
     }
     if (context.moreUses > 0)
         text += "; " + std::to_string(context.moreUses) + " more";

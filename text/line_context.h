@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "classfile/text_flow.h"
+#include "text/receiver_marks.h"
 #include "text/string_list.h"
 
 namespace lexorin {
@@ -28,6 +31,14 @@ struct LineUse {
     /// line (an empty one) is passed over.
     std::vector<size_t> before;
     std::vector<size_t> after;
+    /// The first call that takes the text, or what was built from it (text_flow.h), as the user
+    /// reads it: "RecordStore.openRecordStore(String,boolean)"; empty when none does.
+    std::string receiver;
+    /// That call; none when none.
+    std::optional<TextCall> call;
+    /// What the call tells of the text: its own mark, or, for a method of the class, the mark of
+    /// the call that method hands the text to.
+    ReceiverMark mark = ReceiverMark::None;
 
     friend bool operator==(const LineUse&, const LineUse&) = default;
 };
@@ -39,6 +50,13 @@ struct LineContext {
     std::vector<LineUse> uses;
     /// How many more there are.
     size_t moreUses = 0;
+    /// The first mark of the kept uses; None when none has one.
+    ReceiverMark mark = ReceiverMark::None;
+    /// For a line of a text resource: where it lies in its entry ("res/menu.txt line 3",
+    /// "res/lang.properties key menu.start", "res/texts.bin record 2"), and each place of the
+    /// game that opens the entry ("Menu.load(String)@14"). Empty for a class's line.
+    std::string location;
+    std::vector<std::string> openedIn;
 };
 
 /// The context of every line of `list`, which lists the texts of `classFile` (collectStrings),
@@ -46,8 +64,14 @@ struct LineContext {
 /// CONSTANT_String entry is no longer where collectStrings found it has no uses.
 std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringList& list);
 
-/// The places of the uses on one line: "Menu.paint(Graphics)@12; Menu.<clinit>()@3", and
-/// "; 5 more" when there are more than kept.
+/// The mark a receiving call gives its text: its own (receiverMark), or, when it is a method of
+/// the class, that of the call the method hands the text to.
+ReceiverMark markOf(const TextFlows& flows, const TextCall& call);
+
+/// The places of the uses on one line, each with its receiving call after an arrow:
+/// "Menu.paint(Graphics)@12 → Graphics.drawString(String,int,int,int); Menu.<clinit>()@3", and
+/// "; 5 more" when there are more than kept. For a resource's line: "res/menu.txt line 3; opened
+/// in Menu.load(String)@14, Game.start()@2".
 std::string joinedPlaces(const LineContext& context);
 
 }  // namespace lexorin

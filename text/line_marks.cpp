@@ -34,4 +34,13 @@ std::vector<std::string_view> lineMarks(const SharedLine* shared, std::string_vi
     return marks;
 }
 
+std::vector<std::string_view> withReceiverMark(std::vector<std::string_view> marks,
+                                               std::string_view received) {
+    std::erase_if(marks, [](std::string_view mark) {
+        return mark == "path" || mark == "class-name" || mark == "format";
+    });
+    marks.push_back(received);
+    return marks;
+}
+
 }  // namespace lexorin

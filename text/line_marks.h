@@ -16,4 +16,10 @@ struct SharedLine;
 /// "attribute", then one of "record-components", "path", "class-name", "format".
 std::vector<std::string_view> lineMarks(const SharedLine* shared, std::string_view text);
 
+/// `marks` with the mark of the call that receives the text ("record-store", "charset",
+/// "app-property", "class-name", "path") in place of a guess from the text's look: the call is
+/// certain.
+std::vector<std::string_view> withReceiverMark(std::vector<std::string_view> marks,
+                                               std::string_view received);
+
 }  // namespace lexorin

@@ -187,6 +187,21 @@ bool fromExactForm(std::u16string_view value, std::string& text) {
     return true;
 }
 
+}  // namespace
+
+std::string exactSideFileForm(std::string_view text) {
+    return exactForm(text);
+}
+
+std::optional<std::string> fromExactSideFileForm(std::string_view value) {
+    std::string text;
+    if (!fromExactForm(ansiToUtf16(value), text))
+        return std::nullopt;
+    return text;
+}
+
+namespace {
+
 std::string exactKey(std::string_view key) {
     return std::string(key) + std::string(kExactKeySuffix);
 }
@@ -384,10 +399,6 @@ void writeSideFile(const std::string& path, const StringList& list) {
 SideFileEncoding readSideFile(const std::string& path, StringList& list) {
     const SideFileSection section{std::string(kDataSection), &list};
     return readSideFile(path, {&section, 1});
-}
-
-std::string exactSideFileForm(std::string_view text) {
-    return exactForm(text);
 }
 
 bool fromExactSideFileForm(std::u16string_view value, std::string& text) {

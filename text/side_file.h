@@ -1,6 +1,7 @@
 // The side file: the translations of one class, kept next to it as an INI file in Windows-1251.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ enum class SideFileEncoding {
     /// UTF-8, as another editor may have saved it; the next write keeps it in Windows-1251.
     Utf8,
 };
+
+/// A line text in the exact form of the "<position>.x" keys, which ".o", ".w", ".n" and the
+/// font map's keys share: in double quotes, backslash, CR and LF as "\\", "\r" and "\n", U+0000
+/// and each code unit Windows-1251 lacks as "\uXXXX", every other character as its
+/// Windows-1251 byte.
+std::string exactSideFileForm(std::string_view text);
+/// The line text of a value in that form as ProfileIni reads it (Windows-1251 bytes, quotes
+/// stripped); none for a form this program does not write.
+std::optional<std::string> fromExactSideFileForm(std::string_view value);
 
 /// Writes the translation of every position into `section`, key = position, in Windows-1251 (a
 /// character the code page lacks as "?", nothing from a U+0000 on). A translation that the
@@ -66,11 +76,6 @@ void writeSideFile(const std::string& path, const StringList& list);
 /// Reads the translations from section "data" of the file; a missing or unreadable file changes
 /// nothing.
 SideFileEncoding readSideFile(const std::string& path, StringList& list);
-
-/// The exact form of a line text, as the keys ".x", ".o", ".w" and ".n" hold it: in double
-/// quotes, backslash, CR and LF as "\\", "\r" and "\n", U+0000 and each code unit Windows-1251
-/// lacks as "\uXXXX", every other character as its Windows-1251 byte.
-std::string exactSideFileForm(std::string_view text);
 
 /// The line text of an exact form as read (its quotes stripped, taken as code units); false for
 /// a form this program does not write.

@@ -184,6 +184,8 @@ std::optional<ProblemId> textKindProblem(TextKind kind) {
             return ProblemId::ProbablyFormat;
         case TextKind::RecordComponentNames:
             return ProblemId::ProbablyRecordNames;
+        case TextKind::Received:
+            return ProblemId::ReceivedAsItIs;
     }
     return std::nullopt;
 }

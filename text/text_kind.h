@@ -21,9 +21,12 @@ enum class TextKind {
     /// "rx;ry", handed to ObjectMethods.bootstrap: told by what the class does with the text
     /// (SharedLine::recordComponentNames), never by its looks.
     RecordComponentNames,
+    /// A record store's, a charset's or an application property's name: told by the call that
+    /// receives the text (receiver_marks.h), never by its looks.
+    Received,
 };
 
-/// What `text` (Windows-1251) looks like; never RecordComponentNames.
+/// What `text` (Windows-1251) looks like; never RecordComponentNames nor Received.
 TextKind guessTextKind(std::string_view text);
 
 /// Why a text of that kind is probably not for translation, for the user; empty for Ordinary.

@@ -427,6 +427,8 @@ std::string_view checkName(TranslationCheck check) {
             return "unwritable";
         case TranslationCheck::Unchanged:
             return "unchanged";
+        case TranslationCheck::Glyphs:
+            return "glyphs";
     }
     return {};
 }
@@ -462,6 +464,43 @@ std::vector<CheckFinding> checkTranslation(std::string_view original, std::strin
     if (kind == TextKind::Ordinary && hasLetter(original) && sameAsOriginal(original, translation))
         add(TranslationCheck::Unchanged, Problem(ProblemId::OriginalItself));
     return findings;
+}
+
+FormatKind formatKindOf(std::string_view text) {
+    size_t conversions = 0;
+    bool loosePercent = false;
+    size_t messages = 0;
+    bool looseBrace = false;
+    for (size_t i = 0; i < text.size();) {
+        bool positional = false;
+        if (text[i] == '%') {
+            if (i + 1 < text.size() && text[i + 1] == '%') {
+                i += 2;
+            } else if (size_t length = formatterConversion(text.substr(i), positional)) {
+                ++conversions;
+                i += length;
+            } else {
+                loosePercent = true;
+                ++i;
+            }
+        } else if (text[i] == '{') {
+            if (size_t length = messageFormatPlaceholder(text.substr(i))) {
+                ++messages;
+                i += length;
+            } else {
+                looseBrace = true;
+                ++i;
+            }
+        } else {
+            looseBrace = looseBrace || text[i] == '}' || text[i] == '\'';
+            ++i;
+        }
+    }
+    if (conversions > 0 && !loosePercent)
+        return FormatKind::JavaPrintf;
+    if (messages > 0 && conversions == 0 && !looseBrace)
+        return FormatKind::JavaMessage;
+    return FormatKind::None;
 }
 
 std::string joinedCheckNames(const std::vector<CheckFinding>& findings) {

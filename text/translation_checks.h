@@ -23,10 +23,13 @@ enum class TranslationCheck {
     /// Told by the line's unit (translation/file_checks.h), not by the texts alone.
     Unwritable,
     Unchanged,
+    /// A line drawn with a game's own font holds a character the font cannot draw; told where
+    /// the font is known (translation/file_fonts.h), never by checkTranslation.
+    Glyphs,
 };
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unwritable", "unchanged".
+/// "length", "unwritable", "unchanged", "glyphs".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line: the problem, and its short English message ("%d missing").
@@ -51,6 +54,21 @@ bool sameAsOriginal(std::string_view original, std::string_view translation);
 /// (any kind but Ordinary) may stay unchanged.
 std::vector<CheckFinding> checkTranslation(std::string_view original, std::string_view translation,
                                            TextKind kind);
+
+/// Which formatter's placeholders a text holds, for the checkers of other tools (a PO file's
+/// format flag).
+enum class FormatKind {
+    None,
+    /// java.util.Formatter: "%d", "%1$s"; every "%" of the text is one of them or "%%".
+    JavaPrintf,
+    /// java.text.MessageFormat: "{0}", "{1,number}"; every brace is one of them, and no
+    /// apostrophe (which the formatter takes for a quote) stands in the text.
+    JavaMessage,
+};
+
+/// The formatter whose placeholders `text` (a line text) holds by the placeholders check's own
+/// rule; None when it holds none, or a "%" or brace that rule does not take for one.
+FormatKind formatKindOf(std::string_view text);
 
 /// The findings' check names joined for a status line: "placeholders, length".
 std::string joinedCheckNames(const std::vector<CheckFinding>& findings);

@@ -4,7 +4,10 @@
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
 
+#include "text/receiver_marks.h"
 #include "text/shared_lines.h"
+#include "translation/file_contexts.h"
+#include "translation/file_fonts.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
@@ -44,12 +47,20 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
         });
         findings.insert(at, CheckFinding(TranslationCheck::Unwritable, std::move(*reason)));
     }
+    if (fonts_) {
+        if (std::optional<CheckFinding> glyphs = fonts_->glyphs(position, translation))
+            findings.push_back(std::move(*glyphs));
+    }
     return findings;
 }
 
 TextKind FileChecks::kindOf(size_t position) const {
     const FileLines lines(units_);
     const size_t unitIndex = lines.unitIndexAt(position);
+    if (contexts_) {
+        if (const ReceiverMark mark = contexts_->of(position).mark; mark != ReceiverMark::None)
+            return textKindOf(mark);
+    }
     if (recordComponentNames(unitIndex, position - units_[unitIndex]->first))
         return TextKind::RecordComponentNames;
     return guessTextKind(lines.text(position));

@@ -14,6 +14,8 @@
 
 namespace lexorin {
 
+class FileContexts;
+class FileFonts;
 class Utf8Uses;
 
 class FileChecks {
@@ -31,6 +33,10 @@ class FileChecks {
     /// What line `position`'s original is taken for: a record's component names when the class
     /// hands it to ObjectMethods.bootstrap, otherwise as its looks tell.
     TextKind kindOf(size_t position) const;
+    /// Where the lines' texts go, whose receiving calls tell what a text is (kindOf); and the
+    /// game's fonts, for the glyphs check. Both must outlive this object.
+    void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
+    void setFonts(const FileFonts* fonts) { fonts_ = fonts; }
 
     /// Line `position`'s translation changed.
     void lineChanged(size_t position);
@@ -47,6 +53,8 @@ class FileChecks {
     bool recordComponentNames(size_t unitIndex, size_t line) const;
 
     const UnitList& units_;
+    const FileContexts* contexts_ = nullptr;
+    const FileFonts* fonts_ = nullptr;
     mutable std::vector<Kept> kept_;
     /// By unit: what its class uses each entry for; none until asked.
     mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;

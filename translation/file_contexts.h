@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "text/line_context.h"
@@ -11,10 +12,15 @@
 
 namespace lexorin {
 
+class GameArchive;
+
 class FileContexts {
   public:
     /// `units` must outlive this object; their lines and classes' loads must not change.
     explicit FileContexts(const UnitList& units) : units_(units) {}
+    /// The archive the units are of, which gives a resource's lines the places opening it; none
+    /// for a lone class. It must outlive this object.
+    void setArchive(GameArchive* archive) { archive_ = archive; }
 
     /// The context of line `position` of the whole list, which must be inside it; its
     /// neighbours are positions of the whole list too.
@@ -24,6 +30,10 @@ class FileContexts {
 
   private:
     const UnitList& units_;
+    GameArchive* archive_ = nullptr;
+    /// By resource: the places opening it, found when a resource's line is first asked about.
+    mutable std::vector<std::vector<std::string>> openings_;
+    mutable bool openingsFound_ = false;
     /// By unit; empty until its class is worked out.
     mutable std::vector<std::vector<LineContext>> contexts_;
     mutable std::vector<bool> workedOut_;

@@ -11,9 +11,11 @@
 #include "classfile/data_input.h"
 #include "exchange/po_exchange.h"
 #include "platform/output_file.h"
+#include "platform/profile_ini.h"
 #include "text/line_text.h"
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
+#include "translation/mapped_letters.h"
 
 namespace lexorin {
 
@@ -51,7 +53,10 @@ data& FileLines::record(size_t position) {
     return unit.lines->record(position - unit.first);
 }
 
-TranslationFile::TranslationFile(Passkey) {}
+TranslationFile::TranslationFile(Passkey) {
+    checks_.setContexts(&contexts_);
+    checks_.setFonts(&fonts_);
+}
 TranslationFile::~TranslationFile() = default;
 
 std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
@@ -87,6 +92,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         collectStrings(*file->classFile_, file->classLines_);
         file->addUnit(std::make_unique<ClassUnit>(*file->classFile_), {}, kClassSection, 0,
                       file->classLines_);
+        file->fonts_.fonts();
         return file;
     }
     Problem archiveError;
@@ -96,6 +102,8 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         error = std::move(archiveError);
         return nullptr;
     }
+    file->contexts_.setArchive(file->archive_.get());
+    file->fonts_.setArchive(file->archive_.get());
     // Classes and resources in archive order, as the entries lie. Their sections are named when
     // the side file is first read or written (nameSections): listing needs no names.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
@@ -117,6 +125,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
                           entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
+    file->fonts_.fonts();  // found with the file: a pool look for most classes
     return file;
 }
 
@@ -179,6 +188,7 @@ bool TranslationFile::holdsTranslations() const {
 SideFileEncoding TranslationFile::readSideFile(const std::string& path) {
     nameSections();
     const SideFileEncoding encoding = lexorin::readSideFile(path, sectionsOf(units_));
+    fonts_.readSideFile(ProfileIni(path), sectionsOf(units_));
     checks_.forget();  // the side file may also give lines their remembered originals
     return encoding;
 }
@@ -216,16 +226,18 @@ std::vector<PoUnit> TranslationFile::poUnits(const std::string& fileName) {
         // A class or resource of an archive keys its lines by its entry; a lone class by position
         // alone.
         if (unit.entryName.empty())
-            units.push_back(PoUnit{fileName, {}, unit.classFile(), unit.lines});
+            units.push_back(PoUnit{fileName, {}, unit.classFile(), unit.lines, {}});
         else
             units.push_back(
-                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile(), unit.lines});
+                PoUnit{unit.entryName, unit.entryName + ":", unit.classFile(), unit.lines, {}});
+        notePoFonts(fonts_, unit, units.back());
     }
     return units;
 }
 
 void TranslationFile::noteWritten(const std::vector<size_t>& applied) {
     checks_.forget();
+    const MappedTranslations mapped(fonts_, lines_);  // what the write stored
     std::vector<bool> stored(lines_.count(), false);
     for (size_t position : applied)
         stored[position] = true;
@@ -248,6 +260,7 @@ bool TranslationFile::signedFor(const std::string& target) const {
 
 FileWrite TranslationFile::write(const std::string& target, SignatureHandling signature,
                                  const OutputFactory& createOutput) {
+    const MappedTranslations mapped(fonts_, lines_);  // lines drawn with a game font
     FileWrite written;
     if (!archive_) {
         TranslatedClassWrite result =

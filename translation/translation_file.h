@@ -18,6 +18,7 @@
 #include "text/translated_class.h"
 #include "translation/file_checks.h"
 #include "translation/file_contexts.h"
+#include "translation/file_fonts.h"
 #include "translation/translation_unit.h"
 
 namespace lexorin {
@@ -113,6 +114,8 @@ class TranslationFile {
     /// The checks of each line's translation, kept until told that a line changed.
     const FileChecks& checks() const { return checks_; }
     FileChecks& checks() { return checks_; }
+    /// The game's fonts and which draws each line, found when first asked.
+    const FileFonts& fonts() const { return fonts_; }
 
     /// The class entries that did not load, each with its reason (UTF-8), in archive order; none
     /// for a lone class.
@@ -175,6 +178,7 @@ class TranslationFile {
     FileLines lines_{units_};
     FileContexts contexts_{units_};
     FileChecks checks_{units_};
+    FileFonts fonts_{units_, contexts_};
 };
 
 }  // namespace lexorin

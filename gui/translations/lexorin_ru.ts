@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>ContextPane</name>
+    <message>
+        <source>record store name</source>
+        <translation>имя хранилища записей</translation>
+    </message>
+    <message>
+        <source>charset name</source>
+        <translation>имя кодировки</translation>
+    </message>
+    <message>
+        <source>application property name</source>
+        <translation>имя свойства приложения</translation>
+    </message>
+    <message>
+        <source>class name</source>
+        <translation>имя класса</translation>
+    </message>
+    <message>
+        <source>resource path</source>
+        <translation>путь к ресурсу</translation>
+    </message>
+</context>
+<context>
     <name>Problems</name>
     <message>
         <source>Error</source>
@@ -244,6 +267,41 @@
         <source>Probably not for translation: it lists a record&apos;s component names, which its toString() needs as they are.</source>
         <comment>probably-record-names</comment>
         <translation>Вероятно, переводить не нужно: это имена компонентов записи, которые нужны её методу toString() без изменений.</translation>
+    </message>
+    <message>
+        <source>Not for translation: a record store name. The game keeps its saved data under this name; translated, it no longer finds what it saved.</source>
+        <comment>received-record-store</comment>
+        <translation>Не для перевода: имя хранилища записей. Игра хранит сохранённое под этим именем; после перевода она не найдёт сохранённого.</translation>
+    </message>
+    <message>
+        <source>Not for translation: a charset name. The game reads or writes text in the charset of this name; translated, that fails.</source>
+        <comment>received-charset</comment>
+        <translation>Не для перевода: имя кодировки. Игра читает или пишет текст в кодировке с этим именем; после перевода это не удастся.</translation>
+    </message>
+    <message>
+        <source>Not for translation: an application property name. The game reads the attribute of this name from its manifest or .jad; translated, it finds none.</source>
+        <comment>received-app-property</comment>
+        <translation>Не для перевода: имя свойства приложения. Игра читает атрибут с этим именем из манифеста или .jad; после перевода она его не найдёт.</translation>
+    </message>
+    <message>
+        <source>Not for translation: a class name. The game loads the class of this name; translated, it finds none.</source>
+        <comment>received-class-name</comment>
+        <translation>Не для перевода: имя класса. Игра загружает класс с этим именем; после перевода она его не найдёт.</translation>
+    </message>
+    <message>
+        <source>Not for translation: a resource path. The game opens the resource at this path; translated, it finds none.</source>
+        <comment>received-path</comment>
+        <translation>Не для перевода: путь к ресурсу. Игра открывает ресурс по этому пути; после перевода она его не найдёт.</translation>
+    </message>
+    <message>
+        <source>Not for translation: the call receiving it needs it as it is.</source>
+        <comment>received-as-it-is</comment>
+        <translation>Не для перевода: вызову, который получает этот текст, он нужен как есть.</translation>
+    </message>
+    <message>
+        <source>%1 cannot draw %2</source>
+        <comment>glyphs-missing</comment>
+        <translation>%1 не может нарисовать %2</translation>
     </message>
     <message>
         <source>%1; %2</source>
@@ -564,6 +622,14 @@ The window goes on without a translation memory.</source>
     <message>
         <source>%1 more places</source>
         <translation>Ещё мест: %1</translation>
+    </message>
+    <message>
+        <source>No method of the game opens this entry.</source>
+        <translation>Ни один метод игры не открывает этот файл.</translation>
+    </message>
+    <message>
+        <source>Opened in %1</source>
+        <translation>Открывается в %1</translation>
     </message>
 </context>
 <context>

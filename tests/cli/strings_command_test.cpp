@@ -250,6 +250,7 @@ TEST(StringsCommandTest, JsonRowsCarryTheSameLinesAsObjects) {
     EXPECT_EQ(rows[0]["uses"], nlohmann::json::array());
     EXPECT_FALSE(rows[0].contains("textBytes"));
     EXPECT_EQ(rows[1]["marks"], nlohmann::json::array({"path"}));
+    EXPECT_EQ(rows[1]["font"], "phone");  // a game without a font of its own
     EXPECT_EQ(rows[2]["text"], "\xEF\xBF\xBDx");
     EXPECT_EQ(rows[2]["textBytes"], "eda08078");
     // Each object is one line of its own, so the output streams.

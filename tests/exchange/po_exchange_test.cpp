@@ -46,7 +46,7 @@ struct LoadedClass {
         collectStrings(*classFile, lines);
     }
     PoUnit unit(std::string name = "Game.class", std::string prefix = {}) {
-        return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines};
+        return PoUnit{std::move(name), std::move(prefix), classFile.get(), &lines, {}};
     }
     void translate(size_t position, std::string_view utf8) {
         lines.record(position).translation = utf8;
@@ -164,7 +164,8 @@ TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
     loaded.translate(2, "Начало без перевода строки");
     loaded.translate(3, "Конец\n");
     loaded.translate(4, "\nОба\n");
-    loaded.translate(5, "%s очков %d");
+    // Flagged java-printf-format, so msgfmt -c holds the placeholders to their order.
+    loaded.translate(5, "%d очков %s");
 
     PoExportSummary summary;
     PoCatalog catalog = exportCatalog(loaded, summary);

@@ -1,0 +1,116 @@
+#include "translation/file_fonts.h"
+
+#include <charconv>
+
+#include "exchange/po_exchange.h"
+#include "platform/ansi_code_page.h"
+#include "platform/profile_ini.h"
+#include "text/line_text.h"
+#include "text/side_file.h"
+#include "translation/file_contexts.h"
+#include "translation/translation_file.h"
+
+namespace lexorin {
+
+void FileFonts::setSettings(FontSettings settings) {
+    settings_ = std::move(settings);
+    declaredApplied_ = false;
+}
+
+void FileFonts::readSideFile(const ProfileIni& ini, const std::vector<SideFileSection>& sections) {
+    setSettings(readFontSettings(ini));
+    chosen_.clear();
+    for (size_t index = 0; index < sections.size() && index < units_.size(); ++index) {
+        const TranslationUnit& unit = *units_[index];
+        for (const std::string& key : ini.keysOf(sections[index].name)) {
+            if (!key.ends_with(".font"))
+                continue;
+            size_t line = 0;
+            const std::string_view digits(key.data(), key.size() - 5);
+            const auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), line);
+            if (error != std::errc() || end != digits.data() + digits.size() || line >= unit.count)
+                continue;
+            const std::string value = ini.readString(sections[index].name, key, "");
+            size_t font = 0;
+            if (value == "phone") {
+                chosen_[unit.first + line] = kPhoneFont;
+            } else if (const auto [at, bad] =
+                           std::from_chars(value.data(), value.data() + value.size(), font);
+                       bad == std::errc() && at == value.data() + value.size() && font > 0) {
+                chosen_[unit.first + line] = font;
+            }
+        }
+    }
+}
+
+const std::vector<GameFont>& FileFonts::fonts() const {
+    if (!found_) {
+        found_ = true;
+        if (archive_) {
+            found = findGameFonts(*archive_);
+        } else {
+            for (const auto& unit : units_) {
+                if (unit->classFile())
+                    found = findGameFonts(*unit->classFile());
+            }
+        }
+    }
+    if (!declaredApplied_) {
+        declaredApplied_ = true;
+        fonts_ = found;
+        for (const auto& [number, alphabet] : settings_.alphabets) {
+            while (fonts_.size() < number && number <= found.size() + 64) {
+                GameFont declared;
+                declared.number = fonts_.size() + 1;
+                fonts_.push_back(std::move(declared));
+            }
+            if (number <= fonts_.size())
+                fonts_[number - 1].alphabet = utf16FromLineText(alphabet);
+        }
+    }
+    return fonts_;
+}
+
+size_t FileFonts::fontOf(size_t position) const {
+    if (auto chosen = chosen_.find(position); chosen != chosen_.end())
+        return chosen->second;
+    const std::vector<GameFont>& all = fonts();
+    const TranslationUnit& unit = *units_[FileLines(units_).unitIndexAt(position)];
+    if (!unit.classFile())
+        return all.empty() ? kPhoneFont : 1;
+    return fontOfLine(all, contexts_.of(position));
+}
+
+std::optional<CheckFinding> FileFonts::glyphs(size_t position, std::string_view translation) const {
+    if (translation.empty())
+        return std::nullopt;
+    const size_t font = fontOf(position);
+    if (font == kPhoneFont || font > fonts().size())
+        return std::nullopt;
+    const std::u16string missing =
+        missingGlyphs(fonts()[font - 1].alphabet, mappedText(settings_, translation));
+    if (missing.empty())
+        return std::nullopt;
+    std::string names;
+    for (char16_t c : missing) {
+        if (!names.empty())
+            names += ' ';
+        appendUtf8(names, c);
+    }
+    return CheckFinding(TranslationCheck::Glyphs,
+                        Problem(ProblemId::GlyphsMissing, {fontName(font), names}));
+}
+
+void notePoFonts(const FileFonts& fonts, const TranslationUnit& unit, PoUnit& po) {
+    if (fonts.fonts().empty())
+        return;
+    po.notes.resize(unit.count);
+    for (size_t line = 0; line < unit.count; ++line) {
+        const size_t font = fonts.fontOf(unit.first + line);
+        po.notes[line] =
+            "Font: " + (font == kPhoneFont ? std::string("phone") : std::to_string(font));
+    }
+}
+
+}  // namespace lexorin
