@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/side_file.h"
+#include "translation/memory_link.h"
 #include "translation/review_state.h"
 #include "translation/safe_save.h"
 #include "translation/translation_file.h"
@@ -157,6 +158,7 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(englishText(*saved.sideFileError)) << '\n';
         failed = true;
     }
+    rememberSaved(*file, target, err);
     out << printable(path) << ": "
         << appliedSummary(result.applied.size() - putBack, putBack,
                           file->kind() == FileKind::Archive

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <optional>
 
+#include "memory/memory_location.h"
+
 #include "cli/apply_command.h"
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
 #include "cli/font_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
+#include "cli/memory_command.h"
 #include "cli/migrate_command.h"
+#include "cli/pretranslate_command.h"
 #include "cli/printable.h"
 #include "cli/strings_command.h"
 
@@ -23,6 +27,8 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<ExportPoCommand>());
     commands.push_back(std::make_unique<ImportPoCommand>());
     commands.push_back(std::make_unique<LintCommand>());
+    commands.push_back(std::make_unique<MemoryCommand>());
+    commands.push_back(std::make_unique<PretranslateCommand>());
     commands.push_back(std::make_unique<FontCommand>());
     commands.push_back(std::make_unique<MigrateCommand>());
     return commands;
@@ -99,7 +105,7 @@ bool isHelp(std::string_view word) {
 }
 
 void printUsage(std::ostream& stream) {
-    stream << "Usage: lexorin-cli COMMAND [OPTION...] [--] ARGS...\n"
+    stream << "Usage: lexorin-cli [--memory PATH | --no-memory] COMMAND [OPTION...] [--] ARGS...\n"
               "       lexorin-cli COMMAND --help\n"
               "       lexorin-cli --help | --version\n\nCommands:\n";
     size_t width = 0;
@@ -110,6 +116,8 @@ void printUsage(std::ostream& stream) {
                << command->summary() << '\n';
     }
     stream << "\n\"lexorin-cli COMMAND --help\" gives a command's usage and options.\n";
+    stream << "--memory PATH uses the translation memory at PATH for this command, --no-memory\n"
+              "none; otherwise it is $LEXORIN_MEMORY, or $XDG_DATA_HOME/Lexorin/memory.db.\n";
     stream << "\n\"--\" ends the options: a file whose name begins with \"-\" goes after it,\n"
               "as in \"lexorin-cli check -- -x.class\".\n";
 }
@@ -156,7 +164,44 @@ ParsedWords parseWords(const Command& command, const std::vector<std::string>& w
 
 }  // namespace
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The memory each command line starts with is the default one; --memory and --no-memory hold
+// for that command line alone.
+struct MemoryChoice {
+    MemoryChoice() { ProgramMemory::restoreDefaults(); }
+    ~MemoryChoice() { ProgramMemory::restoreDefaults(); }
+};
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace
+
+int runCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    MemoryChoice choice;
+    size_t first = 0;
+    while (first < words.size()) {
+        if (words[first] == "--no-memory") {
+            ProgramMemory::setEnabled(false);
+            ++first;
+        } else if (words[first] == "--memory") {
+            if (first + 1 == words.size()) {
+                err << "lexorin-cli: --memory needs a value\n";
+                printUsage(err);
+                return kUsageError;
+            }
+            ProgramMemory::usePath(words[first + 1]);
+            first += 2;
+        } else {
+            break;
+        }
+    }
+    return runCommand({words.begin() + static_cast<std::ptrdiff_t>(first), words.end()}, out, err);
+}
+
+namespace {
+
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (!args.empty() && (isHelp(args[0]) || args[0] == "help")) {
         printUsage(out);
         return 0;
@@ -183,5 +228,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     printUsage(err);
     return kUsageError;
 }
+
+}  // namespace
 
 }  // namespace lexorin::cli

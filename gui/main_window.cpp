@@ -36,6 +36,7 @@
 #include "gui/dialogs.h"
 #include "gui/disk_change_watch.h"
 #include "gui/file_drop.h"
+#include "gui/memory_ui.h"
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
 #include "gui/replace_bar.h"
@@ -77,6 +78,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // The concerns of their own: the session's dialogs, the translation box's focus protocol,
     // the columns' widths, dropped files, spelling.
     createConcerns();
+    memory_ = new MemoryUi(
+        *this, *this, session_, *Memo2, *filter_, *Edit1, *Settings1,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); }});
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
@@ -1377,6 +1382,7 @@ bool TForm1::selectLineForEditing() {
 
 void TForm1::showSelectedLine() {
     const int line = selectedLine();
+    memory_->showLine(line);
     Memo2->setReadOnly(line < 0);
     if (line < 0)
         return;

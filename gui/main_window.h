@@ -32,6 +32,7 @@ namespace lexorin {
 class ColumnFitting;
 class ContextPane;
 class FileDrop;
+class MemoryUi;
 class RecentFiles;
 class ReplaceBar;
 class ReviewControls;
@@ -308,6 +309,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     ContextPane* contextPane_ = nullptr;
+    MemoryUi* memory_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* checkStatus_ = nullptr;

@@ -147,6 +147,8 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::PoNoMessages, QT_TRANSLATE_NOOP3("Problems", "%1: the PO file holds no messages; nothing was imported", "po-no-messages")},
     {ProblemId::PoUtf16NotGiven, QT_TRANSLATE_NOOP3("Problems", "%1: the header names the charset %2, but the file does not begin with its byte order mark; it cannot be read", "po-utf16-not-given")},
     {ProblemId::PoNotUtf16, QT_TRANSLATE_NOOP3("Problems", "%1: the file is not valid UTF-16", "po-not-utf16")},
+    {ProblemId::MemoryCaption, QT_TRANSLATE_NOOP3("Problems", "Translation Memory", "memory")},
+    {ProblemId::NoMemory, QT_TRANSLATE_NOOP3("Problems", "%1\nThe window goes on without a translation memory.", "no-memory")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

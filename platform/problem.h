@@ -248,7 +248,10 @@ namespace lexorin {
       "%1: the header names the charset %2, but the file does not begin with its byte order "      \
       "mark; it cannot be read",                                                                   \
       nullptr)                                                                                     \
-    X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)
+    X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)                     \
+    /* The translation memory. */                                                                  \
+    X(MemoryCaption, "memory", "Translation Memory", nullptr)                                      \
+    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

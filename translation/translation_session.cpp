@@ -15,6 +15,7 @@
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
+#include "translation/memory_link.h"
 #include "translation/review_state.h"
 #include "translation/safe_save.h"
 
@@ -179,6 +180,8 @@ void TranslationSession::saveTo(const std::string& path) {
         window_.setWindowTitle(title());
     }
     window_.repaintList();
+    // The translations the game now holds go into the memory, saved as they are.
+    rememberSaved(*file_, fileName_, window_);
     // The side file's last step failed: the file is saved, the translations still count as
     // unsaved, and the window shows why.
     if (sideFileError_)
@@ -203,6 +206,7 @@ void TranslationSession::saveRussianText() {
     closedModified_ = false;
     if (!opened_)
         return;
+    rememberSaved(*file_, fileName_, window_);
     history_.markSaved();
     encodingChanged_ = false;
     rememberSideFile();
@@ -576,6 +580,21 @@ size_t TranslationSession::checkTranslations() {
                                {std::to_string(failedLines), std::to_string(translatedCount_)})
                            .counting(static_cast<long long>(findingCount)));
     return findingCount;
+}
+
+MemoryFill TranslationSession::fillFromMemory(const TranslationMemory& memory, int minScore,
+                                              const std::vector<size_t>& positions) {
+    if (!opened_)
+        return {};
+    MemoryFill fill = planMemoryFill(*file_, fileName_, memory, minScore, positions);
+    TranslationStep step;
+    for (const auto& [position, text] : fill.fills) {
+        const data& record = items().record(position);
+        step.push_back({position, lineStateOf(record), filledState(record, text)});
+    }
+    if (recordStep(std::move(step)))
+        window_.repaintList();
+    return fill;
 }
 
 std::u16string TranslationSession::originalText(size_t position) const {

@@ -27,7 +27,9 @@
 namespace lexorin {
 
 class ClassFile;
+class TranslationMemory;
 class Utf8CpInfo;
+struct MemoryFill;
 
 enum class Answer { Yes, No, Cancel };
 
@@ -163,6 +165,11 @@ class TranslationSession {
     /// the same text as the class holds it (the same bytes); sets `modified` when it gave any.
     /// Returns how many lines it gave it to: none for an untranslated or unknown position.
     size_t applyToIdenticalTexts(size_t position);
+    /// Edit, Fill From Memory: the untranslated lines among `positions` get what `memory` gives
+    /// them (translation/memory_link.h, planMemoryFill), as one step to undo, each marked for
+    /// review.
+    MemoryFill fillFromMemory(const TranslationMemory& memory, int minScore,
+                              const std::vector<size_t>& positions);
     /// The original of line `position` in UTF-16.
     std::u16string originalText(size_t position) const;
 

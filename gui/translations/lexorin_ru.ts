@@ -1,30 +1,30 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
-<context>
-    <name>ContextPane</name>
-    <message>
-        <source>record store name</source>
-        <translation>имя хранилища записей</translation>
-    </message>
-    <message>
-        <source>charset name</source>
-        <translation>имя кодировки</translation>
-    </message>
-    <message>
-        <source>application property name</source>
-        <translation>имя свойства приложения</translation>
-    </message>
-    <message>
-        <source>class name</source>
-        <translation>имя класса</translation>
-    </message>
-    <message>
-        <source>resource path</source>
-        <translation>путь к ресурсу</translation>
-    </message>
-</context>
-<context>
+    <context>
+        <name>ContextPane</name>
+        <message>
+            <source>record store name</source>
+            <translation>имя хранилища записей</translation>
+        </message>
+        <message>
+            <source>charset name</source>
+            <translation>имя кодировки</translation>
+        </message>
+        <message>
+            <source>application property name</source>
+            <translation>имя свойства приложения</translation>
+        </message>
+        <message>
+            <source>class name</source>
+            <translation>имя класса</translation>
+        </message>
+        <message>
+            <source>resource path</source>
+            <translation>путь к ресурсу</translation>
+        </message>
+    </context>
+    <context>
     <name>Problems</name>
     <message>
         <source>Error</source>
@@ -694,726 +694,829 @@
         <comment>po-not-utf16</comment>
         <translation>%1: файл не является правильным UTF-16</translation>
     </message>
-</context>
-<context>
-    <name>SystemReasons</name>
     <message>
-        <source>No space left on device</source>
-        <translation>На устройстве не осталось свободного места</translation>
+        <source>Translation Memory</source>
+        <comment>memory</comment>
+        <translation>Память переводов</translation>
     </message>
     <message>
-        <source>Read-only file system</source>
-        <translation>Файловая система доступна только для чтения</translation>
-    </message>
-    <message>
-        <source>Permission denied</source>
-        <translation>Отказано в доступе</translation>
-    </message>
-    <message>
-        <source>Operation not permitted</source>
-        <translation>Операция не позволена</translation>
-    </message>
-    <message>
-        <source>No such file or directory</source>
-        <translation>Нет такого файла или каталога</translation>
-    </message>
-    <message>
-        <source>Is a directory</source>
-        <translation>Это каталог</translation>
-    </message>
-    <message>
-        <source>Not a directory</source>
-        <translation>Это не каталог</translation>
-    </message>
-    <message>
-        <source>File too large</source>
-        <translation>Файл слишком велик</translation>
-    </message>
-    <message>
-        <source>Disk quota exceeded</source>
-        <translation>Превышена дисковая квота</translation>
-    </message>
-    <message>
-        <source>Input/output error</source>
-        <translation>Ошибка ввода/вывода</translation>
-    </message>
-    <message>
-        <source>Too many levels of symbolic links</source>
-        <translation>Слишком много уровней символьных ссылок</translation>
-    </message>
-    <message>
-        <source>File name too long</source>
-        <translation>Слишком длинное имя файла</translation>
-    </message>
-    <message>
-        <source>Text file busy</source>
-        <translation>Текстовый файл занят</translation>
-    </message>
-    <message>
-        <source>Device or resource busy</source>
-        <translation>Устройство или ресурс занято</translation>
-    </message>
-    <message>
-        <source>Too many open files</source>
-        <translation>Слишком много открытых файлов</translation>
-    </message>
-    <message>
-        <source>Not a regular file</source>
-        <translation>Это не обычный файл</translation>
-    </message>
-    <message>
-        <source>Not a text file</source>
-        <translation>Это не текстовый файл</translation>
+        <source>%1
+The window goes on without a translation memory.</source>
+        <comment>no-memory</comment>
+        <translation>%1
+Окно продолжает работу без памяти переводов.</translation>
     </message>
 </context>
-<context>
-    <name>lexorin::ContextPane</name>
-    <message>
-        <source>Where the selected text is used</source>
-        <translation>Где используется выбранный текст</translation>
-    </message>
-    <message>
-        <source>No method of its class loads this text.</source>
-        <translation>Ни один метод класса не загружает этот текст.</translation>
-    </message>
-    <message>
-        <source>%1 more places</source>
-        <translation>Ещё мест: %1</translation>
-    </message>
-    <message>
-        <source>No method of the game opens this entry.</source>
-        <translation>Ни один метод игры не открывает этот файл.</translation>
-    </message>
-    <message>
-        <source>Opened in %1</source>
-        <translation>Открывается в %1</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::MigrationDialog</name>
-    <message>
-        <source>Translations Taken</source>
-        <translation>Переводы взяты</translation>
-    </message>
-    <message>
-        <source>From %1:</source>
-        <translation>Из %1:</translation>
-    </message>
-    <message>
-        <source>Lines to review are marked; Ctrl+Enter goes to each.</source>
-        <translation>Строки, требующие проверки, отмечены; Ctrl+Enter переходит к каждой.</translation>
-    </message>
-    <message>
-        <source>Line</source>
-        <translation>Строка</translation>
-    </message>
-    <message>
-        <source>Entry</source>
-        <translation>Файл</translation>
-    </message>
-    <message>
-        <source>Position</source>
-        <translation>Позиция</translation>
-    </message>
-    <message>
-        <source>Original</source>
-        <translation>Оригинал</translation>
-    </message>
-    <message>
-        <source>Ambiguous, left untranslated</source>
-        <translation>Неоднозначная, оставлена без перевода</translation>
-    </message>
-    <message>
-        <source>New</source>
-        <translation>Новая</translation>
-    </message>
-    <message>
-        <source>Gone</source>
-        <translation>Исчезла</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::NoteField</name>
-    <message>
-        <source>Note for the translator or the reviewer</source>
-        <translation>Заметка для переводчика или проверяющего</translation>
-    </message>
-    <message>
-        <source>A note on this line, kept in the side file and exported to PO files as a translator comment. A filter beginning with # finds the lines by their notes.</source>
-        <translation>Заметка к этой строке: хранится в файле перевода и выгружается в PO-файлы как комментарий переводчика. Фильтр, начинающийся с #, находит строки по заметкам.</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::ReplaceBar</name>
-    <message>
-        <source>Find in translations</source>
-        <translation>Найти в переводах</translation>
-    </message>
-    <message>
-        <source>Replace with</source>
-        <translation>Заменить на</translation>
-    </message>
-    <message>
-        <source>Match &amp;case</source>
-        <translation>&amp;Учитывать регистр</translation>
-    </message>
-    <message>
-        <source>&amp;Whole words</source>
-        <translation>&amp;Слова целиком</translation>
-    </message>
-    <message>
-        <source>Re&amp;place</source>
-        <translation>&amp;Заменить</translation>
-    </message>
-    <message>
-        <source>Replaces in the selected line&apos;s translation, then goes to the next line shown whose translation holds the text</source>
-        <translation>Заменяет в переводе выбранной строки и переходит к следующей показанной строке, перевод которой содержит текст</translation>
-    </message>
-    <message>
-        <source>Replace &amp;All</source>
-        <translation>Заменить &amp;все</translation>
-    </message>
-    <message>
-        <source>Replaces in the translations of every line the filter shows</source>
-        <translation>Заменяет в переводах всех строк, показанных фильтром</translation>
-    </message>
-    <message>
-        <source>Close (Escape)</source>
-        <translation>Закрыть (Escape)</translation>
-    </message>
-    <message>
-        <source>&amp;Find:</source>
-        <translation>&amp;Найти:</translation>
-    </message>
-    <message>
-        <source>R&amp;eplace with:</source>
-        <translation>За&amp;менить на:</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::ReviewControls</name>
-    <message>
-        <source>Needs Re&amp;view</source>
-        <translation>Тре&amp;бует проверки</translation>
-    </message>
-    <message>
-        <source>Mark the selected line&apos;s translation for a second look</source>
-        <translation>Отметить перевод выбранной строки для повторной проверки</translation>
-    </message>
-    <message>
-        <source>&amp;Needs Review</source>
-        <translation>&amp;К проверке</translation>
-    </message>
-    <message>
-        <source>Show only the lines whose translation needs review</source>
-        <translation>Показывать только строки, перевод которых требует проверки</translation>
-    </message>
-    <message>
-        <source>Select a translated line first.</source>
-        <translation>Сначала выберите переведённую строку.</translation>
-    </message>
-    <message>
-        <source>Only a translated line can need review.</source>
-        <translation>Проверки может требовать только переведённая строка.</translation>
-    </message>
-    <message>
-        <source>Line %1 needs review.</source>
-        <translation>Строка %1 требует проверки.</translation>
-    </message>
-    <message>
-        <source>Line %1 no longer needs review.</source>
-        <translation>Строка %1 больше не требует проверки.</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::SessionDialogs</name>
-    <message>
-        <source>Class files (*.class)</source>
-        <translation>Файлы классов (*.class)</translation>
-    </message>
-    <message>
-        <source>Java archives (*.jar)</source>
-        <translation>Архивы Java (*.jar)</translation>
-    </message>
-    <message>
-        <source>Classes and archives (*.class *.jar *.jad)</source>
-        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
-    </message>
-    <message>
-        <source>Game descriptors (*.jad)</source>
-        <translation>Описания игр (*.jad)</translation>
-    </message>
-    <message>
-        <source>PO files (*.po)</source>
-        <translation>Файлы PO (*.po)</translation>
-    </message>
-    <message>
-        <source>File: %1</source>
-        <translation>Файл: %1</translation>
-    </message>
-    <message>
-        <source>it reads neither as a class nor as an archive</source>
-        <translation>он не читается ни как класс, ни как архив</translation>
-    </message>
-    <message>
-        <source>Reason: %1</source>
-        <translation>Причина: %1</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::SpellingMenu</name>
-    <message>
-        <source>No dictionary installed</source>
-        <translation>Словари не установлены</translation>
-    </message>
-    <message>
-        <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
-        <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
-    </message>
-    <message>
-        <source>&amp;Off</source>
-        <translation>&amp;Выключить</translation>
-    </message>
-    <message>
-        <source>The %1 dictionary could not be read; spelling is off.</source>
-        <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
-    </message>
-    <message>
-        <source>No suggestions</source>
-        <translation>Нет вариантов</translation>
-    </message>
-    <message>
-        <source>Add to Dictionary</source>
-        <translation>Добавить в словарь</translation>
-    </message>
-    <message>
-        <source>The word is taken for now, but the personal word list %1 could not be written.</source>
-        <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::StringListModel</name>
-    <message>
-        <source>Original</source>
-        <translation>Оригинал</translation>
-    </message>
-    <message>
-        <source>Translation</source>
-        <translation>Перевод</translation>
-    </message>
-    <message>
-        <source>Class</source>
-        <translation>Класс</translation>
-    </message>
-    <message>
-        <source>The class also uses this text as: %1. A translation changes only the text; the name stays as it is.</source>
-        <translation>Класс использует этот текст ещё и как: %1. Перевод меняет только текст, имя остаётся прежним.</translation>
-    </message>
-    <message>
-        <source>The class also hands this text to %1 as a bootstrap argument: a translation changes it there too.</source>
-        <translation>Класс передаёт этот текст в %1 как аргумент начального метода: перевод изменит его и там.</translation>
-    </message>
-    <message>
-        <source>The class holds attributes Lexorin cannot read, which may use this text too (%1): a translation goes into an entry of its own and leaves them as they are.</source>
-        <translation>В классе есть атрибуты, которые Lexorin не может прочитать и которые тоже могут использовать этот текст (%1): перевод записывается в отдельную запись, а атрибуты остаются прежними.</translation>
-    </message>
-    <message>
-        <source>The translation fails these checks:</source>
-        <translation>Перевод не прошёл проверки:</translation>
-    </message>
-    <message>
-        <source>This translation needs review.</source>
-        <translation>Этот перевод требует проверки.</translation>
-    </message>
-    <message>
-        <source>Note: %1</source>
-        <translation>Заметка: %1</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::TakeTranslations</name>
-    <message>
-        <source>Take Translations &amp;From...</source>
-        <translation>Взять перево&amp;ды из...</translation>
-    </message>
-    <message>
-        <source>Give the open file&apos;s untranslated lines the translations of another build of the game</source>
-        <translation>Дать непереведённым строкам открытого файла переводы из другой сборки игры</translation>
-    </message>
-    <message>
-        <source>Take Translations From</source>
-        <translation>Взять переводы из</translation>
-    </message>
-    <message>
-        <source>Classes and archives (*.class *.jar *.jad)</source>
-        <translation>Классы и архивы (*.class *.jar *.jad)</translation>
-    </message>
-    <message>
-        <source>Class files (*.class)</source>
-        <translation>Файлы классов (*.class)</translation>
-    </message>
-    <message>
-        <source>Java archives (*.jar)</source>
-        <translation>Архивы Java (*.jar)</translation>
-    </message>
-    <message>
-        <source>Game descriptors (*.jad)</source>
-        <translation>Описания игр (*.jad)</translation>
-    </message>
-</context>
-<context>
-    <name>lexorin::TForm1</name>
-    <message>
-        <source>&amp;Open...</source>
-        <translation>&amp;Открыть...</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Сохранить</translation>
-    </message>
-    <message>
-        <source>Save &amp;As...</source>
-        <translation>Сохранить &amp;как...</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Закрыть</translation>
-    </message>
-    <message>
-        <source>&amp;Export Translations (PO)...</source>
-        <translation>&amp;Экспорт переводов (PO)...</translation>
-    </message>
-    <message>
-        <source>&amp;Import Translations (PO)...</source>
-        <translation>&amp;Импорт переводов (PO)...</translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation>&amp;Выход</translation>
-    </message>
-    <message>
-        <source>Help[Russian]</source>
-        <translation>Краткое описание</translation>
-    </message>
-    <message>
-        <source>&amp;About</source>
-        <translation>&amp;О программе</translation>
-    </message>
-    <message>
-        <source>&amp;Keyboard Shortcuts</source>
-        <translation>&amp;Клавиши</translation>
-    </message>
-    <message>
-        <source>&amp;Find</source>
-        <translation>&amp;Найти</translation>
-    </message>
-    <message>
-        <source>Find &amp;Next</source>
-        <translation>Найти &amp;следующую</translation>
-    </message>
-    <message>
-        <source>Find &amp;Previous</source>
-        <translation>Найти пре&amp;дыдущую</translation>
-    </message>
-    <message>
-        <source>Show only the lines without a translation</source>
-        <translation>Показывать только строки без перевода</translation>
-    </message>
-    <message>
-        <source>&amp;Clear Filter</source>
-        <translation>&amp;Сбросить фильтр</translation>
-    </message>
-    <message>
-        <source>Store and &amp;Go to Next Untranslated</source>
-        <translation>&amp;Запомнить и перейти к следующей непереведённой</translation>
-    </message>
-    <message>
-        <source>&amp;Copy Original</source>
-        <translation>&amp;Копировать оригинал</translation>
-    </message>
-    <message>
-        <source>Apply to &amp;Identical Texts</source>
-        <translation>Применить к од&amp;инаковым текстам</translation>
-    </message>
-    <message>
-        <source>&amp;Undo</source>
-        <translation>&amp;Отменить</translation>
-    </message>
-    <message>
-        <source>&amp;Redo</source>
-        <translation>&amp;Повторить</translation>
-    </message>
-    <message>
-        <source>R&amp;eplace...</source>
-        <translation>За&amp;менить...</translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation>&amp;Файл</translation>
-    </message>
-    <message>
-        <source>Open &amp;Recent</source>
-        <translation>&amp;Недавние файлы</translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation>&amp;Правка</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Справка</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Открыть</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Сохранить</translation>
-    </message>
-    <message>
-        <source>Filter by original or translation, @ by method (Ctrl+F)</source>
-        <translation>Фильтр по оригиналу или переводу, @ — по методу (Ctrl+F)</translation>
-    </message>
-    <message>
-        <source>Keeps the lines whose original or translation contains the text.
+    <context>
+        <name>SystemReasons</name>
+        <message>
+            <source>No space left on device</source>
+            <translation>На устройстве не осталось свободного места</translation>
+        </message>
+        <message>
+            <source>Read-only file system</source>
+            <translation>Файловая система доступна только для чтения</translation>
+        </message>
+        <message>
+            <source>Permission denied</source>
+            <translation>Отказано в доступе</translation>
+        </message>
+        <message>
+            <source>Operation not permitted</source>
+            <translation>Операция не позволена</translation>
+        </message>
+        <message>
+            <source>No such file or directory</source>
+            <translation>Нет такого файла или каталога</translation>
+        </message>
+        <message>
+            <source>Is a directory</source>
+            <translation>Это каталог</translation>
+        </message>
+        <message>
+            <source>Not a directory</source>
+            <translation>Это не каталог</translation>
+        </message>
+        <message>
+            <source>File too large</source>
+            <translation>Файл слишком велик</translation>
+        </message>
+        <message>
+            <source>Disk quota exceeded</source>
+            <translation>Превышена дисковая квота</translation>
+        </message>
+        <message>
+            <source>Input/output error</source>
+            <translation>Ошибка ввода/вывода</translation>
+        </message>
+        <message>
+            <source>Too many levels of symbolic links</source>
+            <translation>Слишком много уровней символьных ссылок</translation>
+        </message>
+        <message>
+            <source>File name too long</source>
+            <translation>Слишком длинное имя файла</translation>
+        </message>
+        <message>
+            <source>Text file busy</source>
+            <translation>Текстовый файл занят</translation>
+        </message>
+        <message>
+            <source>Device or resource busy</source>
+            <translation>Устройство или ресурс занято</translation>
+        </message>
+        <message>
+            <source>Too many open files</source>
+            <translation>Слишком много открытых файлов</translation>
+        </message>
+        <message>
+            <source>Not a regular file</source>
+            <translation>Это не обычный файл</translation>
+        </message>
+        <message>
+            <source>Not a text file</source>
+            <translation>Это не текстовый файл</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::ContextPane</name>
+        <message>
+            <source>Where the selected text is used</source>
+            <translation>Где используется выбранный текст</translation>
+        </message>
+        <message>
+            <source>No method of its class loads this text.</source>
+            <translation>Ни один метод класса не загружает этот текст.</translation>
+        </message>
+        <message>
+            <source>%1 more places</source>
+            <translation>Ещё мест: %1</translation>
+        </message>
+        <message>
+            <source>No method of the game opens this entry.</source>
+            <translation>Ни один метод игры не открывает этот файл.</translation>
+        </message>
+        <message>
+            <source>Opened in %1</source>
+            <translation>Открывается в %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::MigrationDialog</name>
+        <message>
+            <source>Translations Taken</source>
+            <translation>Переводы взяты</translation>
+        </message>
+        <message>
+            <source>From %1:</source>
+            <translation>Из %1:</translation>
+        </message>
+        <message>
+            <source>Lines to review are marked; Ctrl+Enter goes to each.</source>
+            <translation>Строки, требующие проверки, отмечены; Ctrl+Enter переходит к каждой.</translation>
+        </message>
+        <message>
+            <source>Line</source>
+            <translation>Строка</translation>
+        </message>
+        <message>
+            <source>Entry</source>
+            <translation>Файл</translation>
+        </message>
+        <message>
+            <source>Position</source>
+            <translation>Позиция</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Оригинал</translation>
+        </message>
+        <message>
+            <source>Ambiguous, left untranslated</source>
+            <translation>Неоднозначная, оставлена без перевода</translation>
+        </message>
+        <message>
+            <source>New</source>
+            <translation>Новая</translation>
+        </message>
+        <message>
+            <source>Gone</source>
+            <translation>Исчезла</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::NoteField</name>
+        <message>
+            <source>Note for the translator or the reviewer</source>
+            <translation>Заметка для переводчика или проверяющего</translation>
+        </message>
+        <message>
+            <source>A note on this line, kept in the side file and exported to PO files as a translator comment. A filter beginning with # finds the lines by their notes.</source>
+            <translation>Заметка к этой строке: хранится в файле перевода и выгружается в PO-файлы как комментарий переводчика. Фильтр, начинающийся с #, находит строки по заметкам.</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::ReplaceBar</name>
+        <message>
+            <source>Find in translations</source>
+            <translation>Найти в переводах</translation>
+        </message>
+        <message>
+            <source>Replace with</source>
+            <translation>Заменить на</translation>
+        </message>
+        <message>
+            <source>Match &amp;case</source>
+            <translation>&amp;Учитывать регистр</translation>
+        </message>
+        <message>
+            <source>&amp;Whole words</source>
+            <translation>&amp;Слова целиком</translation>
+        </message>
+        <message>
+            <source>Re&amp;place</source>
+            <translation>&amp;Заменить</translation>
+        </message>
+        <message>
+            <source>Replaces in the selected line's translation, then goes to the next line shown whose translation holds the text</source>
+            <translation>Заменяет в переводе выбранной строки и переходит к следующей показанной строке, перевод которой содержит текст</translation>
+        </message>
+        <message>
+            <source>Replace &amp;All</source>
+            <translation>Заменить &amp;все</translation>
+        </message>
+        <message>
+            <source>Replaces in the translations of every line the filter shows</source>
+            <translation>Заменяет в переводах всех строк, показанных фильтром</translation>
+        </message>
+        <message>
+            <source>Close (Escape)</source>
+            <translation>Закрыть (Escape)</translation>
+        </message>
+        <message>
+            <source>&amp;Find:</source>
+            <translation>&amp;Найти:</translation>
+        </message>
+        <message>
+            <source>R&amp;eplace with:</source>
+            <translation>За&amp;менить на:</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::ReviewControls</name>
+        <message>
+            <source>Needs Re&amp;view</source>
+            <translation>Тре&amp;бует проверки</translation>
+        </message>
+        <message>
+            <source>Mark the selected line's translation for a second look</source>
+            <translation>Отметить перевод выбранной строки для повторной проверки</translation>
+        </message>
+        <message>
+            <source>&amp;Needs Review</source>
+            <translation>&amp;К проверке</translation>
+        </message>
+        <message>
+            <source>Show only the lines whose translation needs review</source>
+            <translation>Показывать только строки, перевод которых требует проверки</translation>
+        </message>
+        <message>
+            <source>Select a translated line first.</source>
+            <translation>Сначала выберите переведённую строку.</translation>
+        </message>
+        <message>
+            <source>Only a translated line can need review.</source>
+            <translation>Проверки может требовать только переведённая строка.</translation>
+        </message>
+        <message>
+            <source>Line %1 needs review.</source>
+            <translation>Строка %1 требует проверки.</translation>
+        </message>
+        <message>
+            <source>Line %1 no longer needs review.</source>
+            <translation>Строка %1 больше не требует проверки.</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::SessionDialogs</name>
+        <message>
+            <source>Class files (*.class)</source>
+            <translation>Файлы классов (*.class)</translation>
+        </message>
+        <message>
+            <source>Java archives (*.jar)</source>
+            <translation>Архивы Java (*.jar)</translation>
+        </message>
+        <message>
+            <source>Classes and archives (*.class *.jar *.jad)</source>
+            <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+        </message>
+        <message>
+            <source>Game descriptors (*.jad)</source>
+            <translation>Описания игр (*.jad)</translation>
+        </message>
+        <message>
+            <source>PO files (*.po)</source>
+            <translation>Файлы PO (*.po)</translation>
+        </message>
+        <message>
+            <source>File: %1</source>
+            <translation>Файл: %1</translation>
+        </message>
+        <message>
+            <source>it reads neither as a class nor as an archive</source>
+            <translation>он не читается ни как класс, ни как архив</translation>
+        </message>
+        <message>
+            <source>Reason: %1</source>
+            <translation>Причина: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::SpellingMenu</name>
+        <message>
+            <source>No dictionary installed</source>
+            <translation>Словари не установлены</translation>
+        </message>
+        <message>
+            <source>Spelling is off: no Hunspell dictionary is installed (hunspell-ru, hunspell-en-us).</source>
+            <translation>Проверка орфографии выключена: не установлен ни один словарь Hunspell (hunspell-ru, hunspell-en-us).</translation>
+        </message>
+        <message>
+            <source>&amp;Off</source>
+            <translation>&amp;Выключить</translation>
+        </message>
+        <message>
+            <source>The %1 dictionary could not be read; spelling is off.</source>
+            <translation>Словарь %1 не удалось прочитать; проверка орфографии выключена.</translation>
+        </message>
+        <message>
+            <source>No suggestions</source>
+            <translation>Нет вариантов</translation>
+        </message>
+        <message>
+            <source>Add to Dictionary</source>
+            <translation>Добавить в словарь</translation>
+        </message>
+        <message>
+            <source>The word is taken for now, but the personal word list %1 could not be written.</source>
+            <translation>Слово принято на время, но личный словарь %1 записать не удалось.</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::StringListModel</name>
+        <message>
+            <source>Original</source>
+            <translation>Оригинал</translation>
+        </message>
+        <message>
+            <source>Translation</source>
+            <translation>Перевод</translation>
+        </message>
+        <message>
+            <source>Class</source>
+            <translation>Класс</translation>
+        </message>
+        <message>
+            <source>The class also uses this text as: %1. A translation changes only the text; the name stays as it is.</source>
+            <translation>Класс использует этот текст ещё и как: %1. Перевод меняет только текст, имя остаётся прежним.</translation>
+        </message>
+        <message>
+            <source>The class also hands this text to %1 as a bootstrap argument: a translation changes it there too.</source>
+            <translation>Класс передаёт этот текст в %1 как аргумент начального метода: перевод изменит его и там.</translation>
+        </message>
+        <message>
+            <source>The class holds attributes Lexorin cannot read, which may use this text too (%1): a translation goes into an entry of its own and leaves them as they are.</source>
+            <translation>В классе есть атрибуты, которые Lexorin не может прочитать и которые тоже могут использовать этот текст (%1): перевод записывается в отдельную запись, а атрибуты остаются прежними.</translation>
+        </message>
+        <message>
+            <source>The translation fails these checks:</source>
+            <translation>Перевод не прошёл проверки:</translation>
+        </message>
+        <message>
+            <source>This translation needs review.</source>
+            <translation>Этот перевод требует проверки.</translation>
+        </message>
+        <message>
+            <source>Note: %1</source>
+            <translation>Заметка: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::TakeTranslations</name>
+        <message>
+            <source>Take Translations &amp;From...</source>
+            <translation>Взять перево&amp;ды из...</translation>
+        </message>
+        <message>
+            <source>Give the open file's untranslated lines the translations of another build of the game</source>
+            <translation>Дать непереведённым строкам открытого файла переводы из другой сборки игры</translation>
+        </message>
+        <message>
+            <source>Take Translations From</source>
+            <translation>Взять переводы из</translation>
+        </message>
+        <message>
+            <source>Classes and archives (*.class *.jar *.jad)</source>
+            <translation>Классы и архивы (*.class *.jar *.jad)</translation>
+        </message>
+        <message>
+            <source>Class files (*.class)</source>
+            <translation>Файлы классов (*.class)</translation>
+        </message>
+        <message>
+            <source>Java archives (*.jar)</source>
+            <translation>Архивы Java (*.jar)</translation>
+        </message>
+        <message>
+            <source>Game descriptors (*.jad)</source>
+            <translation>Описания игр (*.jad)</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::TForm1</name>
+        <message>
+            <source>&amp;Open...</source>
+            <translation>&amp;Открыть...</translation>
+        </message>
+        <message>
+            <source>&amp;Save</source>
+            <translation>&amp;Сохранить</translation>
+        </message>
+        <message>
+            <source>Save &amp;As...</source>
+            <translation>Сохранить &amp;как...</translation>
+        </message>
+        <message>
+            <source>&amp;Close</source>
+            <translation>&amp;Закрыть</translation>
+        </message>
+        <message>
+            <source>&amp;Export Translations (PO)...</source>
+            <translation>&amp;Экспорт переводов (PO)...</translation>
+        </message>
+        <message>
+            <source>&amp;Import Translations (PO)...</source>
+            <translation>&amp;Импорт переводов (PO)...</translation>
+        </message>
+        <message>
+            <source>E&amp;xit</source>
+            <translation>&amp;Выход</translation>
+        </message>
+        <message>
+            <source>Help[Russian]</source>
+            <translation>Краткое описание</translation>
+        </message>
+        <message>
+            <source>&amp;About</source>
+            <translation>&amp;О программе</translation>
+        </message>
+        <message>
+            <source>&amp;Keyboard Shortcuts</source>
+            <translation>&amp;Клавиши</translation>
+        </message>
+        <message>
+            <source>&amp;Find</source>
+            <translation>&amp;Найти</translation>
+        </message>
+        <message>
+            <source>Find &amp;Next</source>
+            <translation>Найти &amp;следующую</translation>
+        </message>
+        <message>
+            <source>Find &amp;Previous</source>
+            <translation>Найти пре&amp;дыдущую</translation>
+        </message>
+        <message>
+            <source>Show only the lines without a translation</source>
+            <translation>Показывать только строки без перевода</translation>
+        </message>
+        <message>
+            <source>&amp;Clear Filter</source>
+            <translation>&amp;Сбросить фильтр</translation>
+        </message>
+        <message>
+            <source>Store and &amp;Go to Next Untranslated</source>
+            <translation>&amp;Запомнить и перейти к следующей непереведённой</translation>
+        </message>
+        <message>
+            <source>&amp;Copy Original</source>
+            <translation>&amp;Копировать оригинал</translation>
+        </message>
+        <message>
+            <source>Apply to &amp;Identical Texts</source>
+            <translation>Применить к од&amp;инаковым текстам</translation>
+        </message>
+        <message>
+            <source>&amp;Undo</source>
+            <translation>&amp;Отменить</translation>
+        </message>
+        <message>
+            <source>&amp;Redo</source>
+            <translation>&amp;Повторить</translation>
+        </message>
+        <message>
+            <source>R&amp;eplace...</source>
+            <translation>За&amp;менить...</translation>
+        </message>
+        <message>
+            <source>&amp;File</source>
+            <translation>&amp;Файл</translation>
+        </message>
+        <message>
+            <source>Open &amp;Recent</source>
+            <translation>&amp;Недавние файлы</translation>
+        </message>
+        <message>
+            <source>&amp;Edit</source>
+            <translation>&amp;Правка</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <translation>&amp;Справка</translation>
+        </message>
+        <message>
+            <source>Open</source>
+            <translation>Открыть</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Сохранить</translation>
+        </message>
+        <message>
+            <source>Filter by original or translation, @ by method (Ctrl+F)</source>
+            <translation>Фильтр по оригиналу или переводу, @ — по методу (Ctrl+F)</translation>
+        </message>
+        <message>
+            <source>Keeps the lines whose original or translation contains the text.
 @name keeps the lines loaded in a class or method whose name contains it (@Menu.paint); @@ stands for a plain @.</source>
-        <translation>Оставляет строки, оригинал или перевод которых содержит текст.
+            <translation>Оставляет строки, оригинал или перевод которых содержит текст.
 @имя оставляет строки, загружаемые в классе или методе, имя которого содержит его (@Menu.paint); @@ означает обычный @.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 shown</source>
-        <translation>показано %1 из %2</translation>
-    </message>
-    <message>
-        <source>Enter</source>
-        <translation>Enter</translation>
-    </message>
-    <message>
-        <source>In the list: type the selected line&apos;s translation</source>
-        <translation>В списке: ввести перевод выбранной строки</translation>
-    </message>
-    <message>
-        <source>Tab</source>
-        <translation>Tab</translation>
-    </message>
-    <message>
-        <source>Between the list and the translation box</source>
-        <translation>Между списком и полем перевода</translation>
-    </message>
-    <message>
-        <source>Escape</source>
-        <translation>Escape</translation>
-    </message>
-    <message>
-        <source>In the translation box: put back what it held when entered</source>
-        <translation>В поле перевода: вернуть то, что было в нём при входе</translation>
-    </message>
-    <message>
-        <source>In the list or the filter: clear the filter, keep the line</source>
-        <translation>В списке или фильтре: сбросить фильтр, оставив строку</translation>
-    </message>
-    <message>
-        <source>Enter, Down</source>
-        <translation>Enter, Вниз</translation>
-    </message>
-    <message>
-        <source>In the filter: go to the lines shown</source>
-        <translation>В фильтре: перейти к показанным строкам</translation>
-    </message>
-    <message>
-        <source>In the translation box: undo the typing first</source>
-        <translation>В поле перевода: сначала отменить набранное</translation>
-    </message>
-    <message>
-        <source>Keyboard Shortcuts</source>
-        <translation>Клавиши</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>О программе</translation>
-    </message>
-    <message>
-        <source>Lexorin, v 0.9beta
+        </message>
+        <message>
+            <source>%1 of %2 shown</source>
+            <translation>показано %1 из %2</translation>
+        </message>
+        <message>
+            <source>Enter</source>
+            <translation>Enter</translation>
+        </message>
+        <message>
+            <source>In the list: type the selected line's translation</source>
+            <translation>В списке: ввести перевод выбранной строки</translation>
+        </message>
+        <message>
+            <source>Tab</source>
+            <translation>Tab</translation>
+        </message>
+        <message>
+            <source>Between the list and the translation box</source>
+            <translation>Между списком и полем перевода</translation>
+        </message>
+        <message>
+            <source>Escape</source>
+            <translation>Escape</translation>
+        </message>
+        <message>
+            <source>In the translation box: put back what it held when entered</source>
+            <translation>В поле перевода: вернуть то, что было в нём при входе</translation>
+        </message>
+        <message>
+            <source>In the list or the filter: clear the filter, keep the line</source>
+            <translation>В списке или фильтре: сбросить фильтр, оставив строку</translation>
+        </message>
+        <message>
+            <source>Enter, Down</source>
+            <translation>Enter, Вниз</translation>
+        </message>
+        <message>
+            <source>In the filter: go to the lines shown</source>
+            <translation>В фильтре: перейти к показанным строкам</translation>
+        </message>
+        <message>
+            <source>In the translation box: undo the typing first</source>
+            <translation>В поле перевода: сначала отменить набранное</translation>
+        </message>
+        <message>
+            <source>Keyboard Shortcuts</source>
+            <translation>Клавиши</translation>
+        </message>
+        <message>
+            <source>About</source>
+            <translation>О программе</translation>
+        </message>
+        <message>
+            <source>Lexorin, v 0.9beta
 
 Autor:	The Lexorin developers
 Site:	https://lexorin.org</source>
-        <translation>Lexorin, v 0.9beta
+            <translation>Lexorin, v 0.9beta
 
 Автор:	Разработчики Lexorin
 Сайт:	https://lexorin.org</translation>
-    </message>
-    <message>
-        <source>Replaced: %1 in line %2.</source>
-        <translation>Заменено: %1 в строке %2.</translation>
-    </message>
-    <message>
-        <source>No translation among the lines shown holds the text.</source>
-        <translation>Ни один перевод среди показанных строк не содержит текст.</translation>
-    </message>
-    <message>
-        <source>Replaced: %1; lines changed: %2.</source>
-        <translation>Заменено: %1; изменено строк: %2.</translation>
-    </message>
-    <message>
-        <source>Select a translated line first.</source>
-        <translation>Сначала выберите переведённую строку.</translation>
-    </message>
-    <message>
-        <source>The selected line has no translation to apply.</source>
-        <translation>У выбранной строки нет перевода.</translation>
-    </message>
-    <message>
-        <source>No untranslated line has the same original.</source>
-        <translation>Нет непереведённых строк с таким же оригиналом.</translation>
-    </message>
-    <message>
-        <source>Applied to 1 identical text.</source>
-        <translation>Применено к 1 одинаковому тексту.</translation>
-    </message>
-    <message>
-        <source>Applied to %1 identical texts.</source>
-        <translation>Применено к одинаковым текстам: %1.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 translated</source>
-        <translation>переведено %1 из %2</translation>
-    </message>
-    <message>
-        <source>Line %1 of %2    Original: %3</source>
-        <translation>Строка %1 из %2    Оригинал: %3</translation>
-    </message>
-    <message>
-        <source>    Translation: %1</source>
-        <translation>    Перевод: %1</translation>
-    </message>
-    <message>
-        <source>Refuse to Save &amp;Broken Translations</source>
-        <translation>&amp;Не сохранять переводы, ломающие игру</translation>
-    </message>
-    <message>
-        <source>Save writes nothing while a translation loses a placeholder or cannot be written</source>
-        <translation>Сохранение ничего не записывает, пока перевод теряет подстановку или не может быть записан</translation>
-    </message>
-    <message>
-        <source>&amp;Settings</source>
-        <translation>&amp;Настройки</translation>
-    </message>
-    <message>
-        <source>Too long for a class file: %1 bytes, at most %2 fit</source>
-        <translation>Слишком длинно для файла класса: %1 байт, помещается не больше %2</translation>
-    </message>
-    <message>
-        <source>The translation is %1 times as long as the original</source>
-        <translation>Перевод в %1 раза длиннее оригинала</translation>
-    </message>
-    <message>
-        <source>No line is shown.</source>
-        <translation>Ни одна строка не показана.</translation>
-    </message>
-    <message>
-        <source>Undone; lines changed: %1.</source>
-        <translation>Отменено; изменено строк: %1.</translation>
-    </message>
-    <message>
-        <source>Redone; lines changed: %1.</source>
-        <translation>Повторено; изменено строк: %1.</translation>
-    </message>
-    <message>
-        <source>Check &amp;Translations</source>
-        <translation>Про&amp;верить переводы</translation>
-    </message>
-    <message>
-        <source>Previous Fin&amp;ding</source>
-        <translation>П&amp;редыдущее замечание</translation>
-    </message>
-    <message>
-        <source>Spelling &amp;Language</source>
-        <translation>&amp;Язык проверки орфографии</translation>
-    </message>
-    <message>
-        <source>No line shown fails a check.</source>
-        <translation>Среди показанных строк нет строк с замечаниями.</translation>
-    </message>
-    <message>
-        <source>Fails: %1</source>
-        <translation>Не пройдены: %1</translation>
-    </message>
-    <message>
-        <source>Write the selected line&apos;s text file in UTF-8 instead of its own encoding</source>
-        <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
-    </message>
-    <message>
-        <source>Save Russian &amp;Text</source>
-        <translation>Сохранить &amp;русский текст</translation>
-    </message>
-    <message>
-        <source>&amp;Guide</source>
-        <translation>&amp;Руководство</translation>
-    </message>
-    <message>
-        <source>Untranslated &amp;Only</source>
-        <translation>&amp;Только непереведённые</translation>
-    </message>
-    <message>
-        <source>Ne&amp;xt Finding</source>
-        <translation>С&amp;ледующее замечание</translation>
-    </message>
-    <message>
-        <source>&amp;Write Entry as UTF-8</source>
-        <translation>Записать файл в &amp;UTF-8</translation>
-    </message>
-    <message>
-        <source>  Lexorin: a short guide</source>
-        <translation>  Lexorin: краткое руководство</translation>
-    </message>
-    <message>
-        <source>1. Open a game&apos;s archive (.jar), its .jad or a single class with File, Open (Ctrl+O); the list on the left shows every text in it.</source>
-        <translation>1. Откройте архив игры (.jar), её .jad или отдельный класс: Файл, Открыть (Ctrl+O); в списке слева появятся все её тексты.</translation>
-    </message>
-    <message>
-        <source>2. Select a line: its text shows in the upper box. Press Enter (or double-click) and type the translation in the lower box.</source>
-        <translation>2. Выберите строку: её текст появится в верхнем окне. Нажмите Enter (или дважды щёлкните) и введите перевод в нижнем окне.</translation>
-    </message>
-    <message>
-        <source>3. Tab goes back to the list and stores the translation; translated lines turn green. Ctrl+Enter stores it and goes on to the next untranslated line.</source>
-        <translation>3. Tab возвращает в список и запоминает перевод; переведённые строки становятся зелёными. Ctrl+Enter запоминает перевод и переходит к следующей непереведённой строке.</translation>
-    </message>
-    <message>
-        <source>4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line whose translation fails a check.</source>
-        <translation>4. Ctrl+F фильтрует список; F3 переходит к следующей показанной строке, F8 — к следующей строке, перевод которой не прошёл проверку.</translation>
-    </message>
-    <message>
-        <source>5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the game, so the work can stop and resume.</source>
-        <translation>5. Файл, Сохранить русский текст (Ctrl+R) сохраняет переводы в файл рядом с игрой, так что работу можно прервать и продолжить.</translation>
-    </message>
-    <message>
-        <source>6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes it under another name. Try it on a phone or an emulator, then open it again.</source>
-        <translation>6. Файл, Сохранить (Ctrl+S) записывает игру с переводами; Сохранить как записывает её под другим именем. Проверьте её на телефоне или в эмуляторе, затем откройте снова.</translation>
-    </message>
-    <message>
-        <source>7. On closing, Lexorin asks whether to keep unsaved translations.</source>
-        <translation>7. При закрытии Lexorin спросит, сохранить ли несохранённые переводы.</translation>
-    </message>
-    <message>
-        <source>8. File, Export Translations (PO) and Import Translations (PO) exchange the translations with Poedit and other PO tools.</source>
-        <translation>8. Файл, Экспорт переводов (PO) и Импорт переводов (PO) обмениваются переводами с Poedit и другими программами для файлов PO.</translation>
-    </message>
-    <message>
-        <source>9. Help, Keyboard Shortcuts (Shift+F1) lists every key.</source>
-        <translation>9. Справка, Клавиши (Shift+F1) перечисляет все клавиши.</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>No line to translate or review is left among the lines shown.</source>
-        <translation>Среди показанных строк не осталось ни непереведённых, ни требующих проверки.</translation>
-    </message>
-    <message>
-        <source>, %1 to review</source>
-        <translation>, к проверке %1</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>Replaced: %1 in line %2.</source>
+            <translation>Заменено: %1 в строке %2.</translation>
+        </message>
+        <message>
+            <source>No translation among the lines shown holds the text.</source>
+            <translation>Ни один перевод среди показанных строк не содержит текст.</translation>
+        </message>
+        <message>
+            <source>Replaced: %1; lines changed: %2.</source>
+            <translation>Заменено: %1; изменено строк: %2.</translation>
+        </message>
+        <message>
+            <source>Select a translated line first.</source>
+            <translation>Сначала выберите переведённую строку.</translation>
+        </message>
+        <message>
+            <source>The selected line has no translation to apply.</source>
+            <translation>У выбранной строки нет перевода.</translation>
+        </message>
+        <message>
+            <source>No untranslated line has the same original.</source>
+            <translation>Нет непереведённых строк с таким же оригиналом.</translation>
+        </message>
+        <message>
+            <source>Applied to 1 identical text.</source>
+            <translation>Применено к 1 одинаковому тексту.</translation>
+        </message>
+        <message>
+            <source>Applied to %1 identical texts.</source>
+            <translation>Применено к одинаковым текстам: %1.</translation>
+        </message>
+        <message>
+            <source>%1 of %2 translated</source>
+            <translation>переведено %1 из %2</translation>
+        </message>
+        <message>
+            <source>Line %1 of %2    Original: %3</source>
+            <translation>Строка %1 из %2    Оригинал: %3</translation>
+        </message>
+        <message>
+            <source>    Translation: %1</source>
+            <translation>    Перевод: %1</translation>
+        </message>
+        <message>
+            <source>Refuse to Save &amp;Broken Translations</source>
+            <translation>&amp;Не сохранять переводы, ломающие игру</translation>
+        </message>
+        <message>
+            <source>Save writes nothing while a translation loses a placeholder or cannot be written</source>
+            <translation>Сохранение ничего не записывает, пока перевод теряет подстановку или не может быть записан</translation>
+        </message>
+        <message>
+            <source>&amp;Settings</source>
+            <translation>&amp;Настройки</translation>
+        </message>
+        <message>
+            <source>Too long for a class file: %1 bytes, at most %2 fit</source>
+            <translation>Слишком длинно для файла класса: %1 байт, помещается не больше %2</translation>
+        </message>
+        <message>
+            <source>The translation is %1 times as long as the original</source>
+            <translation>Перевод в %1 раза длиннее оригинала</translation>
+        </message>
+        <message>
+            <source>No line is shown.</source>
+            <translation>Ни одна строка не показана.</translation>
+        </message>
+        <message>
+            <source>Undone; lines changed: %1.</source>
+            <translation>Отменено; изменено строк: %1.</translation>
+        </message>
+        <message>
+            <source>Redone; lines changed: %1.</source>
+            <translation>Повторено; изменено строк: %1.</translation>
+        </message>
+        <message>
+            <source>Check &amp;Translations</source>
+            <translation>Про&amp;верить переводы</translation>
+        </message>
+        <message>
+            <source>Previous Fin&amp;ding</source>
+            <translation>П&amp;редыдущее замечание</translation>
+        </message>
+        <message>
+            <source>Spelling &amp;Language</source>
+            <translation>&amp;Язык проверки орфографии</translation>
+        </message>
+        <message>
+            <source>No line shown fails a check.</source>
+            <translation>Среди показанных строк нет строк с замечаниями.</translation>
+        </message>
+        <message>
+            <source>Fails: %1</source>
+            <translation>Не пройдены: %1</translation>
+        </message>
+        <message>
+            <source>Write the selected line's text file in UTF-8 instead of its own encoding</source>
+            <translation>Записать текстовый файл выбранной строки в UTF-8, а не в его собственной кодировке</translation>
+        </message>
+        <message>
+            <source>Save Russian &amp;Text</source>
+            <translation>Сохранить &amp;русский текст</translation>
+        </message>
+        <message>
+            <source>&amp;Guide</source>
+            <translation>&amp;Руководство</translation>
+        </message>
+        <message>
+            <source>Untranslated &amp;Only</source>
+            <translation>&amp;Только непереведённые</translation>
+        </message>
+        <message>
+            <source>Ne&amp;xt Finding</source>
+            <translation>С&amp;ледующее замечание</translation>
+        </message>
+        <message>
+            <source>&amp;Write Entry as UTF-8</source>
+            <translation>Записать файл в &amp;UTF-8</translation>
+        </message>
+        <message>
+            <source>  Lexorin: a short guide</source>
+            <translation>  Lexorin: краткое руководство</translation>
+        </message>
+        <message>
+            <source>1. Open a game's archive (.jar), its .jad or a single class with File, Open (Ctrl+O); the list on the left shows every text in it.</source>
+            <translation>1. Откройте архив игры (.jar), её .jad или отдельный класс: Файл, Открыть (Ctrl+O); в списке слева появятся все её тексты.</translation>
+        </message>
+        <message>
+            <source>2. Select a line: its text shows in the upper box. Press Enter (or double-click) and type the translation in the lower box.</source>
+            <translation>2. Выберите строку: её текст появится в верхнем окне. Нажмите Enter (или дважды щёлкните) и введите перевод в нижнем окне.</translation>
+        </message>
+        <message>
+            <source>3. Tab goes back to the list and stores the translation; translated lines turn green. Ctrl+Enter stores it and goes on to the next untranslated line.</source>
+            <translation>3. Tab возвращает в список и запоминает перевод; переведённые строки становятся зелёными. Ctrl+Enter запоминает перевод и переходит к следующей непереведённой строке.</translation>
+        </message>
+        <message>
+            <source>4. Ctrl+F filters the list; F3 goes to the next line shown, F8 to the next line whose translation fails a check.</source>
+            <translation>4. Ctrl+F фильтрует список; F3 переходит к следующей показанной строке, F8 — к следующей строке, перевод которой не прошёл проверку.</translation>
+        </message>
+        <message>
+            <source>5. File, Save Russian Text (Ctrl+R) keeps the translations in a side file beside the game, so the work can stop and resume.</source>
+            <translation>5. Файл, Сохранить русский текст (Ctrl+R) сохраняет переводы в файл рядом с игрой, так что работу можно прервать и продолжить.</translation>
+        </message>
+        <message>
+            <source>6. File, Save (Ctrl+S) writes the game with the translations in it; Save As writes it under another name. Try it on a phone or an emulator, then open it again.</source>
+            <translation>6. Файл, Сохранить (Ctrl+S) записывает игру с переводами; Сохранить как записывает её под другим именем. Проверьте её на телефоне или в эмуляторе, затем откройте снова.</translation>
+        </message>
+        <message>
+            <source>7. On closing, Lexorin asks whether to keep unsaved translations.</source>
+            <translation>7. При закрытии Lexorin спросит, сохранить ли несохранённые переводы.</translation>
+        </message>
+        <message>
+            <source>8. File, Export Translations (PO) and Import Translations (PO) exchange the translations with Poedit and other PO tools.</source>
+            <translation>8. Файл, Экспорт переводов (PO) и Импорт переводов (PO) обмениваются переводами с Poedit и другими программами для файлов PO.</translation>
+        </message>
+        <message>
+            <source>9. Help, Keyboard Shortcuts (Shift+F1) lists every key.</source>
+            <translation>9. Справка, Клавиши (Shift+F1) перечисляет все клавиши.</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>No line to translate or review is left among the lines shown.</source>
+            <translation>Среди показанных строк не осталось ни непереведённых, ни требующих проверки.</translation>
+        </message>
+        <message>
+            <source>, %1 to review</source>
+            <translation>, к проверке %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::MemoryUi</name>
+        <message>
+            <source>Translation Memory</source>
+            <translation>Память переводов</translation>
+        </message>
+        <message>
+            <source>Use Translation &amp;Memory</source>
+            <translation>Использовать &amp;память переводов</translation>
+        </message>
+        <message>
+            <source>imported</source>
+            <translation>импортировано</translation>
+        </message>
+        <message>
+            <source>imported from %1</source>
+            <translation>импортировано из %1</translation>
+        </message>
+        <message>
+            <source>Select a line to see what the memory holds.</source>
+            <translation>Выберите строку, чтобы увидеть, что хранит память.</translation>
+        </message>
+        <message>
+            <source>The memory holds nothing like this line.</source>
+            <translation>В памяти нет ничего похожего на эту строку.</translation>
+        </message>
+        <message>
+            <source>unreviewed</source>
+            <translation>не проверено</translation>
+        </message>
+        <message>
+            <source>Fill From Memory: %1 filled (%2 fuzzy), %3 left</source>
+            <translation>Заполнение из памяти: заполнено %1 (неточных %2), оставлено %3</translation>
+        </message>
+        <message>
+            <source>Fill From Memory</source>
+            <translation>Заполнить из памяти</translation>
+        </message>
+        <message>
+            <source>Fills every untranslated line shown from the memory and marks it for review. Lines whose best matches disagree are left.</source>
+            <translation>Заполняет из памяти каждую показанную непереведённую строку и помечает её для проверки. Строки, лучшие совпадения которых расходятся, остаются как есть.</translation>
+        </message>
+        <message>
+            <source>&amp;Exact matches only</source>
+            <translation>Только &amp;точные совпадения</translation>
+        </message>
+        <message>
+            <source>Matches of at &amp;least:</source>
+            <translation>Совпадения не &amp;менее:</translation>
+        </message>
+        <message>
+            <source>Search Memory</source>
+            <translation>Поиск в памяти</translation>
+        </message>
+        <message>
+            <source>A word or phrase of an original or a translation</source>
+            <translation>Слово или фраза оригинала или перевода</translation>
+        </message>
+        <message>
+            <source>&amp;Search</source>
+            <translation>&amp;Найти</translation>
+        </message>
+        <message>
+            <source>Original</source>
+            <translation>Оригинал</translation>
+        </message>
+        <message>
+            <source>Translation</source>
+            <translation>Перевод</translation>
+        </message>
+        <message>
+            <source>From</source>
+            <translation>Откуда</translation>
+        </message>
+        <message>
+            <source>1 pair found</source>
+            <translation>Найдена 1 пара</translation>
+        </message>
+        <message>
+            <source>%1 pairs found</source>
+            <translation>Найдено пар: %1</translation>
+        </message>
+        <message>
+            <source>Fill From &amp;Memory...</source>
+            <translation>З&amp;аполнить из памяти...</translation>
+        </message>
+        <message>
+            <source>Searc&amp;h Memory...</source>
+            <translation>Поиск в памяти п&amp;ереводов...</translation>
+        </message>
+    </context>
 </TS>

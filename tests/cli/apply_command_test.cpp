@@ -172,7 +172,7 @@ TEST_F(ApplyCommandTest, FailedClassesAreReportedAndTheOthersStillDone) {
 TEST_F(ApplyCommandTest, IsListedInTheHelp) {
     test::CliResult help = test::runCli({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_NE(help.out.find("  apply       Store the translations of each side file"),
+    EXPECT_NE(help.out.find("  apply          Store the translations of each side file"),
               std::string::npos)
         << help.out;
 }

@@ -70,7 +70,8 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
                      "Store and &Go to Next Untranslated Ctrl+Return", "Needs Re&view Ctrl+U",
                      "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I", "-",
                      "Check &Translations ", "Ne&xt Finding F8", "Previous Fin&ding Shift+F8",
-                     "&Write Entry as UTF-8 ", "Spelling &Language "}));
+                     "&Write Entry as UTF-8 ", "Spelling &Language ", "-",
+                     "Fill From &Memory... ", "Searc&h Memory... Ctrl+Shift+M"}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         QSettings::setPath(format, QSettings::UserScope, settings.path());
         QSettings::setPath(format, QSettings::SystemScope, settings.path());
     }
+    // Saves fill the translation memory: one in the same fresh folder.
+    qputenv("XDG_DATA_HOME", settings.path().toLocal8Bit());
+    qputenv("LEXORIN_MEMORY", (settings.path() + QStringLiteral("/memory.db")).toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
