@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/error.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
 #include "text/side_file.h"
@@ -87,7 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
 
     StringList list = linesWithoutTranslations(lineCount);
-    const SideFileEncoding encoding = readSideFile(sideFile(), list).encoding;
+    const SideFileRead read = readSideFile(sideFile(), list);
+    if (read.problem != 0) {
+        // No side file: it is never written over (a write that has something to say refuses).
+        auto bytesOf = [&] {
+            std::ifstream in(sideFile(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = bytesOf();
+        try {
+            writeSideFile(sideFile(), list);
+        } catch (const Error&) {
+        }
+        fuzz::require(bytesOf() == before, "a file that is no side file was written over");
+        return 0;
+    }
+    const SideFileEncoding encoding = read.encoding;
     StringList byPositions = linesWithoutTranslations(lineCount);
     if (encoding == SideFileEncoding::Ansi && readByPositionsOnly(lineCount, byPositions)) {
         for (size_t p = 0; p < lineCount; ++p) {
