@@ -303,6 +303,9 @@ int main(int argc, char** argv) {
     // The window's remembered place goes to the run's own folder, not the user's settings.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(folder));
+    // And the translation memory the window fills on saving, the run's own too.
+    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    ::setenv("LEXORIN_MEMORY", (fs::path(folder) / "memory.db").c_str(), 1);
     fixture.classPath = fs::path(folder) / "Largest.class";
     fixture.lines = writeLargestClass(fixture.classPath);
 

@@ -14,6 +14,8 @@ cmake --build "$build" --target lexorin_screenshot lexorin-cli -j2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The pictures' saves fill a translation memory of their own, not the user's.
+export LEXORIN_MEMORY="$work/memory.db" XDG_DATA_HOME="$work"
 cat > "$work/Menu.java" <<'JAVA'
 public class Menu {
     static final String[] ITEMS = {"New game", "Continue", "Options", "High scores"};
