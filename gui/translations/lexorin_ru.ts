@@ -382,6 +382,16 @@
         <translation>%1 не может нарисовать %2</translation>
     </message>
     <message>
+        <source>letter map: %1 and %2 both become &quot;%3&quot;</source>
+        <comment>shared-letter-targets</comment>
+        <translation>таблица букв: и %1, и %2 становятся «%3»</translation>
+    </message>
+    <message>
+        <source>letter map: %1 and %2 both become &quot;%3&quot; (and %4 more)</source>
+        <comment>shared-letter-targets-more</comment>
+        <translation>таблица букв: и %1, и %2 становятся «%3» (и ещё %4)</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
         <comment>both-parts</comment>
         <translation>%1; %2</translation>
