@@ -243,13 +243,13 @@ FontSettings FontLettersDialog::settings() const {
 
 GameFontsUi::GameFontsUi(TranslationSession& session, Window window, QWidget* parent)
     : QObject(parent), session_(session), window_(std::move(window)), parent_(parent) {
-    letters_ = new QAction(tr("Game Font &Letters..."), this);
+    letters_ = new QAction(tr("G&ame Font Letters..."), this);
     letters_->setObjectName(QStringLiteral("GameFontLetters1"));
     letters_->setToolTip(
         tr("What each letter typed becomes in the game, for the lines its own fonts draw"));
     connect(letters_, &QAction::triggered, this, &GameFontsUi::editLetters);
 
-    lineFont_ = new QMenu(tr("Line's &Font"), parent);
+    lineFont_ = new QMenu(tr("Line'&s Font"), parent);
     lineFont_->setObjectName(QStringLiteral("LineFont1"));
     connect(lineFont_, &QMenu::aboutToShow, this, &GameFontsUi::fillLineFontMenu);
 }
