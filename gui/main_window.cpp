@@ -36,6 +36,7 @@
 #include "gui/dialogs.h"
 #include "gui/disk_change_watch.h"
 #include "gui/file_drop.h"
+#include "gui/game_fonts_ui.h"
 #include "gui/memory_ui.h"
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
@@ -246,6 +247,11 @@ void TForm1::createActions() {
                                     : QFileInfo(fromPath(session_.fileName())).absolutePath();
          }},
         this);
+    gameFonts_ =
+        new GameFontsUi(session_,
+                        {[this](const std::function<void()>& command) { runCommand(command); },
+                         [this] { return selectedLine(); }},
+                        this);
     // Later: a note is stored while the window shows the line.
     connect(
         review_, &ReviewControls::noteStored, this,
@@ -298,6 +304,8 @@ void TForm1::createMenus() {
     Edit1->addAction(NextFinding1);
     Edit1->addAction(PreviousFinding1);
     Edit1->addAction(WriteEntryAsUtf81);
+    Edit1->addAction(gameFonts_->lettersAction());
+    Edit1->addMenu(gameFonts_->lineFontMenu());
     SpellLanguage1 = Edit1->addMenu(tr("Spelling &Language"));
     SpellLanguage1->setObjectName(QStringLiteral("SpellLanguage1"));
 

@@ -32,6 +32,7 @@ namespace lexorin {
 class ColumnFitting;
 class ContextPane;
 class FileDrop;
+class GameFontsUi;
 class MemoryUi;
 class RecentFiles;
 class ReplaceBar;
@@ -289,6 +290,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// Needs Review, the filter's choice of it, and the note field.
     ReviewControls* review_ = nullptr;
     TakeTranslations* takeTranslations_ = nullptr;
+    GameFontsUi* gameFonts_ = nullptr;
     QAction* WriteEntryAsUtf81 = nullptr;
     QAction* RefuseBrokenSaves1 = nullptr;
     QMenu* Open1 = nullptr;

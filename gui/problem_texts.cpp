@@ -86,6 +86,8 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::ReceivedPath, QT_TRANSLATE_NOOP3("Problems", "Not for translation: a resource path. The game opens the resource at this path; translated, it finds none.", "received-path")},
     {ProblemId::ReceivedAsItIs, QT_TRANSLATE_NOOP3("Problems", "Not for translation: the call receiving it needs it as it is.", "received-as-it-is")},
     {ProblemId::GlyphsMissing, QT_TRANSLATE_NOOP3("Problems", "%1 cannot draw %2", "glyphs-missing")},
+    {ProblemId::SharedLetterTargets, QT_TRANSLATE_NOOP3("Problems", "letter map: %1 and %2 both become \"%3\"", "shared-letter-targets")},
+    {ProblemId::SharedLetterTargetsMore, QT_TRANSLATE_NOOP3("Problems", "letter map: %1 and %2 both become \"%3\" (and %4 more)", "shared-letter-targets-more")},
     {ProblemId::BothParts, QT_TRANSLATE_NOOP3("Problems", "%1; %2", "both-parts")},
     {ProblemId::PlaceholdersMissing, QT_TRANSLATE_NOOP3("Problems", "%1 missing", "placeholders-missing")},
     {ProblemId::PlaceholdersExtra, QT_TRANSLATE_NOOP3("Problems", "%1 not in the original", "placeholders-extra")},

@@ -147,6 +147,10 @@ namespace lexorin {
     X(ReceivedAsItIs, "received-as-it-is",                                                         \
       "Not for translation: the call receiving it needs it as it is.", nullptr)                    \
     X(GlyphsMissing, "glyphs-missing", "%1 cannot draw %2", nullptr)                               \
+    X(SharedLetterTargets, "shared-letter-targets", "letter map: %1 and %2 both become \"%3\"",   \
+      nullptr)                                                                                     \
+    X(SharedLetterTargetsMore, "shared-letter-targets-more",                                       \
+      "letter map: %1 and %2 both become \"%3\" (and %4 more)", nullptr)                           \
     X(BothParts, "both-parts", "%1; %2", nullptr)                                                  \
     X(PlaceholdersMissing, "placeholders-missing", "%1 missing", nullptr)                          \
     X(PlaceholdersExtra, "placeholders-extra", "%1 not in the original", nullptr)                  \

@@ -4,7 +4,8 @@
 # translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
 # docs/screenshot-context.png (where a piece of a sentence is used), docs/screenshot-ru.png
 # (the Russian interface, a game with a text resource open) and docs/screenshot-review.png (a line
-# needing review, a line's note), and docs/screenshot-take.png (File, Take Translations From).
+# needing review, a line's note), docs/screenshot-take.png (File, Take Translations From) and
+# docs/screenshot-letters*.png (Edit, Game Font Letters).
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -160,3 +161,33 @@ xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" --take "$work/builds/old.jar" "$work/builds/new.jar" \
     "$root/docs/screenshot-take.png"
 echo "wrote $root/docs/screenshot-take.png"
+
+# docs/screenshot-letters.png and docs/screenshot-letters-ru.png: Edit, Game Font Letters filled
+# from the suggestion, for the fonts game the tests build (blank pictures of the strips' sizes).
+fonts="$work/fonts"
+mkdir -p "$fonts/stubs" "$fonts/classes" "$fonts/pictures"
+javac -encoding UTF-8 -nowarn --release 8 -d "$fonts/stubs" \
+    "$root/tests/data/receivers/stubs/javax/microedition/lcdui/Graphics.java" \
+    "$root/tests/data/receivers/stubs/javax/microedition/lcdui/Image.java"
+javac -encoding UTF-8 -nowarn --release 8 -cp "$fonts/stubs" -d "$fonts/classes" \
+    "$root"/tests/data/fonts/com/fonts/*.java
+python3 - "$fonts/pictures" <<'PY'
+import struct, sys, zlib
+def png(name, width, height):
+    rows = b"".join(b"\0" + b"\xff" * width for _ in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(f"{sys.argv[1]}/{name}", "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+for name, width, height in [("strip.png", 240, 8), ("clip.png", 189, 9), ("digits.png", 47, 7),
+                            ("ascii.png", 760, 10)]:
+    png(name, width, height)
+PY
+jar cf "$fonts/fonts.jar" -C "$fonts/classes" . -C "$fonts/pictures" .
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+    "$build/gui/lexorin_screenshot" --letters "$fonts/fonts.jar" "$root/docs/screenshot-letters.png"
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 \
+    "$build/gui/lexorin_screenshot" --letters "$fonts/fonts.jar" \
+    "$root/docs/screenshot-letters-ru.png"
+echo "wrote $root/docs/screenshot-letters.png and $root/docs/screenshot-letters-ru.png"

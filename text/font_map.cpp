@@ -167,27 +167,34 @@ std::map<char32_t, std::string> suggestLetterMap(std::u16string_view alphabet,
     return suggested;
 }
 
-std::string sharedTargetsWarning(const FontSettings& settings) {
+std::optional<Problem> sharedTargetsProblem(const FontSettings& settings) {
     std::map<std::string, char32_t> first;
-    std::string warning;
+    std::optional<Problem> warning;
     size_t more = 0;
     for (const auto& [letter, target] : settings.letters) {
         auto [seen, added] = first.try_emplace(target, letter);
         if (added)
             continue;
-        if (!warning.empty()) {
+        if (warning) {
             ++more;
             continue;
         }
-        warning = "letter map: ";
-        appendCode(warning, seen->second);
-        warning += " and ";
-        appendCode(warning, letter);
-        warning += " both become \"" + utf8FromLineText(target) + "\"";
+        std::string one;
+        std::string other;
+        appendCode(one, seen->second);
+        appendCode(other, letter);
+        warning = Problem(ProblemId::SharedLetterTargets, {one, other, utf8FromLineText(target)});
     }
-    if (more > 0)
-        warning += " (and " + std::to_string(more) + " more)";
+    if (warning && more > 0) {
+        warning->id = ProblemId::SharedLetterTargetsMore;
+        warning->with(std::to_string(more));
+    }
     return warning;
+}
+
+std::string sharedTargetsWarning(const FontSettings& settings) {
+    const std::optional<Problem> warning = sharedTargetsProblem(settings);
+    return warning ? englishText(*warning) : std::string();
 }
 
 }  // namespace lexorin

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/problem.h"
 
 namespace lexorin {
 
@@ -51,5 +54,7 @@ std::map<char32_t, std::string> suggestLetterMap(std::u16string_view alphabet,
 /// The warning for a map sending two letters to the same characters ("letter map: И and Й both
 /// become "N""), one for the first such pair with how many more; empty when there is none.
 std::string sharedTargetsWarning(const FontSettings& settings);
+/// The same warning as a problem, for the window's status bar; none when there is none.
+std::optional<Problem> sharedTargetsProblem(const FontSettings& settings);
 
 }  // namespace lexorin

@@ -75,6 +75,34 @@ const std::vector<GameFont>& FileFonts::fonts() const {
 size_t FileFonts::fontOf(size_t position) const {
     if (auto chosen = chosen_.find(position); chosen != chosen_.end())
         return chosen->second;
+    return defaultFontOf(position);
+}
+
+void FileFonts::chooseFont(size_t position, size_t font) {
+    if (font == defaultFontOf(position))
+        chosen_.erase(position);
+    else
+        chosen_[position] = font;
+}
+
+void FileFonts::writeChoices(ProfileIni& ini, const std::vector<SideFileSection>& sections) const {
+    for (size_t index = 0; index < sections.size() && index < units_.size(); ++index) {
+        const TranslationUnit& unit = *units_[index];
+        const std::string& section = sections[index].name;
+        for (const std::string& key : ini.keysOf(section)) {
+            if (key.ends_with(".font"))
+                ini.removeKey(section, key);
+        }
+        for (auto chosen = chosen_.lower_bound(unit.first);
+             chosen != chosen_.end() && chosen->first < unit.first + unit.count; ++chosen) {
+            ini.writeString(section, std::to_string(chosen->first - unit.first) + ".font",
+                            chosen->second == kPhoneFont ? std::string("phone")
+                                                         : std::to_string(chosen->second));
+        }
+    }
+}
+
+size_t FileFonts::defaultFontOf(size_t position) const {
     const std::vector<GameFont>& all = fonts();
     const TranslationUnit& unit = *units_[FileLines(units_).unitIndexAt(position)];
     if (!unit.classFile())

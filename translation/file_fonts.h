@@ -35,6 +35,12 @@ class FileFonts {
     /// "<position>.font" (a number or "phone") of its unit's section (`sections`, by unit).
     void readSideFile(const ProfileIni& ini, const std::vector<SideFileSection>& sections);
     const FontSettings& settings() const { return settings_; }
+    /// Line `position` drawn with `font` (a number or kPhoneFont) by the translator's choice; a
+    /// choice of the font the line goes to anyway is none.
+    void chooseFont(size_t position, size_t font);
+    /// Writes each line's choice as "<position>.font" into its unit's section (`sections`, by
+    /// unit), as readSideFile reads them, and removes the keys of lines with none.
+    void writeChoices(ProfileIni& ini, const std::vector<SideFileSection>& sections) const;
 
     /// The fonts found, a declared alphabet in place of the one found, then each font declared
     /// beyond them (with no renderer).
@@ -43,6 +49,8 @@ class FileFonts {
     /// goes (fontOfLine), a game font's number or kPhoneFont. A resource's line goes to font 1
     /// when the game has one.
     size_t fontOf(size_t position) const;
+    /// The font line `position` goes to without a choice of the translator's.
+    size_t defaultFontOf(size_t position) const;
     /// The glyphs finding of `translation` as line `position`'s, after the letter map; none when
     /// the line goes to the phone's font or every character can be drawn.
     std::optional<CheckFinding> glyphs(size_t position, std::string_view translation) const;

@@ -240,6 +240,13 @@ void TranslationFile::nameSections() const {
 void TranslationFile::carryFontSettings(FontSettings settings) {
     fonts_.setSettings(settings);
     carriedFonts_ = std::move(settings);
+    checks_.forget();
+}
+
+void TranslationFile::chooseFont(size_t position, size_t font) {
+    fonts_.chooseFont(position, font);
+    writesFontChoices_ = true;
+    checks_.forget();
 }
 
 void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) const {
@@ -258,9 +265,12 @@ void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) c
             sections[index].pending = &pending[index];
     }
     lexorin::writeSideFile(path, sections);
-    if (carriedFonts_) {
+    if (carriedFonts_ || writesFontChoices_) {
         ProfileIni ini(path, kSideFileHeader);
-        writeFontSettings(ini, *carriedFonts_);
+        if (carriedFonts_)
+            writeFontSettings(ini, *carriedFonts_);
+        if (writesFontChoices_)
+            fonts_.writeChoices(ini, sections);
         ini.flush();
     }
 }

@@ -120,8 +120,12 @@ class TranslationFile {
     /// The game's fonts and which draws each line, found when first asked.
     const FileFonts& fonts() const { return fonts_; }
     /// Takes `settings` as the game's font section ([#font]), written with the side file from
-    /// now on: another build's letter map and alphabets, carried to this one.
+    /// now on: another build's letter map and alphabets carried to this one, or the translator's
+    /// own. The checks are worked out anew.
     void carryFontSettings(FontSettings settings);
+    /// Line `position` drawn with `font` (a number or kPhoneFont); the choices are written with
+    /// the side file from now on.
+    void chooseFont(size_t position, size_t font);
 
     /// The class entries that did not load, each with its reason (UTF-8), in archive order; none
     /// for a lone class.
@@ -190,6 +194,8 @@ class TranslationFile {
     mutable bool sectionsNamed_ = false;
     /// A font section taken from elsewhere, written with the side file.
     std::optional<FontSettings> carriedFonts_;
+    /// Set once a line's font was chosen: the side file's choices are written anew.
+    bool writesFontChoices_ = false;
     FileLines lines_{units_};
     FileContexts contexts_{units_};
     FileChecks checks_{units_};

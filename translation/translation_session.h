@@ -225,6 +225,18 @@ class TranslationSession {
     /// has no such choice.
     void setWritesAsUtf8(size_t position, bool utf8);
 
+    /// The open file's fonts and which draws each line; none while no file is open.
+    const FileFonts* fonts() const { return file_ ? &file_->fonts() : nullptr; }
+    /// Edit, Game Font Letters: the letter map and declared alphabets the translator set, kept
+    /// for the side file's font section, so they count as a change to save. The checks are
+    /// worked out anew; a map sending two letters to the same characters is told in the status
+    /// bar.
+    void setFontSettings(FontSettings settings);
+    /// Edit, Line's Font: line `position` drawn with `font` (a game font's number or
+    /// kPhoneFont), remembered in the side file where it is not the line's own; a change to
+    /// save. Nothing outside the list or for the font the line has.
+    void setLineFont(size_t position, size_t font);
+
     /// When the window gets the focus back: a file changed on disk since it was read, or a side
     /// file changed by another program, is dealt with as before a Save (checkDisk).
     void checkDiskOnFocus() { checkDisk(false); }
@@ -299,7 +311,8 @@ class TranslationSession {
     std::unique_ptr<TranslationFile> file_;
     /// Set once the user chose to leave the open archive's signature out.
     std::optional<SignatureHandling> signatureChoice_;
-    /// An entry's written encoding was chosen since the last save (not a step of the history).
+    /// An entry's written encoding, the font settings or a line's font were chosen since the
+    /// last save (not steps of the history).
     bool encodingChanged_ = false;
     size_t translatedCount_ = 0;
     size_t reviewCount_ = 0;

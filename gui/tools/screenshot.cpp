@@ -2,14 +2,17 @@
 // of the window. Used by scripts/screenshot.sh for the README. With --context the picture shows
 // where a line of a sentence glued from pieces is used; with --review a line needing review and
 // a line's note; with --take FROM the dialog of File, Take Translations From after the open file
-// took another build's translations.
+// took another build's translations; with --letters the table of Edit, Game Font Letters filled
+// from the suggestion for a game drawing with fonts of its own.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -113,16 +116,40 @@ int pictureOfTaking(lexorin::TForm1& window, const QString& from, const QString&
     return 0;
 }
 
+/// Opens Edit, Game Font Letters on the font with the largest alphabet, fills the table from the
+/// suggestion and saves the dialog.
+int pictureOfLetters(lexorin::TForm1& window, const QString& picture) {
+    bool saved = false;
+    const lexorin::ScopedDialogRunner runner([&](QDialog& dialog) {
+        if (auto* fonts = dialog.findChild<QComboBox*>("fontChoice"); fonts && fonts->count() > 3)
+            fonts->setCurrentIndex(2);
+        if (auto* suggest = dialog.findChild<QPushButton*>("suggest"))
+            suggest->click();
+        dialog.show();
+        QTest::qWait(200);
+        saved = dialog.grab().save(picture);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    window.findChild<QAction*>("GameFontLetters1")->trigger();
+    if (!saved) {
+        std::fputs("no picture of the dialog\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool take = argc == 5 && QString::fromLocal8Bit(argv[1]) == "--take";
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
     const bool review = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--review";
+    const bool letters = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--letters";
     // The file as it opens, with its side file's translations and nothing typed.
     const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
-    if (argc != 3 && !context && !asOpened && !review && !take) {
+    if (argc != 3 && !context && !asOpened && !review && !take && !letters) {
         std::fputs(
-            "usage: lexorin_screenshot [--context | --as-opened | --review | --take FROM] "
+            "usage: lexorin_screenshot [--context | --as-opened | --review | --letters | --take "
+            "FROM] "
             "CLASS_FILE PNG_FILE\n",
             stderr);
         return 2;
@@ -147,6 +174,8 @@ int main(int argc, char** argv) {
     if (take)
         return pictureOfTaking(window, QString::fromLocal8Bit(argv[2]),
                                QString::fromLocal8Bit(picture));
+    if (letters)
+        return pictureOfLetters(window, QString::fromLocal8Bit(picture));
     if (context) {
         if (!showContext(list))
             return 1;

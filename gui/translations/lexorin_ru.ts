@@ -382,6 +382,16 @@
         <translation>%1 не может нарисовать %2</translation>
     </message>
     <message>
+        <source>letter map: %1 and %2 both become &quot;%3&quot;</source>
+        <comment>shared-letter-targets</comment>
+        <translation>таблица букв: и %1, и %2 становятся «%3»</translation>
+    </message>
+    <message>
+        <source>letter map: %1 and %2 both become &quot;%3&quot; (and %4 more)</source>
+        <comment>shared-letter-targets-more</comment>
+        <translation>таблица букв: и %1, и %2 становятся «%3» (и ещё %4)</translation>
+    </message>
+    <message>
         <source>%1; %2</source>
         <comment>both-parts</comment>
         <translation>%1; %2</translation>
@@ -1517,6 +1527,108 @@ Site:	https://lexorin.org</source>
         <message>
             <source>Searc&amp;h Memory...</source>
             <translation>Поиск в памяти п&amp;ереводов...</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::FontLettersDialog</name>
+        <message>
+            <source>Game Font Letters</source>
+            <translation>Буквы шрифтов игры</translation>
+        </message>
+        <message>
+            <source>Font %1</source>
+            <translation>Шрифт %1</translation>
+        </message>
+        <message>
+            <source>Font %1 (%2)</source>
+            <translation>Шрифт %1 (%2)</translation>
+        </message>
+        <message>
+            <source>Font %1, declared</source>
+            <translation>Шрифт %1, объявленный</translation>
+        </message>
+        <message>
+            <source>&amp;Font:</source>
+            <translation>&amp;Шрифт:</translation>
+        </message>
+        <message>
+            <source>The characters the font draws, in its picture&apos;s order; a text typed here declares the font&apos;s alphabet in place of the one found</source>
+            <translation>Символы, которые рисует шрифт, в порядке его картинки; введённый здесь текст объявляет алфавит шрифта вместо найденного</translation>
+        </message>
+        <message>
+            <source>&amp;Alphabet:</source>
+            <translation>&amp;Алфавит:</translation>
+        </message>
+        <message>
+            <source>Typed</source>
+            <translation>Набранная</translation>
+        </message>
+        <message>
+            <source>Written</source>
+            <translation>Записываемые</translation>
+        </message>
+        <message>
+            <source>Glyph</source>
+            <translation>Глиф</translation>
+        </message>
+        <message>
+            <source>&amp;Add Row</source>
+            <translation>&amp;Добавить строку</translation>
+        </message>
+        <message>
+            <source>&amp;Remove Row</source>
+            <translation>&amp;Удалить строку</translation>
+        </message>
+        <message>
+            <source>&amp;Suggest</source>
+            <translation>&amp;Предложить</translation>
+        </message>
+        <message>
+            <source>Each Cyrillic letter onto its Latin look-alike, the rest onto characters of the alphabet that no text of the game uses</source>
+            <translation>Каждая кириллическая буква — на похожую латинскую, остальные — на символы алфавита, которых нет ни в одном тексте игры</translation>
+        </message>
+        <message>
+            <source>%1 is not in the font</source>
+            <translation>%1 нет в шрифте</translation>
+        </message>
+        <message>
+            <source>%1: cell %2 at x %3</source>
+            <translation>%1: ячейка %2, x %3</translation>
+        </message>
+        <message>
+            <source>%1: cell %2</source>
+            <translation>%1: ячейка %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::GameFontsUi</name>
+        <message>
+            <source>G&amp;ame Font Letters...</source>
+            <translation>Буквы шрифтов и&amp;гры...</translation>
+        </message>
+        <message>
+            <source>What each letter typed becomes in the game, for the lines its own fonts draw</source>
+            <translation>Во что превращается в игре каждая набранная буква — для строк, которые рисуют её собственные шрифты</translation>
+        </message>
+        <message>
+            <source>Line&apos;&amp;s Font</source>
+            <translation>Шри&amp;фт строки</translation>
+        </message>
+        <message>
+            <source>No line drawn with a game font</source>
+            <translation>Нет строки, рисуемой шрифтом игры</translation>
+        </message>
+        <message>
+            <source>%1 (where its text goes)</source>
+            <translation>%1 (по тому, куда идёт текст)</translation>
+        </message>
+        <message>
+            <source>&amp;Phone&apos;s Font</source>
+            <translation>Шрифт &amp;телефона</translation>
+        </message>
+        <message>
+            <source>Font &amp;%1</source>
+            <translation>Шрифт &amp;%1</translation>
         </message>
     </context>
 </TS>

@@ -63,15 +63,30 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
         items << (item->isSeparator() ? QStringLiteral("-")
                                       : item->text() + " " + item->shortcut().toString());
     }
-    EXPECT_EQ(
-        items,
-        (QStringList{"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "-", "&Find Ctrl+F", "Find &Next F3",
-                     "Find &Previous Shift+F3", "Untranslated &Only ", "R&eplace... Ctrl+H", "-",
-                     "Store and &Go to Next Untranslated Ctrl+Return", "Needs Re&view Ctrl+U",
-                     "&Copy Original Ctrl+B", "Apply to &Identical Texts Ctrl+I", "-",
-                     "Check &Translations ", "Ne&xt Finding F8", "Previous Fin&ding Shift+F8",
-                     "&Write Entry as UTF-8 ", "Spelling &Language ", "-",
-                     "Fill From &Memory... ", "Searc&h Memory... Ctrl+Shift+M"}));
+    EXPECT_EQ(items, (QStringList{"&Undo Ctrl+Z",
+                                  "&Redo Ctrl+Shift+Z",
+                                  "-",
+                                  "&Find Ctrl+F",
+                                  "Find &Next F3",
+                                  "Find &Previous Shift+F3",
+                                  "Untranslated &Only ",
+                                  "R&eplace... Ctrl+H",
+                                  "-",
+                                  "Store and &Go to Next Untranslated Ctrl+Return",
+                                  "Needs Re&view Ctrl+U",
+                                  "&Copy Original Ctrl+B",
+                                  "Apply to &Identical Texts Ctrl+I",
+                                  "-",
+                                  "Check &Translations ",
+                                  "Ne&xt Finding F8",
+                                  "Previous Fin&ding Shift+F8",
+                                  "&Write Entry as UTF-8 ",
+                                  "G&ame Font Letters... ",
+                                  "Line'&s Font ",
+                                  "Spelling &Language ",
+                                  "-",
+                                  "Fill From &Memory... ",
+                                  "Searc&h Memory... Ctrl+Shift+M"}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {
