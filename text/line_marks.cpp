@@ -29,6 +29,7 @@ std::vector<std::string_view> lineMarks(const SharedLine* shared, std::string_vi
             break;
         case TextKind::Ordinary:
         case TextKind::RecordComponentNames:
+        case TextKind::Received:
             break;
     }
     return marks;

@@ -27,7 +27,7 @@ struct Lines {
         classFile = load(std::span<const uint8_t>(bytes));
         collectStrings(*classFile, list);
     }
-    PoUnit unit() { return PoUnit{"Game.class", {}, classFile.get(), &list}; }
+    PoUnit unit() { return PoUnit{"Game.class", {}, classFile.get(), &list, {}}; }
     void set(size_t position, std::string translation, bool needsReview, std::string note) {
         data& record = list.record(position);
         record.translation = std::move(translation);
