@@ -31,6 +31,22 @@ bool FileCommand::reportNotLoaded(const TranslationFile& file, const std::string
     return !entries.empty();
 }
 
+std::unique_ptr<TranslationFile> FileCommand::openWithSideFile(const std::string& path,
+                                                               std::ostream& err, bool& failed) {
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    if (!file) {
+        failed = true;
+        return nullptr;
+    }
+    failed = reportNotLoaded(*file, path, err) || failed;
+    // A side file that cannot be used has been reported; nothing is taken from it.
+    if (!readSideFile(*file, err)) {
+        failed = true;
+        return nullptr;
+    }
+    return file;
+}
+
 bool FileCommand::readSideFile(TranslationFile& file, std::ostream& err) {
     const std::string sidePath = sideFilePath(file.path());
     return noteSideFileEncoding(err, sidePath, file.readSideFile(sidePath));

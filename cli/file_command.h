@@ -27,6 +27,10 @@ class FileCommand : public Command {
     /// there was any.
     static bool reportNotLoaded(const TranslationFile& file, const std::string& path,
                                 std::ostream& err);
+    /// Opens `path` and fills its lines from its side file, as a command that reads translations
+    /// does; none when it did not load. `failed` is set when it, or a class of it, did not load.
+    static std::unique_ptr<TranslationFile> openWithSideFile(const std::string& path,
+                                                             std::ostream& err, bool& failed);
     /// Fills `file`'s lines from its side file, and says on `err` when it was read as UTF-8.
     /// False, after saying so, when the side file cannot be used (a folder, binary data): the
     /// command then exits 1 and writes nothing over it.

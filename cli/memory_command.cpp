@@ -203,13 +203,9 @@ int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out,
         return 1;
     bool failed = false;
     for (const std::string& path : files) {
-        std::unique_ptr<TranslationFile> file = openOrReport(path, err);
-        if (!file) {
-            failed = true;
+        std::unique_ptr<TranslationFile> file = openWithSideFile(path, err, failed);
+        if (!file)
             continue;
-        }
-        failed = reportNotLoaded(*file, path, err) || failed;
-        readSideFile(*file, err);
         const std::vector<MemoryEntry> entries =
             memoryEntriesOf(*file, file->path(), memory->languages());
         const size_t stored = memory->remember(entries);

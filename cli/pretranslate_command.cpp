@@ -31,13 +31,9 @@ int PretranslateCommand::run(const Arguments& args, std::ostream& out, std::ostr
     }
     bool failed = false;
     for (const std::string& path : args.operands) {
-        std::unique_ptr<TranslationFile> file = openOrReport(path, err);
-        if (!file) {
-            failed = true;
+        std::unique_ptr<TranslationFile> file = openWithSideFile(path, err, failed);
+        if (!file)
             continue;
-        }
-        failed = reportNotLoaded(*file, path, err) || failed;
-        readSideFile(*file, err);
         const std::string sidePath = sideFilePath(file->path());
         std::vector<size_t> positions(file->lines().count());
         std::iota(positions.begin(), positions.end(), size_t{0});

@@ -9,6 +9,7 @@
 #include "tests/support/class_builder.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/recording_message_service.h"
+#include "tests/support/session_lines.h"
 #include "tests/support/temp_dir.h"
 #include "translation/translation_session.h"
 
@@ -43,15 +44,7 @@ class MigrationSessionTest : public ::testing::Test {
     }
 
     /// Each line as "translation", then "?" while it needs review and "#note" for its note.
-    Lines lines() const {
-        Lines shown;
-        for (size_t i = 0; i < session.items().count(); ++i) {
-            const data& record = session.items().record(i);
-            shown.push_back(record.translation + (record.needsReview ? "?" : "") +
-                            (record.note.empty() ? "" : "#" + record.note));
-        }
-        return shown;
-    }
+    Lines lines() const { return test::reviewedLines(session); }
 
     test::TempDir dir;
     test::RecordingMessageService messages;
