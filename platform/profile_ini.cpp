@@ -288,7 +288,10 @@ ProfileIni::ProfileIni(std::filesystem::path path, std::string_view headerLine)
     int error = 0;
     if (readWholeFile(path_, bytes_, kMaxProfileSize, error)) {
         existed_ = true;
-        if (looksBinary(bytes_)) {
+        // A file that begins with our header line is ours whatever else it holds: a write that
+        // drops lines can raise the share of a foreign line's control bytes, and the file must
+        // still read as it was written.
+        if (!hasHeaderLine() && looksBinary(bytes_)) {
             problem_ = kNotText;
             bytes_.clear();
             return;

@@ -184,6 +184,12 @@ TEST(SideFileReading, BrokenSideFilesAreReportedAndNeverOverwritten) {
     StringList list = untranslated(1);
     EXPECT_EQ(readSideFile(dir / "Few.rus", list).problem, 0);
     EXPECT_EQ(list.record(0).translation, "a");
+    // Nor in a file that begins with the header line, however many there are: written by us, it
+    // is read by us, though a write that drops lines raised their share past the limit.
+    writeFile(dir / "Ours.rus", test::kSideHeader + "[data]\r\n0=a\r\nx=\x01\x02\x03\r\n");
+    StringList ours = untranslated(1);
+    EXPECT_EQ(readSideFile(dir / "Ours.rus", ours).problem, 0);
+    EXPECT_EQ(ours.record(0).translation, "a");
 }
 
 // A side file that is a link is written through only to a side file: one beside it named as one,
