@@ -62,7 +62,7 @@ std::string unescaped(std::string value) {
 // What the file gives each line when only the positions' keys count; none when it holds a second
 // key for one of the lines.
 bool readByPositionsOnly(size_t lineCount, StringList& list) {
-    ProfileIni ini(sideFile());
+    ProfileIni ini(sideFile(), kSideFileHeader);
     for (size_t p = 0; p < lineCount; ++p) {
         if (ini.readString("data", std::to_string(p) + ".x", "\n") != "\n")
             return false;
