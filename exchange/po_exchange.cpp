@@ -207,7 +207,8 @@ struct Line {
 
 std::optional<std::string> poText(std::string_view text) {
     std::string utf8 = utf8FromLineText(text);
-    if (utf8.find('\0') != std::string::npos || lineTextFromUtf8(utf8) != text)
+    if (utf8.find_first_of(std::string_view("\0\x04", 2)) != std::string::npos ||
+        lineTextFromUtf8(utf8) != text)
         return std::nullopt;
     return utf8;
 }

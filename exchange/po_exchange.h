@@ -36,7 +36,7 @@ struct PoUnit {
 };
 
 /// A line text in standard UTF-8 as a PO file holds it; none when a PO file cannot hold it
-/// exactly: U+0000, a lone surrogate, malformed bytes.
+/// exactly: U+0000, U+0004 (gettext's context separator), a lone surrogate, malformed bytes.
 std::optional<std::string> poText(std::string_view text);
 
 /// What an export left out or marked.

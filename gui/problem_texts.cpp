@@ -346,7 +346,7 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::PoLeftOut,
      QT_TRANSLATE_NOOP3(
          "Problems",
-         "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1",
+         "Left out, a PO file cannot hold the original (U+0000, U+0004 or a lone surrogate): %1",
          "po-left-out")},
     {ProblemId::PoMarkedFuzzy, QT_TRANSLATE_NOOP3("Problems",
                                                   "Marked fuzzy, the translation does not begin or "

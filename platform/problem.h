@@ -235,7 +235,7 @@ namespace lexorin {
     X(PoMarkedReview, "po-marked-review", "Marked fuzzy, the translation needs review: %1",        \
       nullptr)                                                                                     \
     X(PoLeftOut, "po-left-out",                                                                    \
-      "Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1", nullptr)    \
+      "Left out, a PO file cannot hold the original (U+0000, U+0004 or a lone surrogate): %1", nullptr)    \
     X(PoMarkedFuzzy, "po-marked-fuzzy",                                                            \
       "Marked fuzzy, the translation does not begin or end with a line break as the original "     \
       "does: %1",                                                                                  \

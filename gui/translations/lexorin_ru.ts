@@ -660,9 +660,9 @@
         <translation>Помечены как неточные, перевод требует проверки: %1</translation>
     </message>
     <message>
-        <source>Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1</source>
+        <source>Left out, a PO file cannot hold the original (U+0000, U+0004 or a lone surrogate): %1</source>
         <comment>po-left-out</comment>
-        <translation>Пропущены, PO-файл не может хранить оригинал (U+0000 или одиночный суррогат): %1</translation>
+        <translation>Пропущены, PO-файл не может хранить оригинал (U+0000, U+0004 или одиночный суррогат): %1</translation>
     </message>
     <message>
         <source>Marked fuzzy, the translation does not begin or end with a line break as the original does: %1</source>

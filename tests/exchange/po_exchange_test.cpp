@@ -158,7 +158,7 @@ TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
     // Control characters, quotes, backslashes, line breaks at either end, a translation whose
     // line breaks differ from its original's (the checker refuses that unless fuzzy).
     LoadedClass loaded({"Plain", "Say \"hi\"\\\r\n\ttab\x01", "\nStarts", "Ends\n", "\nBoth\n",
-                        "%d points %s", kSmiley, "Cyr \xD0\xAF"});
+                        "%d points %s", kSmiley, "Cyr \xD0\xAF", "\x04", "End of text"});
     loaded.translate(0, "Просто");
     loaded.translate(1, "Скажи \"привет\"\\\r\n\tтаб");
     loaded.translate(2, "Начало без перевода строки");
@@ -166,11 +166,17 @@ TEST(PoExport, MsgfmtAcceptsEveryExportedFile) {
     loaded.translate(4, "\nОба\n");
     // Flagged java-printf-format, so msgfmt -c holds the placeholders to their order.
     loaded.translate(5, "%d очков %s");
+    // U+0004 separates a message's context from its id in a compiled catalog: msgfmt refuses it
+    // in either, so such an original is left out and such a translation goes out as none.
+    loaded.translate(9, "Конец\x04текста");
 
     PoExportSummary summary;
     PoCatalog catalog = exportCatalog(loaded, summary);
     EXPECT_EQ(summary.fuzzy, std::vector<std::string>{"2"});
     EXPECT_TRUE(catalog.messages[2].fuzzy);
+    EXPECT_EQ(summary.leftOut, std::vector<std::string>{"8"});
+    EXPECT_EQ(catalog.messages.back().id, "End of text");
+    EXPECT_EQ(catalog.messages.back().translation, "");
 
     const fs::path full = dir / "full.po";
     writePoFile(full, catalog);
