@@ -19,11 +19,7 @@ namespace fs = std::filesystem;
 class PoCommandsTest : public ::testing::Test {
   protected:
     std::string writeClass(const std::string& name, const std::vector<std::string>& texts) {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const std::string& text : texts)
-            builder.stringAt(builder.newUtf8(text));
-        test::writeFile(dir / name, builder.build());
+        test::writeFile(dir / name, test::classWith(texts));
         return (dir / name).string();
     }
 
@@ -39,7 +35,7 @@ TEST_F(PoCommandsTest, ExportWritesBesideTheClassOrToOut) {
     EXPECT_EQ(result.code, 0) << result.err;
     const std::string po = (dir / "Menu.po").string();
     EXPECT_EQ(result.out, po + ": 2 messages exported, 1 left out, 0 marked fuzzy\n");
-    EXPECT_NE(result.err.find("cannot hold the original (U+0000 or a lone surrogate): 1\n"),
+    EXPECT_NE(result.err.find("cannot hold the original (U+0000, U+0004 or a lone surrogate): 1\n"),
               std::string::npos)
         << result.err;
     const std::string text = test::readText(po);

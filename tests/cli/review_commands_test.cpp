@@ -26,11 +26,7 @@ namespace fs = std::filesystem;
 class ReviewCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const char* text : {"Play", "Quit", "Help", "Credits"})
-            builder.stringAt(builder.newUtf8(text));
-        test::writeFile(dir / "Menu.class", builder.build());
+        test::writeFile(dir / "Menu.class", test::classWith({"Play", "Quit", "Help", "Credits"}));
     }
 
     std::string path(const std::string& name) const { return (dir / name).string(); }

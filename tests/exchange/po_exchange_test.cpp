@@ -32,11 +32,7 @@ const std::string kLoneSurrogate = "x\xED\xA0\xBD";      // a high surrogate wit
 /// A class whose string constants hold exactly `contents` (class-file bytes), with its lines.
 struct LoadedClass {
     explicit LoadedClass(const std::vector<std::string>& contents) {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const std::string& bytes : contents)
-            builder.stringAt(builder.newUtf8(bytes));
-        loadFrom(builder.build());
+        loadFrom(test::classWith(contents));
     }
     /// Replaces the class with one built elsewhere.
     void loadFrom(Bytes classBytes) {

@@ -19,11 +19,7 @@ namespace {
 /// A class whose string constants hold `texts`, with its lines.
 struct Lines {
     explicit Lines(const std::vector<std::string>& texts) {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const std::string& text : texts)
-            builder.stringAt(builder.newUtf8(text));
-        bytes = builder.build();
+        bytes = test::classWith(texts);
         classFile = load(std::span<const uint8_t>(bytes));
         collectStrings(*classFile, list);
     }

@@ -23,11 +23,7 @@ using Lines = std::vector<std::string>;
 class ReviewSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const char* text : {"Play", "Quit", "Play", "Help"})
-            builder.stringAt(builder.newUtf8(text));
-        test::writeFile(dir / "Menu.class", builder.build());
+        test::writeFile(dir / "Menu.class", test::classWith({"Play", "Quit", "Play", "Help"}));
         reopen();
     }
 

@@ -22,11 +22,7 @@ namespace fs = std::filesystem;
 class UndoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::ClassBuilder builder;
-        builder.thisClass = static_cast<uint16_t>(builder.classRef("Game"));
-        for (const char* text : {"Play", "Quit", "Play", "Help"})
-            builder.stringAt(builder.newUtf8(text));
-        test::writeFile(dir / "Menu.class", builder.build());
+        test::writeFile(dir / "Menu.class", test::classWith({"Play", "Quit", "Play", "Help"}));
         window.openPaths.push_back((dir / "Menu.class").string());
         session.open();
         ASSERT_TRUE(session.opened());
