@@ -249,7 +249,7 @@ void TranslationFile::chooseFont(size_t position, size_t font) {
     checks_.forget();
 }
 
-void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) const {
+void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) {
     nameSections();
     std::vector<SideFileSection> sections = sectionsOf(units_);
     // Each unit's part of the pending texts, which the sections point to.
@@ -275,7 +275,9 @@ void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) c
     }
 }
 
-std::vector<std::string> TranslationFile::pendingTexts() const {
+std::vector<std::string> TranslationFile::pendingTexts() {
+    // What the write will store: a line drawn with a game font gets its mapped letters.
+    const MappedTranslations mapped(fonts_, lines_);
     std::vector<std::string> texts(lines_.count());
     for (const auto& unit : units_) {
         for (size_t line = 0; line < unit->count; ++line) {

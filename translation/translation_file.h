@@ -146,11 +146,11 @@ class TranslationFile {
     /// sections stay as they were. With `beforeWrite`, as the first step of a save (see
     /// translation/safe_save.h): the `.w` keys name what the write is about to store, the `.v`
     /// keys what the file holds now. Throws lexorin::Error when it cannot be written.
-    void writeSideFile(const std::string& path, bool beforeWrite = false) const;
+    void writeSideFile(const std::string& path, bool beforeWrite = false);
     /// By whole-list position, the text a write would store in place of the line's original
-    /// (what noteWritten would record once it is written), empty where the file would hold the
-    /// original.
-    std::vector<std::string> pendingTexts() const;
+    /// (what noteWritten would record once it is written, the letter map applied), empty where
+    /// the file would hold the original.
+    std::vector<std::string> pendingTexts();
 
     /// Each unit as the PO road sees it; `fileName` names a lone class.
     std::vector<PoUnit> poUnits(const std::string& fileName);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/output_file.h"
 #include "platform/profile_ini.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/game_fixture.h"
@@ -12,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "text/font_map.h"
 #include "text/side_file.h"
+#include "translation/translation_file.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -106,6 +108,47 @@ TEST_F(FontSessionTest, AMapSendingTwoLettersToTheSameCharactersIsToldOnce) {
     settings.letters.erase(U'Л');
     session.setFontSettings(settings);
     EXPECT_TRUE(window.statuses.empty());
+}
+
+// A save killed between writing the game and the side file's second step: the side file's
+// first step named the mapped letters the game now holds, so reopening still knows the English.
+TEST(FontSaveTest, AKilledSaveWithALetterMapKeepsTheEnglish) {
+    if (!test::haveJavaTools())
+        GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+    test::TempDir dir;
+    test::buildFontsGame(dir.path());
+    const std::string jar = (dir / "fonts.jar").string();
+    auto lineOf = [](const TranslationFile& file, std::string_view text) {
+        for (size_t line = 0; line < file.lines().count(); ++line) {
+            if (file.lines().text(line) == text)
+                return line;
+        }
+        ADD_FAILURE() << "no line " << text;
+        return size_t{0};
+    };
+    std::optional<Problem> error;
+    std::unique_ptr<TranslationFile> file = TranslationFile::open(jar, error);
+    ASSERT_TRUE(file);
+    const size_t hello = lineOf(*file, "HELLO");
+    FontSettings settings;
+    for (const auto& [letter, target] :
+         suggestLetterMap(file->fonts().fonts()[2].alphabet, u"HELLO PLAY NOW!"))
+        settings.letters[letter] = target;
+    file->carryFontSettings(settings);
+    file->lines().record(hello).translation = "ПРИВЕТ";
+
+    file->writeSideFile(sideFilePath(jar), true);
+    const FileWrite written =
+        file->write(jar, SignatureHandling::Keep,
+                    [](const std::filesystem::path& path) { return createReplacingFile(path); });
+    ASSERT_EQ(written.status, FileWrite::Status::Written);
+    file.reset();  // killed before the side file's second step
+
+    std::unique_ptr<TranslationFile> again = TranslationFile::open(jar, error);
+    ASSERT_TRUE(again);
+    again->readSideFile(sideFilePath(jar));
+    EXPECT_EQ(again->lines().text(hello), "HELLO");
+    EXPECT_EQ(again->lines().record(hello).translation, "ПРИВЕТ");
 }
 
 }  // namespace
