@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "platform/output_file.h"
 #include "text/line_text.h"
 
 namespace lexorin {
@@ -327,11 +328,15 @@ const xmlChar* xml(const char* text) {
 TmxWritten writeTmx(const std::filesystem::path& path, const std::vector<MemoryEntry>& entries,
                     const MemoryLanguages& languages) {
     const std::string name = path.string();
-    const std::filesystem::path temporary = path.string() + ".tmp";
     TmxWritten written;
+    // Built in memory, then put in place as every file we write is: through a temporary file of
+    // our own beside it, synced and renamed, so no other file is ever written through.
+    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+    if (!buffer)
+        throw tmxError("Unable to write to " + name);
     {
         std::unique_ptr<xmlTextWriter, decltype(&xmlFreeTextWriter)> writer(
-            xmlNewTextWriterFilename(temporary.string().c_str(), 0), &xmlFreeTextWriter);
+            xmlNewTextWriterMemory(buffer.get(), 0), &xmlFreeTextWriter);
         if (!writer)
             throw tmxError("Unable to write to " + name);
         xmlTextWriter* w = writer.get();
@@ -340,7 +345,11 @@ TmxWritten writeTmx(const std::filesystem::path& path, const std::vector<MemoryE
         auto element = [&](const char* tag, const std::string& text) {
             check(xmlTextWriterWriteElement(w, xml(tag), xml(text.c_str())));
         };
+        // A property XML cannot hold (a control character in an entry's name) is left out: the
+        // file must read back.
         auto prop = [&](const char* type, const std::string& value) {
+            if (!fitsXml(value))
+                return;
             check(xmlTextWriterStartElement(w, xml("prop")));
             check(xmlTextWriterWriteAttribute(w, xml("type"), xml(type)));
             check(xmlTextWriterWriteString(w, xml(value.c_str())));
@@ -393,19 +402,16 @@ TmxWritten writeTmx(const std::filesystem::path& path, const std::vector<MemoryE
             ++written.written;
         }
         check(xmlTextWriterEndDocument(w));
-        writer.reset();
-        if (!ok) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+        writer.reset();  // flushes into the buffer
+        if (!ok)
             throw tmxError("Unable to write to " + name);
-        }
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
+    std::unique_ptr<OutputFile> file = createReplacingFile(path);
+    if (!file)
         throw tmxError("Unable to write to " + name);
-    }
+    file->write(xmlBufferContent(buffer.get()), static_cast<size_t>(xmlBufferLength(buffer.get())));
+    if (!file->commit())
+        throw tmxError("Unable to write to " + name);
     return written;
 }
 

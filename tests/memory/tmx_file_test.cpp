@@ -117,12 +117,16 @@ TEST_F(TmxTest, ImportThenExportReadBackByPython) {
                                       "/games/folder/game.jar", 4, "com/game/Menu.class");
         saved.places = "Menu.paint(Graphics)@12";
         MemoryEntry control = gameEntry("Bell\x07", "Звонок", "/g/a.jar", 5);
-        memory->remember({saved, control});
+        // An entry's name XML cannot hold: the entry goes out without it.
+        MemoryEntry oddName = gameEntry("Odd", "Странный", "/g/b.jar", 6, "com/Odd\x01.class");
+        memory->remember({saved, control, oddName});
     }
     const std::string out = (dir / "out.tmx").string();
+    // A file of the user's that happens to bear the name a temporary file might take.
+    write("out.tmx.tmp", "the user's own");
     test::CliResult exported = test::runCli({"memory", "export", "-o", out});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(exported.out, out + ": 3 entries written, 1 left out (characters XML cannot hold)\n");
+    EXPECT_EQ(exported.out, out + ": 4 entries written, 1 left out (characters XML cannot hold)\n");
 
     const std::string script =
         "import sys, xml.etree.ElementTree as E\n"
@@ -148,11 +152,14 @@ TEST_F(TmxTest, ImportThenExportReadBackByPython) {
               "('Save %s now', 'Сохранить %s сейчас', 'omegat.tmx', None, None, None, "
               "'imported')\n"
               "('Line\\r\\nbreak & \"quotes\" <tag>', 'Строка\\r\\nперенос', 'game.jar', "
-              "'com/game/Menu.class', '4', 'Menu.paint(Graphics)@12', 'game')\n");
+              "'com/game/Menu.class', '4', 'Menu.paint(Graphics)@12', 'game')\n"
+              "('Odd', 'Странный', 'b.jar', None, '6', None, 'game')\n");
+    EXPECT_EQ(test::readText(dir / "out.tmx.tmp"), "the user's own");
+    EXPECT_FALSE(std::filesystem::is_symlink(out));
 
     // What was exported reads back as it was, context and all.
     const TmxContents back = readTmx(out, MemoryLanguages{});
-    ASSERT_EQ(back.entries.size(), 3u);
+    ASSERT_EQ(back.entries.size(), 4u);
     EXPECT_EQ(back.entries[2].original, "Line\r\nbreak & \"quotes\" <tag>");
     EXPECT_EQ(back.entries[2].translation, "Строка\r\nперенос");
     EXPECT_EQ(back.entries[2].entry, "com/game/Menu.class");
