@@ -42,9 +42,13 @@ int MigrateCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
     if (!std::filesystem::exists(std::filesystem::symlink_status(fromSide, ec)))
         err << printable(fromPath) << ": warning: no side file " << printable(fromSide)
             << ", so no translations to take\n";
-    readSideFile(*from, err);
+    // A side file that cannot be used gives no translations to take, and one of TO's is never
+    // written over: either ends the command.
+    if (!readSideFile(*from, err))
+        return 1;
     // TO's own translations stay; the side file is merged, not replaced.
-    readSideFile(*to, err);
+    if (!readSideFile(*to, err))
+        return 1;
 
     const MigrationReport report = migrateTranslations(*from, *to);
     try {

@@ -289,7 +289,13 @@ std::optional<MigrationReport> TranslationSession::takeTranslationsFrom(const st
                                MessageIcon::Error);
         return std::nullopt;
     }
-    from->readSideFile(sideFilePath(from->path()));
+    // A side file that is no side file gives nothing to take: say so rather than take nothing.
+    if (const SideFileRead read = from->readSideFile(sideFilePath(from->path()));
+        read.problem != 0) {
+        window_.showMessageBox(unusableSideFileMessage(sideFilePath(from->path()), read.problem),
+                               Problem(ProblemId::Attention), MessageIcon::Warning);
+        return std::nullopt;
+    }
     // Only lines without a translation change; what changed becomes one step to undo.
     const FileLines& lines = items();
     std::vector<LineState> before(lines.count());

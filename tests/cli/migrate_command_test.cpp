@@ -145,6 +145,22 @@ TEST_F(MigrateCommandTest, ExitCodes) {
     EXPECT_NE(result.err, "");
 }
 
+TEST_F(MigrateCommandTest, ASideFileThatIsNoneEndsTheCommand) {
+    const std::string binary("[data]\r\n0=\x01\x02\x03\x04\x05");
+    for (const char* side : {"old.rus", "new.rus"}) {
+        SCOPED_TRACE(side);
+        const std::string before = test::readText(dir / side);
+        test::writeFile(dir / side, binary);
+        const test::CliResult result = test::runCli({"migrate", from(), to()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("cannot be used as a side file"), std::string::npos)
+            << result.err;
+        EXPECT_EQ(test::readText(dir / side), binary);
+        test::writeFile(dir / side, before);
+    }
+}
+
 TEST_F(MigrateCommandTest, WithoutTheOldSideFileNothingIsTaken) {
     fs::remove(dir / "old.rus");
     test::CliResult result = test::runCli({"migrate", from(), to()});

@@ -79,5 +79,15 @@ TEST_F(MigrationSessionTest, ABuildThatDoesNotLoadChangesNothing) {
     EXPECT_FALSE(session.modified());
 }
 
+TEST_F(MigrationSessionTest, ASideFileThatIsNoneIsToldAndChangesNothing) {
+    test::writeFile(dir / "old" / "Menu.rus", std::string("[data]\r\n0=\x01\x02\x03\x04\x05"));
+    EXPECT_FALSE(session.takeTranslationsFrom((dir / "old" / "Menu.class").string()));
+    ASSERT_FALSE(window.boxes.empty());
+    EXPECT_NE(window.boxes.back().text.find("cannot be used as a side file"), std::string::npos)
+        << window.boxes.back().text;
+    EXPECT_EQ(lines(), (Lines{"", "Уйти", ""}));
+    EXPECT_FALSE(session.canUndo());
+}
+
 }  // namespace
 }  // namespace lexorin
