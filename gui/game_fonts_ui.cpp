@@ -132,6 +132,11 @@ FontLettersDialog::FontLettersDialog(std::vector<GameFont> fonts, FontSettings s
                 item->setText(kept);
                 filling_ = false;
             }
+        } else if (item->text().size() > static_cast<qsizetype>(kMostMappedUnits)) {
+            // What a side file can bring back.
+            filling_ = true;
+            item->setText(item->text().left(static_cast<qsizetype>(kMostMappedUnits)));
+            filling_ = false;
         }
         showGlyphs(item->row());
     });

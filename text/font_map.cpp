@@ -42,7 +42,8 @@ FontSettings readFontSettings(const ProfileIni& ini) {
                 settings.alphabets[*font] = *value;
         } else if (auto code = numberAfter(key, "map.", 16);
                    code && *code <= 0x10FFFF && key.size() >= 8 && key.size() <= 10) {
-            settings.letters[static_cast<char32_t>(*code)] = *value;
+            if (utf16FromLineText(*value).size() <= kMostMappedUnits)
+                settings.letters[static_cast<char32_t>(*code)] = *value;
         }
     }
     return settings;

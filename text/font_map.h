@@ -17,6 +17,9 @@ namespace lexorin {
 class ProfileIni;
 
 inline constexpr std::string_view kFontSection = "#font";
+/// The most UTF-16 code units a letter is written as: a font's stand-in for a letter is a
+/// character or two, and a side file from elsewhere must not make a text grow without bound.
+inline constexpr size_t kMostMappedUnits = 8;
 
 struct FontSettings {
     /// Declared alphabets by font number (from 1), as line texts.
@@ -25,7 +28,8 @@ struct FontSettings {
     std::map<char32_t, std::string> letters;
 };
 
-/// The section as the file holds it; keys of another form are passed over.
+/// The section as the file holds it; keys of another form, and letters written as more than
+/// kMostMappedUnits code units, are passed over.
 FontSettings readFontSettings(const ProfileIni& ini);
 
 /// Writes the settings into the section "[#font]" of `ini` (in memory; flush writes the file):

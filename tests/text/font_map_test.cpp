@@ -50,8 +50,12 @@ TEST(FontMapTest, MapsTypedLettersAndFindsWhatAFontLacks) {
 TEST(FontMapTest, TheSettingsGoIntoTheirSectionAndComeBackExactly) {
     test::TempDir dir;
     const auto path = dir / "game.rus";
-    test::writeFile(path,
-                    std::string("[data]\r\n0=x\r\n[#font]\r\nmap.0416=\"Z\"\r\nnote=kept\r\n"));
+    // A letter written as more characters than a font's stand-in ever is, from a side file of
+    // elsewhere, is passed over: it would make every text it maps grow without bound.
+    test::writeFile(path, "[data]\r\n0=x\r\n[#font]\r\nmap.0416=\"Z\"\r\nnote=kept\r\nmap.0410=\"" +
+                              std::string(kMostMappedUnits + 1, 'A') + "\"\r\n");
+    EXPECT_EQ(readFontSettings(ProfileIni(path)).letters,
+              (std::map<char32_t, std::string>{{U'Ж', "Z"}}));
     FontSettings settings;
     settings.alphabets[2] = lineTextFromUtf8("AB\\C\"~").value();
     settings.letters[U'И'] = "N";
