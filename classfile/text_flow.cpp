@@ -310,8 +310,6 @@ void popN(State& state, size_t n) {
 void push(State& state, Value value, int slots = 1) {
     for (int i = 0; i < slots; ++i)
         state.stack.push_back(value);
-    if (state.stack.size() > kMostStack)
-        state.stack.erase(state.stack.begin(), state.stack.end() - kMostStack);
 }
 
 /// Every copy of `from` in the state becomes `to`.
@@ -354,6 +352,10 @@ bool TextFlows::Impl::step(uint32_t method, std::span<const uint8_t> code, size_
                            std::optional<TextCall>* received, bool quiet) {
     control.fallsThrough = true;
     control.targets.clear();
+    // Past the bound the flow is not followed (push never drops what is below): sliding a deep
+    // stack along at every push made a method of thousands of loads take seconds.
+    if (state.stack.size() > kMostStack)
+        return false;
     const uint8_t op = code[pc];
     auto has = [&](size_t n) { return pc + n < code.size(); };
     auto arith = [&](int popped, int pushed) {
