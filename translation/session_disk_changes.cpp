@@ -1,7 +1,12 @@
 // The session's answer to files changed on disk by another program while they are open: the
 // game rebuilt, the side file written by `lexorin-cli import-po`. Nothing another program wrote
 // is overwritten without the user's say.
+#include <deque>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "text/side_file.h"
 #include "translation/review_state.h"
@@ -18,6 +23,40 @@ std::string fileNameOf(const std::string& path) {
 // More line numbers than this make a message box taller than the screen.
 constexpr size_t kMaxListedLines = 20;
 
+// Each line's translation, review flag and note, by position.
+std::vector<LineState> lineStatesOf(const FileLines& lines) {
+    std::vector<LineState> states(lines.count());
+    for (size_t position = 0; position < states.size(); ++position)
+        states[position] = lineStateOf(lines.record(position));
+    return states;
+}
+
+// The lines of `fresh` that the same unit of `old` has too, matched by original in order (a
+// line that moved is found, and of equal originals the first with the first): for each, its
+// position in `fresh` and the state it has in `old`.
+std::vector<std::pair<size_t, LineState>> carriedStates(const TranslationFile& old,
+                                                        const TranslationFile& fresh) {
+    std::vector<std::pair<size_t, LineState>> carried;
+    for (const TranslationUnit& unit : fresh.units()) {
+        for (const TranslationUnit& before : old.units()) {
+            if (before.entryName != unit.entryName || before.kind() != unit.kind())
+                continue;
+            std::unordered_map<std::string, std::deque<size_t>> byOriginal;
+            for (size_t line = 0; line < before.count; ++line)
+                byOriginal[before.lines->text(line)].push_back(line);
+            for (size_t line = 0; line < unit.count; ++line) {
+                auto same = byOriginal.find(unit.lines->text(line));
+                if (same == byOriginal.end() || same->second.empty())
+                    continue;
+                carried.emplace_back(unit.first + line,
+                                     lineStateOf(before.lines->record(same->second.front())));
+                same->second.pop_front();
+            }
+        }
+    }
+    return carried;
+}
+
 }  // namespace
 
 void TranslationSession::rememberDisk() {
@@ -30,9 +69,7 @@ void TranslationSession::rememberSideFile() {
     if (!opened_)
         return;
     sideStamp_ = diskStampOf(sideFilePath(fileName_));
-    sideTranslations_.assign(items().count(), {});
-    for (size_t position = 0; position < items().count(); ++position)
-        sideTranslations_[position] = items().record(position).translation;
+    sideStates_ = lineStatesOf(items());
 }
 
 bool TranslationSession::checkDisk(bool saving) {
@@ -78,21 +115,21 @@ void TranslationSession::reloadFromDisk() {
         return;
     }
     const SideFileRead read = fresh->readSideFile(sideFilePath(fileName_));
-    // The side file's translations are the base a later change is told against; then each line
-    // whose unit and original are still there gets this window's translation.
-    std::vector<std::string> fromSideFile(fresh->lines().count());
-    for (size_t position = 0; position < fromSideFile.size(); ++position)
-        fromSideFile[position] = fresh->lines().record(position).translation;
-    for (const TranslationUnit& unit : fresh->units()) {
-        for (const TranslationUnit& old : file_->units()) {
-            if (old.entryName != unit.entryName || old.kind() != unit.kind())
-                continue;
-            for (size_t line = 0; line < unit.count && line < old.count; ++line) {
-                if (old.lines->text(line) == unit.lines->text(line))
-                    unit.lines->record(line).translation = old.lines->record(line).translation;
-            }
-        }
+    // The side file's states are the base a later change is told against; then each line whose
+    // unit and original are still there gets this window's translation, flag and note. The
+    // positions are another file's now, so the history starts again, with one step from the side
+    // file to what was carried: unsaved work stays a change to save, and undoing it gives the
+    // side file's.
+    std::vector<LineState> fromSideFile = lineStatesOf(fresh->lines());
+    TranslationStep carried;
+    for (auto& [position, state] : carriedStates(*file_, *fresh)) {
+        if (state == fromSideFile[position])
+            continue;
+        lexorin::setLineState(fresh->lines().record(position), state);
+        carried.push_back({position, fromSideFile[position], std::move(state)});
     }
+    history_.clear();
+    history_.record(std::move(carried));
     file_ = std::move(fresh);
     sideFileEncoding_ = read.encoding;
     sideFileProblem_ = read.problem;
@@ -100,7 +137,7 @@ void TranslationSession::reloadFromDisk() {
     fileStamp_ = diskStampOf(fileName_);
     fileChangeDeferred_ = false;
     sideStamp_ = diskStampOf(sideFilePath(fileName_));
-    sideTranslations_ = std::move(fromSideFile);
+    sideStates_ = std::move(fromSideFile);
     window_.repaintList();
     window_.showStatus(Problem(ProblemId::Reloaded, {fileNameOf(fileName_)})
                            .counting(static_cast<long long>(translatedCount_)));
@@ -121,11 +158,11 @@ bool TranslationSession::mergeSideFile(bool saving) {
         return true;  // the save reports it
     TranslationStep step;
     std::vector<size_t> conflicts;
+    // A line is compared by all the side file keeps of it: its translation, flag and note.
     for (size_t position = 0; position < items().count(); ++position) {
-        const std::string& base =
-            position < sideTranslations_.size() ? sideTranslations_[position] : std::string();
-        const std::string& mine = items().record(position).translation;
-        const std::string& other = theirs->lines().record(position).translation;
+        const LineState base = position < sideStates_.size() ? sideStates_[position] : LineState{};
+        const LineState mine = lineStateOf(items().record(position));
+        const LineState other = lineStateOf(theirs->lines().record(position));
         if (other == base || other == mine)
             continue;
         if (mine == base)
@@ -161,9 +198,7 @@ bool TranslationSession::mergeSideFile(bool saving) {
         history_.record(std::move(step));
     // What the other program wrote is the side file's state now.
     sideStamp_ = diskStampOf(sidePath);
-    sideTranslations_.assign(items().count(), {});
-    for (size_t position = 0; position < items().count(); ++position)
-        sideTranslations_[position] = theirs->lines().record(position).translation;
+    sideStates_ = lineStatesOf(theirs->lines());
     if (taken > 0) {
         window_.repaintList();
         window_.showStatus(Problem(ProblemId::TookTranslations, {fileNameOf(sidePath)})

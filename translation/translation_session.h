@@ -318,11 +318,12 @@ class TranslationSession {
     size_t reviewCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.
     SideFileEncoding sideFileEncoding_ = SideFileEncoding::Ansi;
-    /// The file and the side file as last read or written, and the translations the side file
-    /// then held, by position: what a change by another program is told against.
+    /// The file and the side file as last read or written, and the line states (translation,
+    /// flag, note) the side file then held, by position: what a change by another program is
+    /// told against.
     DiskStamp fileStamp_;
     DiskStamp sideStamp_;
-    std::vector<std::string> sideTranslations_;
+    std::vector<LineState> sideStates_;
     /// The user put off the question about the changed file: asked again at the next Save only.
     bool fileChangeDeferred_ = false;
     /// Why the side file read at the open cannot be used (SideFileRead::problem); 0 when it can.

@@ -144,6 +144,47 @@ TEST_F(DiskChangesTest, ASideFileChangedByAnotherProgramIsMerged) {
     EXPECT_EQ(reopened.items().record(1).translation, "Выход из PO");
 }
 
+// A line that moved in the rebuilt game keeps its unsaved translation, and its note; the history
+// starts again at the side file, so undo never lands on another line.
+TEST_F(DiskChangesTest, AReloadCarriesEachLinesWorkWhereverItMoved) {
+    session.storeTranslation(1, "Выход");
+    session.storeNote(0, "short");
+    const test::Bytes rebuilt = classWith({"Play", "Options", "Quit"});
+    changeOnDisk(path, std::string(rebuilt.begin(), rebuilt.end()));
+    window.answers.push_back(Answer::Yes);
+    session.save();
+    ASSERT_EQ(originals(), (Texts{"Play", "Options", "Quit"}));
+    EXPECT_EQ(translations(), (Texts{"", "", "Выход"}));
+    EXPECT_EQ(session.items().record(0).note, "short");
+    EXPECT_TRUE(session.modified());
+
+    session.undo();
+    EXPECT_EQ(translations(), (Texts{"", "", ""}));
+    EXPECT_EQ(session.items().record(0).note, "");
+    EXPECT_FALSE(session.canUndo());
+    session.redo();
+    EXPECT_EQ(translations(), (Texts{"", "", "Выход"}));
+    EXPECT_EQ(session.items().record(0).note, "short");
+}
+
+// A note and a review flag written by another program are its work as much as a translation.
+TEST_F(DiskChangesTest, ANoteOrFlagFromAnotherProgramIsMergedNotOverwritten) {
+    session.storeTranslation(0, "Играть");
+    session.save();
+    changeOnDisk(dir / "Menu.rus",
+                 test::readText(dir / "Menu.rus") +
+                     utf8ToAnsi("0.x=\"Играть\"\r\n0.n=\"from cli\"\r\n0.f=1\r\n"));
+    session.checkDiskOnFocus();
+    EXPECT_TRUE(asked().empty());
+    EXPECT_EQ(session.items().record(0).note, "from cli");
+    EXPECT_TRUE(session.items().record(0).needsReview);
+    session.storeTranslation(1, "Выход");
+    session.save();
+    const std::string saved = test::readText(dir / "Menu.rus");
+    EXPECT_NE(saved.find("0.n=\"from cli\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("0.f=1"), std::string::npos) << saved;
+}
+
 TEST_F(DiskChangesTest, BothChangingOneKeyAsksWhichToKeep) {
     const struct {
         Answer answer;
