@@ -716,6 +716,31 @@ The window goes on without a translation memory.</source>
         <translation>%1
 Окно продолжает работу без памяти переводов.</translation>
     </message>
+    <message>
+        <source>%1 times as wide as the original</source>
+        <comment>times-as-wide</comment>
+        <translation>в %1 раза шире оригинала</translation>
+    </message>
+    <message>
+        <source>%1 pixels wide, the screen %2</source>
+        <comment>wider-than-screen</comment>
+        <translation>ширина %1 пикселей, а экрана %2</translation>
+    </message>
+    <message>
+        <source>the game has no font %1</source>
+        <comment>no-such-font</comment>
+        <translation>в игре нет шрифта %1</translation>
+    </message>
+    <message>
+        <source>font %1 has no picture to draw from</source>
+        <comment>font-has-no-picture</comment>
+        <translation>у шрифта %1 нет картинки, по которой его рисовать</translation>
+    </message>
+    <message>
+        <source>font %1: its picture %2 cannot be read (%3)</source>
+        <comment>font-picture-unreadable</comment>
+        <translation>шрифт %1: его картинку %2 не прочитать (%3)</translation>
+    </message>
 </context>
     <context>
         <name>SystemReasons</name>
