@@ -1462,6 +1462,14 @@ Site:	https://lexorin.org</source>
             <source>, %1 to review</source>
             <translation>, к проверке %1</translation>
         </message>
+        <message>
+            <source>%1, %2 px</source>
+            <translation>%1, %2 пкс</translation>
+        </message>
+        <message>
+            <source>The translation is %1 times as wide as the original</source>
+            <translation>Перевод в %1 раза шире оригинала</translation>
+        </message>
     </context>
     <context>
         <name>lexorin::MemoryUi</name>
@@ -1654,6 +1662,41 @@ Site:	https://lexorin.org</source>
         <message>
             <source>Font &amp;%1</source>
             <translation>Шрифт &amp;%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::FontPreview</name>
+        <message>
+            <source>%1×</source>
+            <translation>%1×</translation>
+        </message>
+        <message>
+            <source>&amp;Zoom:</source>
+            <translation>&amp;Масштаб:</translation>
+        </message>
+        <message>
+            <source>none</source>
+            <translation>нет</translation>
+        </message>
+        <message>
+            <source>The game&apos;s screen width in pixels: the width check fails a translation wider than it; kept in the side file</source>
+            <translation>Ширина экрана игры в пикселях: проверка ширины отмечает перевод шире него; хранится в файле перевода</translation>
+        </message>
+        <message>
+            <source>Screen &amp;width:</source>
+            <translation>&amp;Ширина экрана:</translation>
+        </message>
+        <message>
+            <source>Original:</source>
+            <translation>Оригинал:</translation>
+        </message>
+        <message>
+            <source>Translation:</source>
+            <translation>Перевод:</translation>
+        </message>
+        <message>
+            <source>Drawn in font %1</source>
+            <translation>Шрифт игры %1</translation>
         </message>
     </context>
 </TS>
