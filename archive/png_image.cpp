@@ -88,6 +88,29 @@ bool writeAll(png_structp png, png_infop info, const RgbaImage& image, png_bytep
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
+/// Whether every chunk up to IEND lies within the bytes: libpng sizes a chunk's buffer by the
+/// length the chunk states, before it reads it.
+bool chunksFit(std::span<const uint8_t> bytes) {
+    size_t at = 8;
+    while (bytes.size() - at >= 12) {
+        const uint32_t length = uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+                                uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            return false;
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    // Cut short: libpng says where.
+    return true;
+}
+
+/// The ancillary chunks a font's picture does without; libpng skips them unread. tRNS, the
+/// transparency, is kept.
+constexpr png_byte kIgnoredChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0"
+    "pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0tEXt\0tIME\0zTXt";
+
 }  // namespace
 
 RgbaImage::RgbaImage(int w, int h)
@@ -134,6 +157,10 @@ std::optional<RgbaImage> readPng(std::span<const uint8_t> bytes, std::string& er
                 std::to_string(kLargestPictureSide) + "x" + std::to_string(kLargestPictureSide);
         return std::nullopt;
     }
+    if (!chunksFit(bytes)) {
+        error = "a chunk runs past the end of the file";
+        return std::nullopt;
+    }
     PngState state;
     state.data = bytes.data();
     state.size = bytes.size();
@@ -152,6 +179,9 @@ std::optional<RgbaImage> readPng(std::span<const uint8_t> bytes, std::string& er
     png_set_user_limits(png, kLargestPictureSide, kLargestPictureSide);
     png_set_chunk_cache_max(png, 256);
     png_set_chunk_malloc_max(png, 1u << 20);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                static_cast<int>(sizeof kIgnoredChunks / 5));
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     std::optional<RgbaImage> image;

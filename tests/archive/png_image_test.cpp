@@ -81,6 +81,11 @@ TEST(PngImageTest, HostilePicturesAreRefusedWithAReason) {
     put32(longChunk, 33, 0x7FFFFFF0);  // PLTE's length
     Bytes badData = good;
     badData[good.size() - 20] ^= 0x55;  // inside the compressed rows
+    // A text chunk claiming 370 MB after the header: refused before anything is allocated.
+    Bytes claimed(good.begin(), good.begin() + 33);
+    for (int byte : {0x16, 0x16, 0x16, 0x16, int{'z'}, int{'T'}, int{'X'}, int{'t'}})
+        claimed.push_back(static_cast<uint8_t>(byte));
+    claimed.resize(claimed.size() + 64, 0x16);
     Bytes garbage(good.begin(), good.begin() + 8);
     garbage.resize(200, 0xA5);
     const struct {
@@ -96,6 +101,7 @@ TEST(PngImageTest, HostilePicturesAreRefusedWithAReason) {
         {"a picture larger than its rows", withSize(good, 4096, 4096)},
         {"the header's CRC broken", badCrc},
         {"a chunk longer than the file", longChunk},
+        {"a text chunk longer than the file", claimed},
         {"compressed rows broken", badData},
         {"cut short", Bytes(good.begin(), good.begin() + 60)},
     };
