@@ -202,11 +202,11 @@ TEST_F(FontsCommandsTest, FontRenderWritesThePictureTheGameWouldDraw) {
         test::runCli({"font", jar(), "--render", "N", "--font", "3", "-o", plain.string()}).code,
         0);
     EXPECT_EQ(test::readFile(mapped), test::readFile(plain));
-    // Font 1 by default: the ASCII font's 8 x 10 cells.
+    // Font 1 by default: the ASCII font's 8 x 10 cells, a pixel apart.
     ASSERT_EQ(test::runCli({"font", jar(), "--render", "ab", "-o", out.string()}).code, 0);
     drawn = readPng(test::readFile(out), error);
     ASSERT_TRUE(drawn) << error;
-    EXPECT_EQ(drawn->width, 16);
+    EXPECT_EQ(drawn->width, 17);
     EXPECT_EQ(drawn->height, 10);
 }
 

@@ -21,15 +21,16 @@ struct Cell {
     int width;
 };
 
-/// `expected` drawn as the test reads the cells off the picture: each glyph's cell copied.
+/// `expected` drawn as the test reads the cells off the picture: each glyph's cell copied,
+/// `spacing` pixels after each but the last of its line.
 RgbaImage laidOut(const RgbaImage& picture, const std::vector<std::vector<Cell>>& lines,
-                  int cellHeight) {
+                  int cellHeight, int spacing) {
     int width = 1;
     for (const auto& line : lines) {
         int x = 0;
         for (const Cell& cell : line)
-            x += cell.width;
-        width = std::max(width, x);
+            x += cell.width + spacing;
+        width = std::max(width, x - spacing);
     }
     RgbaImage out(width, cellHeight * static_cast<int>(lines.size()));
     for (size_t row = 0; row < lines.size(); ++row) {
@@ -42,7 +43,7 @@ RgbaImage laidOut(const RgbaImage& picture, const std::vector<std::vector<Cell>>
                                      picture.pixel(cell.x + dx, y));
                 }
             }
-            x += cell.width;
+            x += cell.width + spacing;
         }
     }
     return out;
@@ -115,21 +116,23 @@ TEST_F(FontDrawingTest, EachGlyphIsItsCellOfThePictureAsItIs) {
         std::vector<std::vector<Cell>> cells;
         int width;
         int height;
+        int spacing;
     } cases[] = {
-        {"com/fonts/StripFont", "HELLO", {stripCells(u"HELLO")}, 240, 8},
-        {"com/fonts/StripFont", "?9,A", {stripCells(u"?9,A")}, 240, 8},
-        {"com/fonts/TableFont", "2024", {digitCells("2024")}, 47, 7},
-        {"com/fonts/TableFont", "0123456789", {digitCells("0123456789")}, 47, 7},
-        {"com/fonts/AsciiFont", "Score: 100", {asciiCells("Score: 100")}, 760, 10},
-        {"com/fonts/ClipFont", "ab z", {{{0, 7}, {7, 7}, {26 * 7, 7}, {25 * 7, 7}}}, 189, 9},
+        {"com/fonts/StripFont", "HELLO", {stripCells(u"HELLO")}, 240, 8, 0},
+        {"com/fonts/StripFont", "?9,A", {stripCells(u"?9,A")}, 240, 8, 0},
+        // The table font and the ASCII one add a pixel after each glyph.
+        {"com/fonts/TableFont", "2024", {digitCells("2024")}, 47, 7, 1},
+        {"com/fonts/TableFont", "0123456789", {digitCells("0123456789")}, 47, 7, 1},
+        {"com/fonts/AsciiFont", "Score: 100", {asciiCells("Score: 100")}, 760, 10, 1},
+        {"com/fonts/ClipFont", "ab z", {{{0, 7}, {7, 7}, {26 * 7, 7}, {25 * 7, 7}}}, 189, 9, 0},
         // A line break: the next line a cell lower, from the left.
-        {"com/fonts/StripFont", "AB\r\nC", {stripCells(u"AB"), stripCells(u"C")}, 240, 8},
-        {"com/fonts/TableFont", "1\n22", {digitCells("1"), digitCells("22")}, 47, 7},
+        {"com/fonts/StripFont", "AB\r\nC", {stripCells(u"AB"), stripCells(u"C")}, 240, 8, 0},
+        {"com/fonts/TableFont", "1\n22", {digitCells("1"), digitCells("22")}, 47, 7, 1},
     };
     for (const auto& sample : cases) {
         const size_t font = fontNamed(sample.font);
         const RgbaImage picture = test::fontPicture(sample.width, sample.height);
-        const RgbaImage expected = laidOut(picture, sample.cells, sample.height);
+        const RgbaImage expected = laidOut(picture, sample.cells, sample.height, sample.spacing);
         const RgbaImage drawn = fonts().draw(font, sample.text, false);
         ASSERT_EQ(drawn.width, expected.width) << sample.text;
         ASSERT_EQ(drawn.height, expected.height) << sample.text;
@@ -156,8 +159,8 @@ TEST_F(FontDrawingTest, ACharacterTheFontLacksIsARedBoxOfTheCellsSize) {
     const RgbaImage picture = test::fontPicture(240, 8);
     EXPECT_EQ(drawn.pixel(1, 1), picture.pixel(7 * 6 + 1, 1));  // H
     EXPECT_EQ(drawn.pixel(19, 2), picture.pixel(1, 2));         // A
-    // A width table's box is as wide as its widest glyph.
-    EXPECT_EQ(fonts().widestLine(fontNamed("com/fonts/TableFont"), "1Ж", false), 3 + 5);
+    // A width table's box is as wide as its widest glyph; the spacing follows it too.
+    EXPECT_EQ(fonts().widestLine(fontNamed("com/fonts/TableFont"), "1Ж", false), 3 + 1 + 5);
 }
 
 TEST_F(FontDrawingTest, TheLetterMapAppliesToTheTranslationDrawn) {
@@ -180,8 +183,8 @@ TEST_F(FontDrawingTest, LengthAndWidthAreCheckedInPixelsWhereThePictureIsKnown) 
         return names;
     };
     using Names = std::vector<std::string>;
-    // "2024" is 19 pixels wide. Six 2s are no more than half again as many characters but 30
-    // pixels; seven 1s are more characters but only 21 pixels.
+    // "2024" is 22 pixels wide. Six 2s are no more than half again as many characters but 35
+    // pixels; seven 1s are more characters but only 27 pixels.
     EXPECT_EQ(checksOf("2024", "222222"), Names{"length"});
     EXPECT_EQ(checksOf("2024", "1111111"), Names{});
     // Without a screen width, no width check.
