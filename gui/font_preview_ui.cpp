@@ -114,7 +114,6 @@ FontPreview::FontPreview(TranslationSession& session, WindowSettings& settings,
 }
 
 void FontPreview::showLine(int line, const std::string& translation) {
-    const bool sameLine = line == line_ && isVisible();
     line_ = line;
     text_ = translation;
     if (line < 0 || !session_.pixelWidths(static_cast<size_t>(line), translation)) {
@@ -126,19 +125,23 @@ void FontPreview::showLine(int line, const std::string& translation) {
     if (!screen_->lineEdit()->hasFocus())
         screen_->setEditText(screen > 0 ? QString::number(screen) : QString());
     const auto position = static_cast<size_t>(line);
-    // Typing redraws only the translation.
-    if (!sameLine || original_->zoom() != zoom) {
+    // Typing redraws only the translation; another line, font, zoom or screen the original too.
+    const size_t font = session_.fonts()->drawingFontOf(position);
+    const std::string& original = session_.items().text(position);
+    if (!isVisible() || font != fontDrawn_ || original != originalDrawn_ ||
+        original_->zoom() != zoom || original_->markX() != (screen > 0 ? screen * zoom : -1)) {
         original_->show(session_.drawOriginal(position), zoom, screen);
-        caption_->setText(tr("Drawn in font %1").arg(session_.fonts()->fontOf(position)));
+        caption_->setText(tr("Drawn in font %1").arg(font));
+        fontDrawn_ = font;
+        originalDrawn_ = original;
     }
     translation_->show(session_.drawTranslation(position, translation), zoom, screen);
     show();
 }
 
 void FontPreview::redraw() {
-    const int line = line_;
-    line_ = -1;  // the original too
-    showLine(line, text_);
+    fontDrawn_ = 0;  // the original too
+    showLine(line_, text_);
 }
 
 void FontPreview::zoomChosen(int index) {

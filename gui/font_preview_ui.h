@@ -75,6 +75,9 @@ class FontPreview final : public QWidget {
     DrawnLine* translation_ = nullptr;
     int line_ = -1;
     std::string text_;
+    /// What the original was drawn from: the text and the font.
+    std::string originalDrawn_;
+    size_t fontDrawn_ = 0;
 };
 
 }  // namespace lexorin

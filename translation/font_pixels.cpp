@@ -91,6 +91,9 @@ std::optional<Problem> FileFonts::whyNotDrawn(size_t font) const {
 }
 
 size_t FileFonts::drawingFontOf(size_t position) const {
+    // Pictures come only from an archive: a lone class's lines are never worked out for it.
+    if (!archive_ || fonts().empty())
+        return 0;
     const size_t font = fontOf(position);
     if (font == kPhoneFont || font > fonts().size() || !measurable(fonts()[font - 1]) ||
         !picture(font))

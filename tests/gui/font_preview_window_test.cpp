@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include "gui/font_preview_ui.h"
@@ -72,6 +73,13 @@ TEST_F(FontPreviewWindowTest, TheLineIsDrawnInItsFontAsItIsTyped) {
     EXPECT_FALSE(lineStatus().contains("px")) << lineStatus().toStdString();
     clickLine(hello);
     EXPECT_TRUE(preview->isVisible());
+
+    // Another font chosen for the line: drawn in it at once, its glyphs a pixel apart.
+    auto* menu = window.findChild<QMenu*>("LineFont1");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    menu->findChild<QAction*>("LineFont_1")->trigger();
+    EXPECT_EQ(preview->original()->image().width, 5 * 8 + 4);
 }
 
 TEST_F(FontPreviewWindowTest, TheZoomIsKeptAndTheScreensWidthMarked) {
