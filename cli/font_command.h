@@ -21,7 +21,7 @@ class FontCommand final : public FileCommand {
     std::string_view operands() const override { return "FILE"; }
     std::string_view summary() const override {
         return "List the game's own bitmap fonts: renderer, alphabet, picture, cells, lines "
-               "drawn.";
+               "drawn; or draw a text with one into a PNG.";
     }
     std::vector<Option> options() const override {
         return {{"--render", true, "TEXT",
