@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "gui/window_settings.h"
@@ -43,6 +44,10 @@ void DrawnLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // Transparent pixels over a mid grey, so that dark and light glyphs both show.
     painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    // Past the screen's edge, darker: what the phone would not show.
+    if (const int x = markX(); x >= 0)
+        painter.fillRect(QRect(x + 2, 0, std::max(0, width() - x - 2), height()),
+                         QColor(0x50, 0x50, 0x50));
     if (!image_.empty()) {
         const QImage pixels(image_.pixels.data(), image_.width, image_.height, image_.width * 4,
                             QImage::Format_RGBA8888);
