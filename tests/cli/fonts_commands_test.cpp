@@ -258,6 +258,12 @@ TEST_F(FontsCommandsTest, LintChecksTheWidthWhereTheScreenIsKnown) {
     // No screen known, no width check.
     result = test::runCli({"lint", jar()});
     EXPECT_EQ(result.out.find("width:"), std::string::npos) << result.out;
+    // The .jad's name tells it as well, for the archive it names.
+    test::writeFile(dir / "fonts_40x64.jad",
+                    "MIDlet-Name: Fonts\r\nMIDlet-Jar-URL: fonts.jar\r\nMIDlet-Jar-Size: 1\r\n");
+    result = test::runCli({"lint", (dir / "fonts_40x64.jad").string()});
+    EXPECT_NE(result.out.find(": width: 66 pixels wide, the screen 40\n"), std::string::npos)
+        << result.out << result.err;
     // The side file's screen wins over the name.
     test::writeFile(dir / "fonts_40x64.rus", utf8ToAnsi(section + "[#font]\r\nscreen=100\r\n"));
     result = test::runCli({"lint", sized.string()});
