@@ -151,6 +151,7 @@ std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, Probl
 }
 
 bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& error) {
+    inflationBudget_ = limits.totalClassBytes;
     Problem problem;
     std::optional<ZipDirectory> directory = readZipDirectory(bytes_, problem);
     if (!directory) {
@@ -266,6 +267,13 @@ bool GameArchive::entryBytes(std::string_view entryName, size_t limit,
         return !readZipEntry(bytes_, record, false, bytes, inflated);
     }
     return false;
+}
+
+bool GameArchive::spendInflation(uint64_t bytes) {
+    if (inflatedBytes_ > inflationBudget_ || bytes > inflationBudget_ - inflatedBytes_)
+        return false;
+    inflatedBytes_ += bytes;
+    return true;
 }
 
 std::vector<std::string> GameArchive::sectionNames() const {

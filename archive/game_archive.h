@@ -173,6 +173,9 @@ class GameArchive {
     /// The bytes inflated from class entries and possible text resources while reading, whether
     /// or not they loaded: what the budget (ArchiveLimits::totalClassBytes) counted.
     uint64_t inflatedBytes() const { return inflatedBytes_; }
+    /// Counts `bytes` more against that budget (a picture inflated and decoded after reading);
+    /// false, counting nothing, when the budget cannot take them.
+    bool spendInflation(uint64_t bytes);
 
     size_t notLoadedCount() const;
     /// One message for every class entry that did not load, naming each; empty when all loaded.
@@ -209,6 +212,7 @@ class GameArchive {
     size_t resourceTexts_ = 0;
     std::vector<std::string> signatureEntries_;
     uint64_t inflatedBytes_ = 0;
+    uint64_t inflationBudget_ = kMaxArchiveInflation;
 };
 
 /// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once

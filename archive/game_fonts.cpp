@@ -53,6 +53,7 @@ void addFonts(const ClassFile& classFile, GameArchive* archive, std::vector<Game
         font.className = flows.className();
         font.alphabet = renderer.alphabet;
         font.cellWidth = renderer.cellWidth;
+        font.spacing = renderer.spacing;
         if (archive && !renderer.image.empty()) {
             std::vector<uint8_t> bytes;
             const std::string entry = entryOf(renderer.image, font.className);

@@ -31,6 +31,8 @@ struct GameFont {
     /// The cell's size: the width found in the renderer, the height the picture's.
     int cellWidth = 0;
     int cellHeight = 0;
+    /// Pixels the renderer adds after each glyph by a constant; 0 where it adds none.
+    int spacing = 0;
 };
 
 /// The fonts of every class of the archive that has a model (one with texts). A renderer whose

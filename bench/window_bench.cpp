@@ -1,7 +1,8 @@
 // The main window with the largest list a class can give: the time from the open command to the
 // drawn two-column list, the time to draw a page after a scroll, the time from leaving the
 // translation box to the updated count of translated lines, the time to filter the list per
-// keystroke, and the peak memory.
+// keystroke, typing with the game font's preview drawn against typing without it, and the peak
+// memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/png_image.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -92,6 +94,8 @@ int writeLargestClass(const fs::path& path) {
 
 struct Fixture {
     fs::path classPath;
+    /// The fonts game the tests build, for the preview; empty without a JDK.
+    fs::path fontsGame;
     int lines = 0;
     lexorin::TForm1* window = nullptr;
     QAbstractItemView* list = nullptr;
@@ -281,6 +285,95 @@ void BM_TypingWithSpelling(benchmark::State& state) {
 }
 BENCHMARK(BM_TypingWithSpelling)->Unit(benchmark::kMillisecond);
 
+/// Builds the tests' fonts game (tests/data/fonts, javac against the stand-ins of the phone's
+/// classes) in `folder`, with a picture of the strip's size; empty when there is no JDK.
+fs::path buildFontsGame(const fs::path& folder) {
+    const fs::path data = fs::path(LEXORIN_SOURCE_DIR) / "tests" / "data";
+    const fs::path classes = folder / "font-classes";
+    const std::string javac = "javac -encoding UTF-8 -nowarn --release 8 ";
+    const std::string stubs = (data / "receivers" / "stubs" / "javax" / "microedition").string();
+    const std::string sources = (data / "fonts" / "com" / "fonts").string();
+    const std::string quietly = " >/dev/null 2>&1";
+    if (std::system(("command -v javac >/dev/null && command -v jar >/dev/null && " + javac +
+                     "-d '" + (folder / "stubs").string() + "' '" + stubs +
+                     "/lcdui/Graphics.java' '" + stubs + "/lcdui/Image.java'" + quietly)
+                        .c_str()) != 0 ||
+        std::system((javac + "-cp '" + (folder / "stubs").string() + "' -d '" + classes.string() +
+                     "' '" + sources + "'/*.java" + quietly)
+                        .c_str()) != 0)
+        return {};
+    const auto picture = [&](const char* name, int width, int height) {
+        lexorin::RgbaImage image(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, (x + y) % 3 == 0 ? 0xFFFFFFFFu : 0u);
+        }
+        const std::vector<uint8_t> png = lexorin::writePng(image);
+        std::ofstream(classes / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+    };
+    picture("strip.png", 240, 8);
+    picture("clip.png", 189, 9);
+    picture("digits.png", 47, 7);
+    picture("ascii.png", 760, 10);
+    const fs::path game = folder / "fonts.jar";
+    if (std::system(
+            ("jar cf '" + game.string() + "' -C '" + classes.string() + "' ." + quietly).c_str()) !=
+        0)
+        return {};
+    return game;
+}
+
+// Typing a 40-character translation one key at a time to the drawn box and preview: the line
+// "HELLO" is drawn with the fonts game's strip font, so each key draws the translation anew in
+// the preview; "Paused" is drawn with the phone's font and shows none. The difference is the
+// preview's cost per keystroke.
+void typingInFontsGame(benchmark::State& state, const std::string& original) {
+    if (fixture.fontsGame.empty()) {
+        state.SkipWithError("no javac and jar to build the fonts game");
+        return;
+    }
+    fixture.window->openFile(QString::fromStdString(fixture.fontsGame.string()));
+    drawList();
+    const QModelIndexList found =
+        fixture.list->model()->match(fixture.list->model()->index(0, 0), Qt::DisplayRole,
+                                     QString::fromStdString(original), 1, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        state.SkipWithError("no such line");
+        return;
+    }
+    fixture.list->selectionModel()->setCurrentIndex(
+        found.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    fixture.translationBox->setFocus(Qt::OtherFocusReason);
+    auto* preview = fixture.window->findChild<QWidget*>("FontPreview");
+    const QString keys = QStringLiteral("PRESS FIVE TO PLAY AGAIN, OR SEVEN TO QUIT");
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed % keys.size() == 0) {
+            state.PauseTiming();
+            fixture.translationBox->clear();
+            state.ResumeTiming();
+        }
+        const QString key = keys.mid(typed % keys.size(), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QApplication::sendEvent(fixture.translationBox, &press);
+        QApplication::sendEvent(fixture.translationBox, &release);
+        fixture.translationBox->viewport()->repaint();
+        if (preview && preview->isVisible())
+            preview->repaint();
+        ++typed;
+    }
+    state.counters["preview"] = preview && preview->isVisible() ? 1 : 0;
+    fixture.translationBox->document()->setModified(false);
+    fixture.list->setFocus(Qt::OtherFocusReason);
+}
+BENCHMARK_CAPTURE(typingInFontsGame, with_preview, std::string("HELLO"))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(typingInFontsGame, phone_font, std::string("Paused"))
+    ->Unit(benchmark::kMicrosecond);
+
 long peakKiB() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -308,6 +401,7 @@ int main(int argc, char** argv) {
     ::setenv("LEXORIN_MEMORY", (fs::path(folder) / "memory.db").c_str(), 1);
     fixture.classPath = fs::path(folder) / "Largest.class";
     fixture.lines = writeLargestClass(fixture.classPath);
+    fixture.fontsGame = buildFontsGame(folder);
 
     lexorin::TForm1 window;
     window.resize(1200, 800);
@@ -336,6 +430,9 @@ int main(int argc, char** argv) {
     std::printf("typing: spelling %s (goal < 16 ms per keystroke)\n",
                 spelling.isEmpty() ? "OFF: no dictionary installed"
                                    : qPrintable(QStringLiteral("in ") + spelling));
+    std::printf("preview: %s (goal: its cost per keystroke within one frame, 16 ms)\n",
+                fixture.fontsGame.empty() ? "not measured, no javac and jar"
+                                          : "typingInFontsGame/with_preview against /phone_font");
     fixture.window->Close1Click();
     std::error_code ignored;
     fs::remove_all(folder, ignored);

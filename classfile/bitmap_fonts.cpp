@@ -27,6 +27,9 @@ struct Instruction {
     bool pushesConstant = false;
 };
 
+/// The most spacing between glyphs taken for one; a larger step is something else.
+constexpr int kMostSpacing = 8;
+
 std::vector<Instruction> decode(std::span<const uint8_t> code) {
     std::vector<Instruction> instructions;
     for (size_t at = 0; at < code.size();) {
@@ -50,6 +53,8 @@ std::vector<Instruction> decode(std::span<const uint8_t> code) {
             instruction.operand = code[at + 1] << 8 | code[at + 2];
         } else if (op == 0xBC) {
             instruction.operand = code[at + 1];
+        } else if (op == 0x84) {
+            instruction.operand = static_cast<int8_t>(code[at + 2]);  // iinc's constant
         }
         instructions.push_back(instruction);
         at += length;
@@ -265,6 +270,11 @@ std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const String
         // The int[] tables read by index: the widths are the one of small values (where each
         // glyph starts is another such table).
         std::vector<const std::vector<int>*> tables;
+        // Spacing the renderer adds by a constant: a table's width plus it, or an advance (a
+        // multiplier after the cell's, or a local's increment) a little more than the cell.
+        std::map<const std::vector<int>*, int> tableSpacing;
+        int advance = 0;
+        std::vector<int> increments;
         if (auto order = orders.find(m); order != orders.end())
             alphabet = order->second;
         for (size_t i = 0; i < instructions.size(); ++i) {
@@ -286,6 +296,17 @@ std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const String
                        instructions[i - 1].operand >= 32 && instructions[i - 1].operand <= 127 &&
                        firstCode < 0) {
                 firstCode = instructions[i - 1].operand;  // ch - 32
+            } else if (at.op == 0x84) {
+                increments.push_back(at.operand);
+            } else if (at.op == 0x68 && cellWidth != 0 && advance == 0 && i > 0) {
+                for (size_t back = 1; back <= 2 && back <= i; ++back) {
+                    const Instruction& factor = instructions[i - back];
+                    if (factor.pushesConstant && factor.operand > cellWidth &&
+                        factor.operand <= cellWidth + kMostSpacing) {
+                        advance = factor.operand;
+                        break;
+                    }
+                }
             } else if (at.op == 0x68 && cellWidth == 0 && i > 0) {
                 // index * width: a constant or a field of the class set to one.
                 for (size_t back = 1; back <= 2 && back <= i; ++back) {
@@ -318,18 +339,40 @@ std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const String
                     }
                     if (instructions[next].op == 0x2E) {
                         if (auto table = fields.intArrays.find(fieldKey);
-                            table != fields.intArrays.end())
+                            table != fields.intArrays.end()) {
                             tables.push_back(&table->second);
+                            // WIDTHS[k] + 1
+                            if (next + 2 < instructions.size() &&
+                                instructions[next + 1].pushesConstant &&
+                                instructions[next + 1].operand >= 1 &&
+                                instructions[next + 1].operand <= kMostSpacing &&
+                                instructions[next + 2].op == 0x60)
+                                tableSpacing[&table->second] = instructions[next + 1].operand;
+                        }
                         break;
                     }
                 }
             }
         }
+        int spacing = 0;
         for (const std::vector<int>* table : tables) {
             const auto [least, most] = std::minmax_element(table->begin(), table->end());
             if (*least >= 1 && *most <= 64 &&
-                (widths.empty() || *most < *std::max_element(widths.begin(), widths.end())))
+                (widths.empty() || *most < *std::max_element(widths.begin(), widths.end()))) {
                 widths = *table;
+                auto found = tableSpacing.find(table);
+                spacing = found == tableSpacing.end() ? 0 : found->second;
+            }
+        }
+        if (widths.empty() && cellWidth > 0) {
+            if (advance == 0) {
+                for (int step : increments) {
+                    if (step > cellWidth && step <= cellWidth + kMostSpacing &&
+                        (advance == 0 || step < advance))
+                        advance = step;
+                }
+            }
+            spacing = advance > 0 ? advance - cellWidth : 0;
         }
         const bool draws = region || (clip && drawsImage) || sprite;
         if (!walks || !draws || (alphabet.empty() && firstCode < 0))
@@ -345,6 +388,7 @@ std::vector<BitmapFont> findBitmapFonts(const ClassFile& classFile, const String
         if (!alphabet.empty() && !widths.empty() && widths.size() != alphabet.size())
             widths.clear();
         font.widths = std::move(widths);
+        font.spacing = spacing;
         fonts.push_back(std::move(font));
     }
     return fonts;

@@ -31,6 +31,9 @@ struct BitmapFont {
     int cellWidth = 0;
     /// A width table: an int[] of the class, read by the index; empty when none.
     std::vector<int> widths;
+    /// Pixels the renderer adds after each glyph by a constant (`WIDTHS[k] + 1`, or an advance of
+    /// `i * 7` over cells of 6); 0 where none is found.
+    int spacing = 0;
 };
 
 /// Whether the class can hold a renderer at all: its constant pool names Graphics.drawRegion,

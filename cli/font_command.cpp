@@ -19,6 +19,9 @@ std::string sizeText(int value) {
 }  // namespace
 
 int FontCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
+    if (!args.values("--render").empty() || !args.values("-o").empty() ||
+        !args.values("--font").empty())
+        return render(args, err);
     if (args.operands.size() != 1)
         return usageError(err, args.operands.empty() ? "no file given" : "one file only");
     const std::string& path = args.operands.front();

@@ -36,6 +36,7 @@
 #include "gui/dialogs.h"
 #include "gui/disk_change_watch.h"
 #include "gui/file_drop.h"
+#include "gui/font_preview_ui.h"
 #include "gui/game_fonts_ui.h"
 #include "gui/memory_ui.h"
 #include "gui/problem_texts.h"
@@ -411,6 +412,11 @@ void TForm1::createComponents() {
     translationLayout->setSpacing(2);
     translationLayout->addWidget(Memo2, 1);
     translationLayout->addWidget(review_->noteField());
+    preview_ = new FontPreview(session_, settings_, [this] {
+        repaintList();
+        showSessionState();
+    });
+    translationLayout->addWidget(preview_);
     Splitter2->addWidget(Memo1);
     Splitter2->addWidget(translationPanel);
     Splitter2->addWidget(contextPane_);
@@ -1323,6 +1329,7 @@ void TForm1::showLineState() {
     const int line = selectedLine();
     enableActions();
     if (line < 0 || !session_.opened()) {
+        preview_->showLine(-1, {});
         lineStatus_->clear();
         lengthWarning_->clear();
         checkStatus_->clear();
@@ -1335,18 +1342,36 @@ void TForm1::showLineState() {
     const auto bytes = [](size_t count) {
         return problemText(Problem(ProblemId::Bytes).counting(static_cast<long long>(count)));
     };
+    // A line drawn in a game font whose picture is known is measured in its pixels too.
+    const std::string typed = currentTranslation(position);
+    const auto pixels = session_.pixelWidths(position, typed);
+    const auto widthOf = [&](const QString& size, int width) {
+        return pixels ? tr("%1, %2 px").arg(size).arg(width) : size;
+    };
     QString status = tr("Line %1 of %2    Original: %3")
                          .arg(position + 1)
                          .arg(session_.items().count())
-                         .arg(bytes(length.originalBytes));
+                         .arg(widthOf(bytes(length.originalBytes), pixels ? pixels->original : 0));
     if (length.translationChars > 0)
-        status += tr("    Translation: %1").arg(bytes(length.translationBytes));
+        status += tr("    Translation: %1")
+                      .arg(widthOf(bytes(length.translationBytes),
+                                   pixels ? pixels->translation : 0));
     lineStatus_->setText(status);
+    preview_->showLine(line, typed);
 
     if (length.tooLongForClass()) {
         lengthWarning_->setText(tr("Too long for a class file: %1 bytes, at most %2 fit")
                                     .arg(length.translationBytes)
                                     .arg(kMaxUtf8Bytes));
+    } else if (pixels && length.translationChars > 0) {
+        if (pixels->translation * 2 > pixels->original * 3)
+            lengthWarning_->setText(
+                tr("The translation is %1 times as wide as the original")
+                    .arg(static_cast<double>(pixels->translation) /
+                             static_cast<double>(std::max(pixels->original, 1)),
+                         0, 'f', 1));
+        else
+            lengthWarning_->clear();
     } else if (length.translationChars > 0 && length.muchLonger()) {
         lengthWarning_->setText(
             tr("The translation is %1 times as long as the original")

@@ -32,6 +32,7 @@ namespace lexorin {
 class ColumnFitting;
 class ContextPane;
 class FileDrop;
+class FontPreview;
 class GameFontsUi;
 class MemoryUi;
 class RecentFiles;
@@ -311,6 +312,8 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     ContextPane* contextPane_ = nullptr;
+    /// The selected line drawn in the game's font, under the translation box.
+    FontPreview* preview_ = nullptr;
     MemoryUi* memory_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;

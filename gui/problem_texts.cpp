@@ -376,6 +376,17 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::NoMemory,
      QT_TRANSLATE_NOOP3("Problems", "%1\nThe window goes on without a translation memory.",
                         "no-memory")},
+    {ProblemId::TimesAsWide,
+     QT_TRANSLATE_NOOP3("Problems", "%1 times as wide as the original", "times-as-wide")},
+    {ProblemId::WiderThanScreen,
+     QT_TRANSLATE_NOOP3("Problems", "%1 pixels wide, the screen %2", "wider-than-screen")},
+    {ProblemId::NoSuchFont,
+     QT_TRANSLATE_NOOP3("Problems", "the game has no font %1", "no-such-font")},
+    {ProblemId::FontHasNoPicture,
+     QT_TRANSLATE_NOOP3("Problems", "font %1 has no picture to draw from", "font-has-no-picture")},
+    {ProblemId::FontPictureUnreadable,
+     QT_TRANSLATE_NOOP3("Problems", "font %1: its picture %2 cannot be read (%3)",
+                        "font-picture-unreadable")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

@@ -22,6 +22,7 @@ const QString kRecentFiles = QStringLiteral("files/recent");
 const QString kLastFolder = QStringLiteral("files/lastFolder");
 const QString kSpellingLanguage = QStringLiteral("spelling/language");
 const QString kRefuseBrokenSaves = QStringLiteral("saving/refuseBroken");
+const QString kPreviewZoom = QStringLiteral("preview/zoom");
 
 }  // namespace
 
@@ -41,6 +42,7 @@ WindowSettings::Values WindowSettings::read() {
     read.recentFiles = read.recentFiles.mid(0, kMaxRecentFiles);
     read.lastFolder = stored.value(kLastFolder).toString();
     read.refuseBrokenSaves = stored.value(kRefuseBrokenSaves, false).toBool();
+    read.previewZoom = std::clamp(stored.value(kPreviewZoom, 1).toInt(), 1, 4);
     const QVariant language = stored.value(kSpellingLanguage);
     if (language.isValid())
         read.spellingLanguage = language.toString();
@@ -63,6 +65,7 @@ void WindowSettings::write() {
     put(kRecentFiles, values.recentFiles, written_.recentFiles);
     put(kLastFolder, values.lastFolder, written_.lastFolder);
     put(kRefuseBrokenSaves, values.refuseBrokenSaves, written_.refuseBrokenSaves);
+    put(kPreviewZoom, values.previewZoom, written_.previewZoom);
     if (values.spellingLanguage != written_.spellingLanguage) {
         if (values.spellingLanguage)
             stored.setValue(kSpellingLanguage, *values.spellingLanguage);

@@ -28,6 +28,8 @@ class WindowSettings {
         std::optional<QString> spellingLanguage;
         /// Save refuses while a translation would break the game.
         bool refuseBrokenSaves = false;
+        /// How many times the preview draws the game's font, 1 to 4.
+        int previewZoom = 1;
 
         bool operator==(const Values&) const = default;
     };

@@ -255,7 +255,14 @@ namespace lexorin {
     X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)                     \
     /* The translation memory. */                                                                  \
     X(MemoryCaption, "memory", "Translation Memory", nullptr)                                      \
-    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)
+    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)    \
+    /* The game's font drawn: pixel widths, the width check, font --render. */                     \
+    X(TimesAsWide, "times-as-wide", "%1 times as wide as the original", nullptr)                   \
+    X(WiderThanScreen, "wider-than-screen", "%1 pixels wide, the screen %2", nullptr)              \
+    X(NoSuchFont, "no-such-font", "the game has no font %1", nullptr)                              \
+    X(FontHasNoPicture, "font-has-no-picture", "font %1 has no picture to draw from", nullptr)     \
+    X(FontPictureUnreadable, "font-picture-unreadable",                                            \
+      "font %1: its picture %2 cannot be read (%3)", nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

@@ -5,7 +5,8 @@
 # docs/screenshot-context.png (where a piece of a sentence is used), docs/screenshot-ru.png
 # (the Russian interface, a game with a text resource open) and docs/screenshot-review.png (a line
 # needing review, a line's note), docs/screenshot-take.png (File, Take Translations From) and
-# docs/screenshot-letters*.png (Edit, Game Font Letters).
+# docs/screenshot-letters*.png (Edit, Game Font Letters) and docs/screenshot-preview*.png (a line
+# drawn in the game's own font under the translation box).
 # Usage: scripts/screenshot.sh [BUILD_DIR]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -191,3 +192,25 @@ xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 
     "$build/gui/lexorin_screenshot" --letters "$fonts/fonts.jar" \
     "$root/docs/screenshot-letters-ru.png"
 echo "wrote $root/docs/screenshot-letters.png and $root/docs/screenshot-letters-ru.png"
+
+# docs/screenshot-preview.png (1x), docs/screenshot-preview-3x.png and
+# docs/screenshot-preview-ru.png: the fonts game with pictures of real glyphs, HELLO selected and
+# its translation typed, drawn through a letter map in the strip's font.
+mkdir -p "$fonts/glyphs"
+cp -r "$fonts/classes/." "$fonts/glyphs/"
+QT_QPA_PLATFORM=offscreen "$build/gui/lexorin_screenshot" --font-pictures "$fonts/glyphs"
+jar cf "$fonts/glyphs.jar" -C "$fonts/glyphs" .
+printf '[#font]\r\nmap.041F="N"\r\nmap.0420="P"\r\nmap.0418="N"\r\nmap.0412="B"\r\nmap.0415="E"\r\nmap.0422="T"\r\n' \
+    > "$fonts/glyphs.rus"
+for zoom in 1 3; do
+    suffix=$([ "$zoom" = 1 ] && echo "" || echo "-${zoom}x")
+    cp "$fonts/glyphs.rus" "$fonts/glyphs.rus.kept"
+    xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
+        "$build/gui/lexorin_screenshot" --preview "$zoom" "$fonts/glyphs.jar" \
+        "$root/docs/screenshot-preview$suffix.png"
+    mv "$fonts/glyphs.rus.kept" "$fonts/glyphs.rus"
+done
+xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=ru_RU.UTF-8 \
+    "$build/gui/lexorin_screenshot" --preview 3 "$fonts/glyphs.jar" \
+    "$root/docs/screenshot-preview-ru.png"
+echo "wrote $root/docs/screenshot-preview.png, -3x.png and -ru.png"

@@ -33,6 +33,9 @@ bool isBlankOrBreak(char16_t c) {
 
 FontSettings readFontSettings(const ProfileIni& ini) {
     FontSettings settings;
+    if (auto screen = numberAfter("=" + ini.readString(kFontSection, "screen", ""), "=", 10);
+        screen && *screen > 0 && *screen <= static_cast<unsigned long>(kWidestScreen))
+        settings.screenWidth = static_cast<int>(*screen);
     for (const std::string& key : ini.keysOf(kFontSection)) {
         const auto value = fromExactSideFileForm(ini.readString(kFontSection, key, ""));
         if (!value)
@@ -58,9 +61,11 @@ std::string letterKey(char32_t code) {
 void writeFontSettings(ProfileIni& ini, const FontSettings& settings) {
     for (const std::string& key : ini.keysOf(kFontSection)) {
         const bool ours = numberAfter(key, "alphabet.", 10) || numberAfter(key, "map.", 16);
-        if (ours)
+        if (ours || key == "screen")
             ini.removeKey(kFontSection, key);
     }
+    if (settings.screenWidth > 0)
+        ini.writeString(kFontSection, "screen", std::to_string(settings.screenWidth));
     for (const auto& [font, alphabet] : settings.alphabets)
         ini.writeString(kFontSection, "alphabet." + std::to_string(font),
                         exactSideFileForm(alphabet));

@@ -26,6 +26,8 @@ struct FontSettings {
     std::map<size_t, std::string> alphabets;
     /// What each typed character becomes, by code point: a line text of one or more characters.
     std::map<char32_t, std::string> letters;
+    /// The game's screen width in pixels, the key `screen=176`; 0 when none is set.
+    int screenWidth = 0;
 };
 
 /// The section as the file holds it; keys of another form, and letters written as more than
@@ -36,6 +38,9 @@ FontSettings readFontSettings(const ProfileIni& ini);
 /// each alphabet and mapped letter under its key, the section's other keys of those forms
 /// removed. Codes are written in four to six upper-case hex digits.
 void writeFontSettings(ProfileIni& ini, const FontSettings& settings);
+
+/// The widest screen width the key `screen` takes.
+inline constexpr int kWidestScreen = 4096;
 
 /// The key of a mapped letter: "map.0418".
 std::string letterKey(char32_t code);

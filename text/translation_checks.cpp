@@ -429,6 +429,8 @@ std::string_view checkName(TranslationCheck check) {
             return "unchanged";
         case TranslationCheck::Glyphs:
             return "glyphs";
+        case TranslationCheck::Width:
+            return "width";
     }
     return {};
 }

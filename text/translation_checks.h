@@ -26,10 +26,13 @@ enum class TranslationCheck {
     /// A line drawn with a game's own font holds a character the font cannot draw; told where
     /// the font is known (translation/file_fonts.h), never by checkTranslation.
     Glyphs,
+    /// A line drawn with a game's own font is wider than the game's screen; told where the
+    /// font's picture and the screen's width are known (translation/file_fonts.h).
+    Width,
 };
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unwritable", "unchanged", "glyphs".
+/// "length", "unwritable", "unchanged", "glyphs", "width".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line: the problem, and its short English message ("%d missing").

@@ -50,6 +50,7 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
     if (fonts_) {
         if (std::optional<CheckFinding> glyphs = fonts_->glyphs(position, translation))
             findings.push_back(std::move(*glyphs));
+        fonts_->measureChecks(position, original, translation, findings);
     }
     return findings;
 }

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/game_fonts.h"
+#include "archive/png_image.h"
 #include "text/font_map.h"
 #include "text/translation_checks.h"
 #include "translation/translation_unit.h"
@@ -55,6 +57,33 @@ class FileFonts {
     /// the line goes to the phone's font or every character can be drawn.
     std::optional<CheckFinding> glyphs(size_t position, std::string_view translation) const;
 
+    // Pixels (translation/font_pixels.cpp): a font whose picture was found and reads is measured
+    // and drawn as the game draws it; the others stay in characters.
+
+    /// The names the file was opened by (its archive's, a .jad's), which may tell the screen.
+    void setFileNames(std::vector<std::string> names) { names_ = std::move(names); }
+    /// The screen's width in pixels: the side file's `screen`, else a "_176x208" in the file's
+    /// name or its .jad's; 0 when none is known.
+    int screenWidth() const;
+    /// The width a name states ("game_176x208.jar": 176); 0 when it states none.
+    static int screenWidthInName(std::string_view name);
+    /// Font `font`'s picture, decoded once; none when it has none or it does not read.
+    const RgbaImage* picture(size_t font) const;
+    /// Why font `font` cannot be drawn: no such font, no picture found, or the picture's reason.
+    std::optional<Problem> whyNotDrawn(size_t font) const;
+    /// The game font drawing line `position` when it can be measured and drawn; 0 otherwise.
+    size_t drawingFontOf(size_t position) const;
+    /// `text` (a line text, before the letter map when `mapped`) drawn with font `font`; empty
+    /// when the font cannot be drawn.
+    RgbaImage draw(size_t font, std::string_view text, bool mapped) const;
+    /// The widest line of `text` drawn with font `font`, in pixels, the letter map applied when
+    /// `mapped`; none when the font cannot be drawn.
+    std::optional<int> widestLine(size_t font, std::string_view text, bool mapped) const;
+    /// For a line drawn with a measurable game font: the length check in pixels in place of the
+    /// one in characters among `findings`, and the width check against the screen.
+    void measureChecks(size_t position, std::string_view original, std::string_view translation,
+                       std::vector<CheckFinding>& findings) const;
+
   private:
     const UnitList& units_;
     const FileContexts& contexts_;
@@ -66,6 +95,13 @@ class FileFonts {
     mutable std::vector<GameFont> found;
     mutable std::vector<GameFont> fonts_;
     mutable bool declaredApplied_ = false;
+    std::vector<std::string> names_;
+    /// Decoded pictures by font number: the picture, or why it does not read.
+    struct Picture {
+        std::optional<RgbaImage> image;
+        std::string error;
+    };
+    mutable std::map<size_t, Picture> pictures_;
 };
 
 /// Gives each line of `unit` a PO note of its font ("Font: 2", "Font: phone") when the game has

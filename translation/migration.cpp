@@ -242,8 +242,12 @@ void carryGameFont(const TranslationFile& from, TranslationFile& to) {
     const FontSettings& carried = from.fonts().settings();
     const FontSettings& own = to.fonts().settings();
     if ((!carried.alphabets.empty() || !carried.letters.empty()) && own.alphabets.empty() &&
-        own.letters.empty())
-        to.carryFontSettings(carried);
+        own.letters.empty()) {
+        // Another build is often for another screen: its width stays TO's own.
+        FontSettings settings = carried;
+        settings.screenWidth = own.screenWidth;
+        to.carryFontSettings(std::move(settings));
+    }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
     error.reset();
     auto file = std::make_unique<TranslationFile>(Passkey{});
     file->path_ = path;
+    std::vector<std::string> names{path};
     if (isJadPath(path)) {
         // A game is opened by its .jad as by the archive the .jad describes, found beside it.
         Problem looked;
@@ -96,7 +97,9 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
             return nullptr;
         }
         file->path_ = archive.string();
+        names.insert(names.begin(), file->path_);
     }
+    file->fonts_.setFileNames(std::move(names));
     // Read once: the bytes tell what the file is and are what it is read from.
     std::vector<uint8_t> bytes;
     const bool readable = readWholeFile(file->path_, bytes, kMaxArchiveSize);

@@ -237,6 +237,28 @@ class TranslationSession {
     /// save. Nothing outside the list or for the font the line has.
     void setLineFont(size_t position, size_t font);
 
+    // The preview (translation/session_preview.cpp): a line drawn in its game font as the game
+    // will draw it, where the font's picture is known.
+
+    /// Line `position`'s widths in pixels, of its original and of `translation` after the letter
+    /// map, each its widest line; none for a line drawn with the phone's font or a font whose
+    /// picture is not known.
+    struct PixelWidths {
+        int original = 0;
+        int translation = 0;
+    };
+    std::optional<PixelWidths> pixelWidths(size_t position, std::string_view translation) const;
+    /// Line `position`'s original, or `translation` after the letter map, drawn in its game
+    /// font; empty where pixelWidths is none.
+    RgbaImage drawOriginal(size_t position) const;
+    RgbaImage drawTranslation(size_t position, std::string_view translation) const;
+    /// The game's screen width in pixels (the side file's, else the one in the file's name); 0
+    /// when none is known or no file is open.
+    int screenWidth() const;
+    /// The translator's choice of the screen width (0: none), kept in the side file's font
+    /// section; a change to save. The checks are worked out anew.
+    void setScreenWidth(int width);
+
     /// When the window gets the focus back: a file changed on disk since it was read, or a side
     /// file changed by another program, is dealt with as before a Save (checkDisk).
     void checkDiskOnFocus() { checkDisk(false); }

@@ -9,14 +9,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gui/dialogs.h"
 #include "gui/interface_language.h"
@@ -138,19 +143,87 @@ int pictureOfLetters(lexorin::TForm1& window, const QString& picture) {
     return 0;
 }
 
+// The fonts game's pictures with glyphs to look at: each character of a renderer's alphabet drawn
+// into its cell, white without smoothing, on a transparent strip.
+bool drawFontPictures(const QString& folder) {
+    struct Strip {
+        const char* file;
+        QString alphabet;
+        std::vector<int> widths;
+        int height;
+    };
+    QString ascii;
+    for (char16_t c = 32; c < 127; ++c)
+        ascii += QChar(c);
+    const Strip strips[] = {
+        {"strip.png", QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,!?"),
+         std::vector<int>(40, 6), 8},
+        {"clip.png", QStringLiteral("abcdefghijklmnopqrstuvwxyz "), std::vector<int>(27, 7), 9},
+        {"digits.png", QStringLiteral("0123456789"), {4, 3, 5, 5, 5, 5, 5, 5, 5, 5}, 7},
+        {"ascii.png", ascii, std::vector<int>(95, 8), 10},
+    };
+    for (const Strip& strip : strips) {
+        int width = 0;
+        for (int cell : strip.widths)
+            width += cell;
+        QImage image(width, strip.height, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        QFont font(QStringLiteral("DejaVu Sans Mono"));
+        font.setPixelSize(strip.height + 1);
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        int x = 0;
+        for (int index = 0; index < strip.alphabet.size(); ++index) {
+            const int cell = strip.widths[static_cast<size_t>(index)];
+            painter.drawText(QRect(x, -1, cell, strip.height + 2), Qt::AlignCenter,
+                             strip.alphabet.mid(index, 1));
+            x += cell;
+        }
+        painter.end();
+        if (!image.save(folder + u'/' + QString::fromLatin1(strip.file)))
+            return false;
+    }
+    return true;
+}
+
+// The preview under the translation box at `zoom`: HELLO selected, its translation typed, the
+// screen's width chosen.
+bool showPreview(QWidget* window, QAbstractItemView* list, int zoom) {
+    auto* preview = window->findChild<QWidget*>("FontPreview");
+    auto* zoomChoice = window->findChild<QComboBox*>("previewZoom");
+    auto* screen = window->findChild<QComboBox*>("previewScreen");
+    if (!hasLines(list, {"HELLO"}) || !preview || !zoomChoice || !screen)
+        return false;
+    clickLine(list, lineOf(list, "HELLO"));
+    zoomChoice->setCurrentIndex(zoom - 1);
+    emit zoomChoice->activated(zoom - 1);
+    screen->setEditText(QStringLiteral("32"));
+    emit screen->lineEdit()->editingFinished();
+    clickLine(list, lineOf(list, "HELLO"));
+    QTest::keyClick(list, Qt::Key_Return);
+    typeKeys(QStringLiteral(u"ПРИВЕТ"));
+    return preview->isVisible();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc == 3 && QString::fromLocal8Bit(argv[1]) == "--font-pictures")
+        return drawFontPictures(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    const bool preview = argc == 5 && QString::fromLocal8Bit(argv[1]) == "--preview";
     const bool take = argc == 5 && QString::fromLocal8Bit(argv[1]) == "--take";
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
     const bool review = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--review";
     const bool letters = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--letters";
     // The file as it opens, with its side file's translations and nothing typed.
     const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
-    if (argc != 3 && !context && !asOpened && !review && !take && !letters) {
+    if (argc != 3 && !context && !asOpened && !review && !take && !letters && !preview) {
         std::fputs(
             "usage: lexorin_screenshot [--context | --as-opened | --review | --letters | --take "
-            "FROM] "
-            "CLASS_FILE PNG_FILE\n",
+            "FROM | --preview ZOOM] CLASS_FILE PNG_FILE\n"
+            "       lexorin_screenshot --font-pictures FOLDER\n",
             stderr);
         return 2;
     }
@@ -162,7 +235,7 @@ int main(int argc, char** argv) {
     // The interface in the locale's language, as the program starts it (LANG=ru_RU.UTF-8: Russian).
     const lexorin::InterfaceLanguage language(QLocale::system());
     lexorin::TForm1 window;
-    window.resize(860, context || review ? 480 : 440);
+    window.resize(860, preview ? 600 : context || review ? 480 : 440);
     window.show();
     window.activateWindow();  // there is no window manager to do it under Xvfb
     if (!QTest::qWaitForWindowActive(&window)) {
@@ -181,6 +254,9 @@ int main(int argc, char** argv) {
             return 1;
     } else if (review) {
         if (!showReview(&window, list))
+            return 1;
+    } else if (preview) {
+        if (!showPreview(&window, list, std::clamp(QString::fromLocal8Bit(argv[2]).toInt(), 1, 4)))
             return 1;
     } else if (asOpened) {
         list->setCurrentIndex(list->model()->index(1, 0));

@@ -716,6 +716,31 @@ The window goes on without a translation memory.</source>
         <translation>%1
 Окно продолжает работу без памяти переводов.</translation>
     </message>
+    <message>
+        <source>%1 times as wide as the original</source>
+        <comment>times-as-wide</comment>
+        <translation>в %1 раза шире оригинала</translation>
+    </message>
+    <message>
+        <source>%1 pixels wide, the screen %2</source>
+        <comment>wider-than-screen</comment>
+        <translation>ширина %1 пикселей, а экрана %2</translation>
+    </message>
+    <message>
+        <source>the game has no font %1</source>
+        <comment>no-such-font</comment>
+        <translation>в игре нет шрифта %1</translation>
+    </message>
+    <message>
+        <source>font %1 has no picture to draw from</source>
+        <comment>font-has-no-picture</comment>
+        <translation>у шрифта %1 нет картинки, по которой его рисовать</translation>
+    </message>
+    <message>
+        <source>font %1: its picture %2 cannot be read (%3)</source>
+        <comment>font-picture-unreadable</comment>
+        <translation>шрифт %1: его картинку %2 не прочитать (%3)</translation>
+    </message>
 </context>
     <context>
         <name>SystemReasons</name>
@@ -1437,6 +1462,14 @@ Site:	https://lexorin.org</source>
             <source>, %1 to review</source>
             <translation>, к проверке %1</translation>
         </message>
+        <message>
+            <source>%1, %2 px</source>
+            <translation>%1, %2 пкс</translation>
+        </message>
+        <message>
+            <source>The translation is %1 times as wide as the original</source>
+            <translation>Перевод в %1 раза шире оригинала</translation>
+        </message>
     </context>
     <context>
         <name>lexorin::MemoryUi</name>
@@ -1629,6 +1662,41 @@ Site:	https://lexorin.org</source>
         <message>
             <source>Font &amp;%1</source>
             <translation>Шрифт &amp;%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>lexorin::FontPreview</name>
+        <message>
+            <source>%1×</source>
+            <translation>%1×</translation>
+        </message>
+        <message>
+            <source>&amp;Zoom:</source>
+            <translation>&amp;Масштаб:</translation>
+        </message>
+        <message>
+            <source>none</source>
+            <translation>нет</translation>
+        </message>
+        <message>
+            <source>The game&apos;s screen width in pixels: the width check fails a translation wider than it; kept in the side file</source>
+            <translation>Ширина экрана игры в пикселях: проверка ширины отмечает перевод шире него; хранится в файле перевода</translation>
+        </message>
+        <message>
+            <source>Screen &amp;width:</source>
+            <translation>&amp;Ширина экрана:</translation>
+        </message>
+        <message>
+            <source>Original:</source>
+            <translation>Оригинал:</translation>
+        </message>
+        <message>
+            <source>Translation:</source>
+            <translation>Перевод:</translation>
+        </message>
+        <message>
+            <source>Drawn in font %1</source>
+            <translation>Шрифт игры %1</translation>
         </message>
     </context>
 </TS>

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "archive/png_image.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/game_fixture.h"
@@ -168,6 +169,109 @@ TEST_F(FontsCommandsTest, ALineTakesTheFontTheSideFileChoosesAndPoNotesEachLines
          {"#. Font: 3\n#: com/fonts/Screen.class\nmsgctxt \"com/fonts/Screen.class:" + phone,
           "#. Font: phone\n#: com/fonts/Screen.class\nmsgctxt \"com/fonts/Screen.class:" + paused})
         EXPECT_NE(text.find(message), std::string::npos) << message << "\n" << text;
+}
+
+TEST_F(FontsCommandsTest, FontRenderWritesThePictureTheGameWouldDraw) {
+    const fs::path out = dir / "hello.png";
+    test::CliResult result =
+        test::runCli({"font", jar(), "--render", "HI\\nA", "--font", "3", "-o", out.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::string error;
+    std::optional<RgbaImage> drawn = readPng(test::readFile(out), error);
+    ASSERT_TRUE(drawn) << error;
+    // H, I on the first line, A a cell lower: the strip's cells 7, 8 and 0, as they are.
+    ASSERT_EQ(drawn->width, 12);
+    ASSERT_EQ(drawn->height, 16);
+    const RgbaImage strip = test::fontPicture(240, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            EXPECT_EQ(drawn->pixel(x, y), strip.pixel(7 * 6 + x, y));
+            EXPECT_EQ(drawn->pixel(6 + x, y), strip.pixel(8 * 6 + x, y));
+            EXPECT_EQ(drawn->pixel(x, 8 + y), strip.pixel(x, y));
+            EXPECT_EQ(drawn->pixel(6 + x, 8 + y), 0u);  // transparent
+        }
+    }
+    // The side file's letter map applies: П drawn as N.
+    test::writeFile(dir / "fonts.rus", utf8ToAnsi("[#font]\r\nmap.041F=\"N\"\r\n"));
+    const fs::path mapped = dir / "mapped.png";
+    const fs::path plain = dir / "plain.png";
+    ASSERT_EQ(
+        test::runCli({"font", jar(), "--render", "П", "--font", "3", "-o", mapped.string()}).code,
+        0);
+    ASSERT_EQ(
+        test::runCli({"font", jar(), "--render", "N", "--font", "3", "-o", plain.string()}).code,
+        0);
+    EXPECT_EQ(test::readFile(mapped), test::readFile(plain));
+    // Font 1 by default: the ASCII font's 8 x 10 cells, a pixel apart.
+    ASSERT_EQ(test::runCli({"font", jar(), "--render", "ab", "-o", out.string()}).code, 0);
+    drawn = readPng(test::readFile(out), error);
+    ASSERT_TRUE(drawn) << error;
+    EXPECT_EQ(drawn->width, 17);
+    EXPECT_EQ(drawn->height, 10);
+}
+
+TEST_F(FontsCommandsTest, FontRenderRefusesWhatItCannotDraw) {
+    const std::string out = (dir / "out.png").string();
+    const struct {
+        std::vector<std::string> words;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"font", jar(), "--render", "HI"}, 2, "-o OUT.png"},
+        {{"font", jar(), "-o", out}, 2, "--render"},
+        {{"font", jar(), "--render", "HI", "--font", "x", "-o", out}, 2, "--font"},
+        {{"font", jar(), "--render", "HI", "--font", "0", "-o", out}, 2, "--font"},
+        {{"font", jar(), "--render", "HI", "--font", "9", "-o", out}, 1, "the game has no font 9"},
+        {{"font", (dir / "missing.jar").string(), "--render", "HI", "-o", out}, 1, "missing.jar"},
+        {{"font", (built_->path() / "font-classes/com/fonts/StripFont.class").string(), "--render",
+          "HI", "-o", out},
+         1,
+         "font 1 has no picture to draw from"},
+        {{"font", jar(), "--render", "HI", "-o", (dir / "no/such/folder/x.png").string()},
+         1,
+         "Unable to write to"},
+    };
+    for (const auto& sample : cases) {
+        const test::CliResult result = test::runCli(sample.words);
+        EXPECT_EQ(result.code, sample.code) << sample.says << result.err;
+        EXPECT_NE(result.err.find(sample.says), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(FontsCommandsTest, LintChecksTheWidthWhereTheScreenIsKnown) {
+    const std::string hello = positionOf("HELLO");
+    const std::string section = "[com/fonts/Screen.class]\r\n" + hello + "=HELLO THERE\r\n";
+    const fs::path sized = dir / "fonts_40x64.jar";
+    fs::copy_file(jar(), sized);
+    test::writeFile(dir / "fonts_40x64.rus", utf8ToAnsi(section));
+    test::writeFile(dir / "fonts.rus", utf8ToAnsi(section));
+    // The name tells the screen: 66 pixels are too wide for 40, and half again as wide as 30.
+    test::CliResult result = test::runCli({"lint", sized.string()});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.out.find(":" + hello + ": length: 2.2 times as wide as the original\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find(":" + hello + ": width: 66 pixels wide, the screen 40\n"),
+              std::string::npos)
+        << result.out;
+    // No screen known, no width check.
+    result = test::runCli({"lint", jar()});
+    EXPECT_EQ(result.out.find("width:"), std::string::npos) << result.out;
+    // The .jad's name tells it as well, for the archive it names.
+    test::writeFile(dir / "fonts_40x64.jad",
+                    "MIDlet-Name: Fonts\r\nMIDlet-Jar-URL: fonts.jar\r\nMIDlet-Jar-Size: 1\r\n");
+    result = test::runCli({"lint", (dir / "fonts_40x64.jad").string()});
+    EXPECT_NE(result.out.find(": width: 66 pixels wide, the screen 40\n"), std::string::npos)
+        << result.out << result.err;
+    // The side file's screen wins over the name.
+    test::writeFile(dir / "fonts_40x64.rus", utf8ToAnsi(section + "[#font]\r\nscreen=100\r\n"));
+    result = test::runCli({"lint", sized.string()});
+    EXPECT_EQ(result.out.find("width:"), std::string::npos) << result.out;
+    test::writeFile(dir / "fonts.rus", utf8ToAnsi(section + "[#font]\r\nscreen=64\r\n"));
+    result = test::runCli({"lint", jar()});
+    EXPECT_NE(result.out.find(": width: 66 pixels wide, the screen 64\n"), std::string::npos)
+        << result.out;
 }
 
 }  // namespace

@@ -46,22 +46,22 @@ void buildReceiversGame(const fs::path& folder) {
         ADD_FAILURE() << "jar failed";
 }
 
-namespace {
-
-std::vector<uint8_t> pngHeader(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<uint8_t>(value >> shift));
+RgbaImage fontPicture(int width, int height) {
+    RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto red = static_cast<uint32_t>(x & 0xFF);
+            const auto green = static_cast<uint32_t>((x >> 8) * 16 + y);
+            const uint32_t blue = static_cast<uint32_t>(x * 7 + y * 3) & 0xFF;
+            const uint32_t alpha = (x + y) % 5 == 0 ? 0 : (x + y) % 5 == 1 ? 0x80 : 0xFF;
+            image.setPixel(x, y, red << 24 | green << 16 | blue << 8 | alpha);
+        }
     }
-    bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
-    return bytes;
+    return image;
 }
 
-}  // namespace
 
-void buildFontsGame(const fs::path& folder) {
+void buildFontsGame(const fs::path& folder, const std::string& name) {
     const fs::path data = fs::path(LEXORIN_TEST_DATA);
     const fs::path stubs = folder / "stubs";
     const fs::path classes = folder / "font-classes";
@@ -81,11 +81,15 @@ void buildFontsGame(const fs::path& folder) {
     }
     const fs::path pictures = folder / "pictures";
     fs::create_directories(pictures);
-    writeFile(pictures / "strip.png", pngHeader(240, 8));   // 40 cells of 6
-    writeFile(pictures / "clip.png", pngHeader(189, 9));    // 27 cells of 7
-    writeFile(pictures / "digits.png", pngHeader(47, 7));   // the widths' sum
-    writeFile(pictures / "ascii.png", pngHeader(760, 10));  // 95 cells of 8: ' ' to '~'
-    if (!runCommand(quoted(findProgram("jar")) + " cf " + quoted(folder / "fonts.jar") + " -C " +
+    const auto picture = [&](const char* file, int width, int height) {
+        const std::vector<uint8_t> png = writePng(fontPicture(width, height));
+        writeFile(pictures / file, std::string(png.begin(), png.end()));
+    };
+    picture("strip.png", 240, 8);   // 40 cells of 6
+    picture("clip.png", 189, 9);    // 27 cells of 7
+    picture("digits.png", 47, 7);   // the widths' sum
+    picture("ascii.png", 760, 10);  // 95 cells of 8: ' ' to '~'
+    if (!runCommand(quoted(findProgram("jar")) + " cf " + quoted(folder / name) + " -C " +
                     quoted(classes) + " . -C " + quoted(pictures) + " . 2>&1"))
         ADD_FAILURE() << "jar failed";
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "archive/png_image.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,9 +23,13 @@ namespace lexorin::test {
 void buildReceiversGame(const std::filesystem::path& folder);
 
 /// Builds `folder`/fonts.jar from tests/data/fonts: com/fonts/{AsciiFont,ClipFont,StripFont,
-/// TableFont,Screen}.class, one renderer of each kind, and the PNG pictures they load (a header
-/// giving the size the test states, no pixels the tests read).
-void buildFontsGame(const std::filesystem::path& folder);
+/// TableFont,Screen}.class, one renderer of each kind, and the PNG pictures they load, each of
+/// the size the test states and the pixels of fontPicture. `name` is the archive's file name.
+void buildFontsGame(const std::filesystem::path& folder, const std::string& name = "fonts.jar");
+
+/// The pixels of the fonts game's pictures: every pixel of every cell told apart from the others
+/// by its colour, with some transparent and some half-transparent.
+RgbaImage fontPicture(int width, int height);
 
 /// A suite on the receivers' game, built once for all its tests; each test is skipped where no
 /// JDK is installed.

@@ -77,5 +77,27 @@ TEST(FontMapTest, TheSettingsGoIntoTheirSectionAndComeBackExactly) {
     EXPECT_EQ(read.letters, settings.letters);
 }
 
+TEST(FontMapTest, TheScreenWidthIsANumberOfPixelsOrNone) {
+    test::TempDir dir;
+    const auto path = dir / "game.rus";
+    const struct {
+        const char* value;
+        int width;
+    } cases[] = {{"176", 176}, {"4096", 4096}, {"0", 0}, {"-1", 0},
+                 {"4097", 0},  {"176px", 0},   {"", 0},  {"99999999999999999999", 0}};
+    for (const auto& sample : cases) {
+        test::writeFile(path, "[#font]\r\nscreen=" + std::string(sample.value) + "\r\n");
+        EXPECT_EQ(readFontSettings(ProfileIni(path)).screenWidth, sample.width) << sample.value;
+    }
+    // None chosen: the key goes, as a letter no longer mapped does.
+    test::writeFile(path, "[#font]\r\nscreen=176\r\n");
+    {
+        ProfileIni ini(path);
+        writeFontSettings(ini, FontSettings{});
+        ini.flush();
+    }
+    EXPECT_EQ(test::readText(path).find("screen"), std::string::npos) << test::readText(path);
+}
+
 }  // namespace
 }  // namespace lexorin

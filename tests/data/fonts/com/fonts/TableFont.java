@@ -1,4 +1,5 @@
-// A proportional font: a width table as long as the order string, and where each glyph starts.
+// A proportional font: a width table as long as the order string, and where each glyph starts;
+// a pixel of spacing after each glyph.
 package com.fonts;
 
 import javax.microedition.lcdui.Graphics;
@@ -18,7 +19,7 @@ public class TableFont {
         for (int i = 0; i < text.length(); i++) {
             int k = LETTERS.indexOf(text.charAt(i));
             g.drawRegion(digits, STARTS[k], 0, WIDTHS[k], 7, 0, x, y, 0);
-            x += WIDTHS[k];
+            x += WIDTHS[k] + 1;  // a pixel between the digits
         }
     }
 }
