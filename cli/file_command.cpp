@@ -18,6 +18,9 @@ std::unique_ptr<TranslationFile> FileCommand::openOrReport(const std::string& pa
     if (!file)
         err << printable(path) << (error ? ": " + printable(englishText(*error)) : ": not loaded")
             << '\n';
+    else
+        for (const Problem& note : file->openNotes())
+            err << printable(path) << ": " << printable(englishText(note)) << '\n';
     return file;
 }
 
