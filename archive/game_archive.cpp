@@ -106,9 +106,9 @@ Problem ArchiveResource::withCodeCharsets(Problem reason) const {
             named += (named.empty() ? "" : ", ") + charset;
     }
     if (!named.empty())
-        reason.with(Problem(ProblemId::GameReadsItAs, {named}));
+        reason.then(Problem(ProblemId::GameReadsItAs, {named}));
     if (byDefault)
-        reason.with(Problem(ProblemId::GameReadsItInDefault));
+        reason.then(Problem(ProblemId::GameReadsItInDefault));
     return reason;
 }
 
