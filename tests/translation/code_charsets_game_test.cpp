@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/charset_game.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/game_fixture.h"
@@ -23,98 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kMain = R"(
-package game;
-
-import java.io.*;
-
-public class Main {
-    static String readDirect() throws IOException {
-        BufferedReader reader = new BufferedReader(
-            new InputStreamReader(Main.class.getResourceAsStream("/story.txt"), "UTF-8"));
-        return reader.readLine();
-    }
-
-    public static void main(String[] args) throws Exception {
-        PrintStream out = new PrintStream(System.out, true, "UTF-8");
-        out.println(readDirect());
-        out.println(Story.load("chapter.txt"));
-        out.println(Story.loadBytes("/bytes.txt"));
-        out.println(Story.loadFully("/fully.txt"));
-        out.println(Story.loadDefault("/plain.txt"));
-        out.println(Story.load("/twice.txt") + Story.loadDefault("/twice.txt"));
-    }
-}
-)";
-
-constexpr const char* kStory = R"(
-package game;
-
-import java.io.*;
-
-public class Story {
-    static String load(String path) throws IOException {
-        InputStream in = Story.class.getResourceAsStream(path);
-        Reader reader = new InputStreamReader(in, "UTF-8");
-        StringBuffer text = new StringBuffer();
-        for (int c = reader.read(); c != -1 && c != '\n'; c = reader.read())
-            text.append((char) c);
-        return text.toString();
-    }
-
-    static String loadDefault(String path) throws IOException {
-        return new BufferedReader(new InputStreamReader(Story.class.getResourceAsStream(path)))
-            .readLine();
-    }
-
-    static String loadBytes(String path) throws IOException {
-        InputStream in = Story.class.getResourceAsStream(path);
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        int c;
-        while ((c = in.read()) != -1 && c != '\n')
-            bytes.write(c);
-        return new String(bytes.toByteArray(), "UTF-8");
-    }
-
-    static String loadFully(String path) throws IOException {
-        DataInputStream in = new DataInputStream(Story.class.getResourceAsStream(path));
-        byte[] buffer = new byte[in.available()];
-        in.readFully(buffer);
-        return new String(buffer, 0, buffer.length - 1, "UTF-8");
-    }
-}
-)";
-
-void buildCharsetGame(const fs::path& folder) {
-    const fs::path sources = folder / "src" / "game";
-    const fs::path classes = folder / "classes";
-    fs::create_directories(sources);
-    test::writeFile(sources / "Main.java", std::string(kMain));
-    test::writeFile(sources / "Story.java", std::string(kStory));
-    ASSERT_TRUE(test::runCommand(test::quoted(test::findProgram("javac")) +
-                                 " --release 8 -encoding UTF-8 -d " + test::quoted(classes) + " " +
-                                 test::quoted(sources / "Main.java") + " " +
-                                 test::quoted(sources / "Story.java") + " 2>&1"))
-        << "javac failed";
-    test::writeFile(classes / "story.txt", "Once upon a time\n");
-    test::writeFile(classes / "game" / "chapter.txt", "Chapter one begins\n");
-    test::writeFile(classes / "bytes.txt", "Read byte by byte\n");
-    test::writeFile(classes / "fully.txt", "Read all at once\n");
-    test::writeFile(classes / "plain.txt", "Read the phone's way\n");
-    test::writeFile(classes / "twice.txt", "Read two ways\n");
-    ASSERT_TRUE(test::runCommand(test::quoted(test::findProgram("jar")) + " cf " +
-                                 test::quoted(folder / "game.jar") + " -C " +
-                                 test::quoted(classes) + " . 2>&1"))
-        << "jar failed";
-}
-
 class CodeCharsetsGameTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!test::haveJavaTools())
             return;
         built_ = std::make_unique<test::TempDir>();
-        buildCharsetGame(built_->path());
+        test::buildCharsetGame(built_->path());
     }
     static void TearDownTestSuite() { built_.reset(); }
 
