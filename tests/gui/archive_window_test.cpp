@@ -314,5 +314,30 @@ TEST_F(ArchiveWindowTest, AFileTheGameReadsAsUtf8ShowsItsChoiceTicked) {
         << pane->toPlainText().toStdString();
 }
 
+// The phone's texts come last; translating the name warns once, and typing goes on.
+TEST_F(ArchiveWindowTest, TranslatingTheGamesNameWarnsOnce) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"META-INF/MANIFEST.MF",
+                              bytesOf("Manifest-Version: 1.0\r\nMIDlet-Name: Space Raiders\r\n"
+                                      "MIDlet-Vendor: Acme\r\n\r\n")},
+                             {"a/Menu.class", classWith({"Play"})}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+    ASSERT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Space Raiders"}));
+    EXPECT_EQ(shown(1, 2), "META-INF/MANIFEST.MF");
+    typeTranslation(1, QStringLiteral(u"Налётчики"));
+    press(Qt::Key_Tab);  // stored
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("MIDlet-Name is translated")))
+        << dialogs.shown[0].text.toStdString();
+    typeTranslation(1, QStringLiteral(u"Космические налётчики"));
+    press(Qt::Key_Tab);
+    typeTranslation(0, QStringLiteral(u"Играть"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(translation(1), "Космические налётчики");
+    EXPECT_EQ(translation(0), "Играть");
+}
+
 }  // namespace
 }  // namespace lexorin::test
