@@ -32,13 +32,14 @@ enum class Kind : uint8_t {
     Stream,
     /// A text of the class: `id` is its CONSTANT_String's index.
     Text,
-    /// An object or array made at offset `id`; it holds the stream once that offset is tainted.
+    /// An object or array made at an offset of a method (`id`: freshId); it holds the stream
+    /// once that offset does.
     Fresh,
 };
 
 struct Value {
     Kind kind = Kind::Other;
-    int32_t id = 0;
+    int64_t id = 0;
     friend bool operator==(const Value&, const Value&) = default;
 };
 
@@ -56,6 +57,11 @@ struct Member {
     int resultSlots = 0;
     int fieldSlots = 1;
 };
+
+/// The id of what is made at offset `pc` of `method`: offsets of different methods differ.
+int64_t freshId(uint32_t method, size_t pc) {
+    return static_cast<int64_t>(method) << 32 | static_cast<int64_t>(pc);
+}
 
 int typeSlots(char c) {
     return c == 'J' || c == 'D' ? 2 : 1;
@@ -143,7 +149,7 @@ class Analysis {
     std::unordered_map<int32_t, Member> members_;
     /// Objects (by the offset making them) and fields (by index) holding the stream: once one
     /// does, it does wherever it is used, so each pass may find more.
-    std::set<int32_t> tainted_;
+    std::set<int64_t> tainted_;
     std::set<int32_t> taintedFields_;
     bool changed_ = false;
     std::set<std::pair<uint32_t, int>> entered_;
@@ -208,7 +214,7 @@ void Analysis::decodes(uint32_t method, size_t pc, bool named, const Value& char
     if (!named) {
         decoding.charset = StreamDecoding::Charset::Default;
     } else if (charset.kind == Kind::Text) {
-        const CpInfo* entry = pool_.entryAt(charset.id);
+        const CpInfo* entry = pool_.entryAt(static_cast<int32_t>(charset.id));
         const auto text =
             entry && entry->tag() == kTagString
                 ? pool_.utf8BytesAt(static_cast<const StringCpInfo*>(entry)->string_index())
@@ -309,7 +315,10 @@ void Analysis::invoke(uint32_t method, size_t pc, uint8_t op, State& state, int 
                     if (call.parameters[i] == 2)
                         entry.push_back({});
                 }
+                // Its passes must not hide what this one found.
+                const bool changed = changed_;
                 run(*own, std::nullopt, std::move(entry), depth + 1);
+                changed_ = changed_ || changed;
             }
         }
     }
@@ -543,10 +552,10 @@ void Analysis::run(uint32_t method, std::optional<uint32_t> callOffset, std::vec
             } else if (op >= 0xB6 && op <= 0xBA) {
                 invoke(method, pc, op, state, depth);
             } else if (op == 0xBB) {
-                push(state, {Kind::Fresh, static_cast<int32_t>(pc)});
+                push(state, {Kind::Fresh, freshId(method, pc)});
             } else if (op == 0xBC || op == 0xBD) {
                 pop(state);
-                push(state, {Kind::Fresh, static_cast<int32_t>(pc)});
+                push(state, {Kind::Fresh, freshId(method, pc)});
             } else if (op == 0xBE) {
                 push(state, popN(1));
             } else if (op == 0xBF) {
@@ -569,7 +578,7 @@ void Analysis::run(uint32_t method, std::optional<uint32_t> callOffset, std::vec
                     fallsThrough = false;
             } else if (op == 0xC5) {
                 popN(bytes[pc + 3]);
-                push(state, {Kind::Fresh, static_cast<int32_t>(pc)});
+                push(state, {Kind::Fresh, freshId(method, pc)});
             } else if (op == 0xC6 || op == 0xC7) {
                 pop(state);
                 branch(pc + 1, false);
