@@ -475,7 +475,6 @@ std::optional<std::string> withPhoneTexts(std::string_view jad,
         out.units.append(all.substr(copied, valueStart - copied));
         out.units += unitsOf(changed, text.encoding);
         copied = valueStart + value.size();
-        (void)line;
     });
     out.units.append(all.substr(copied));
     return encode(out);

@@ -202,7 +202,7 @@ FormatVerdict readPhoneTextsResource(std::string_view entryName, std::span<const
             for (char& c : folded)
                 c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
             ++seen[folded];
-            if (!value.empty() && isValidUtf8(value) && !value.starts_with(' ')) {
+            if (!value.empty() && isValidUtf8(value)) {
                 Found& entry = found.emplace_back();
                 entry.span = {static_cast<uint32_t>(start), static_cast<uint32_t>(end - start)};
                 entry.rank = *rank;
