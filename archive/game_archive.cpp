@@ -7,16 +7,20 @@
 #include <list>
 
 #include "archive/jad_file.h"
+#include "archive/phone_texts.h"
+#include "archive/resource_context.h"
 #include "archive/section_names.h"
 #include "archive/zip_reader.h"
 #include "archive/zip_rewrite.h"
 #include "classfile/class_file.h"
 #include "classfile/data_input.h"
+#include "classfile/stream_charsets.h"
 #include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "platform/message_service.h"
 #include "platform/output_file.h"
 #include "text/line_breaks.h"
+#include "text/line_text.h"
 #include "text/translatable_strings.h"
 #include "text/translated_class.h"
 
@@ -86,6 +90,27 @@ std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& name
 ArchiveLimits::ArchiveLimits() : classBytes(kMaxClassFileSize) {}
 
 ArchiveResource::ArchiveResource(TextResource resource) : resource(std::move(resource)) {}
+
+bool ArchiveResource::readsAsUtf8() const {
+    return resource.kind() == ResourceKind::Lines && codeCharsets.size() == 1 &&
+           namesUtf8(codeCharsets.front());
+}
+
+Problem ArchiveResource::withCodeCharsets(Problem reason) const {
+    std::string named;
+    bool byDefault = false;
+    for (const std::string& charset : codeCharsets) {
+        if (charset == kDefaultCharset)
+            byDefault = true;
+        else if (charset != kUnknownCharset)
+            named += (named.empty() ? "" : ", ") + charset;
+    }
+    if (!named.empty())
+        reason.then(Problem(ProblemId::GameReadsItAs, {named}));
+    if (byDefault)
+        reason.then(Problem(ProblemId::GameReadsItInDefault));
+    return reason;
+}
 
 std::optional<std::string> resourceTextToStore(const ArchiveResource& entry, size_t position) {
     const data& record = entry.strings.record(position);
@@ -204,8 +229,8 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& er
 void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {
     const ZipRecord& record = directory_->records[index];
     // Only what fits the limits and the archive's budget is looked at; the rest stays as it is.
-    if (!TextResource::mayBeResource(record.name) || record.size == 0 || record.recordOnly ||
-        record.size > limits.resourceBytes ||
+    if ((!TextResource::mayBeResource(record.name) && !isManifestEntry(record.name)) ||
+        record.size == 0 || record.recordOnly || record.size > limits.resourceBytes ||
         record.size >
             limits.totalClassBytes - std::min<uint64_t>(inflatedBytes_, limits.totalClassBytes) ||
         record.size / kMaxDeflateRatio > record.compressedSize)
@@ -280,9 +305,26 @@ std::vector<std::string> GameArchive::sectionNames() const {
     std::vector<std::string> paths;
     for (const ArchiveClass& entry : classes_)
         paths.push_back(entry.entryName);
-    for (const ArchiveResource& entry : resources_)
-        paths.push_back(entry.entryName);
-    return archiveSectionNames(paths);
+    // The phone's texts are named last, so that every other section keeps the name it had
+    // before they were offered.
+    std::optional<size_t> phone;
+    for (size_t index = 0; index < resources_.size(); ++index) {
+        if (resources_[index].resource.kind() == ResourceKind::PhoneTexts && !phone)
+            phone = index;
+        else
+            paths.push_back(resources_[index].entryName);
+    }
+    if (phone)
+        paths.push_back(resources_[*phone].entryName);
+    std::vector<std::string> names = archiveSectionNames(paths);
+    if (phone) {
+        // Back in the order of classes, then resources.
+        std::string named = std::move(names.back());
+        names.pop_back();
+        names.insert(names.begin() + static_cast<ptrdiff_t>(classes_.size() + *phone),
+                     std::move(named));
+    }
+    return names;
 }
 
 size_t GameArchive::notLoadedCount() const {
@@ -364,6 +406,8 @@ bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
         // An entry that comes out as it was keeps its compressed bytes.
         if (result.bytes != entry.resource.bytes())
             edits[entry.entryIndex].content = &classBytes.emplace_back(std::move(result.bytes));
+        for (ResourceRefusal& refusal : result.refused)
+            refusal.reason = entry.withCodeCharsets(std::move(refusal.reason));
         built.entries.push_back(
             {entry.entryIndex, std::move(result.applied), std::move(result.refused), {}});
     }
@@ -382,6 +426,29 @@ size_t EntriesWritten::translatedEntries() const {
     return static_cast<size_t>(std::ranges::count_if(
         entries, [](const EntryWritten& entry) { return !entry.applied.empty(); }));
 }
+
+namespace {
+
+// The phone's texts the write put into the manifest, as the .jad takes them.
+std::vector<PhoneTextValue> phoneTextsWritten(const GameArchive& archive,
+                                              const EntriesWritten& written) {
+    std::vector<PhoneTextValue> texts;
+    for (const ArchiveResource& entry : archive.resources()) {
+        if (entry.resource.kind() != ResourceKind::PhoneTexts)
+            continue;
+        auto rewritten =
+            std::ranges::find(written.entries, entry.entryIndex, &EntryWritten::entryIndex);
+        if (rewritten == written.entries.end())
+            continue;
+        for (size_t position : rewritten->applied) {
+            if (std::optional<std::string> text = resourceTextToStore(entry, position))
+                texts.push_back({entry.resource.attributeOf(position), utf8FromLineText(*text)});
+        }
+    }
+    return texts;
+}
+
+}  // namespace
 
 ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path& target,
                               SignatureHandling signature) {
@@ -409,14 +476,19 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     result.size = built.bytes.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
+        bool textsRefused = false;
+        const std::vector<PhoneTextValue> texts = phoneTextsWritten(archive, result);
         const std::optional<Problem> problem =
-            updateJadFile(result.jad, result.size, dropSignature);
+            updateJadFile(result.jad, result.size, dropSignature, texts, &textsRefused);
         result.jadWritten = !problem;
         if (!result.jadWritten) {
             result.message = Problem(ProblemId::JadNotWrittenBecause)
                                  .with(result.jad.string())
                                  .with(*problem)
                                  .with(std::to_string(result.size));
+        } else if (textsRefused) {
+            result.message =
+                Problem(ProblemId::JadTextsNotWritten, {result.jad.filename().string()});
         }
     }
     return result;

@@ -85,10 +85,19 @@ struct ArchiveResource {
     StringList strings;
     /// The side file's choice of encoding for the entry (its `encoding` key); empty for none.
     std::string encoding;
+    /// For a file of lines not in UTF-8: the charsets the game's code reads it with, each once
+    /// (see noteCodeCharsets in resource_context.h); empty when none is known.
+    std::vector<std::string> codeCharsets;
 
     explicit ArchiveResource(TextResource resource);
-    /// Whether a file of lines is to be written in UTF-8 instead of its own encoding.
-    bool writesAsUtf8() const { return choosesUtf8(encoding); }
+    /// Whether the game reads the file of lines in UTF-8 alone, so that it is written so.
+    bool readsAsUtf8() const;
+    /// Whether a file of lines is to be written in UTF-8 instead of its own encoding: the game
+    /// reads it so, or the side file chose it.
+    bool writesAsUtf8() const { return choosesUtf8(encoding) || readsAsUtf8(); }
+    /// `reason` (why a line was refused) with the charsets the game reads the entry with, when
+    /// they are known.
+    Problem withCodeCharsets(Problem reason) const;
 };
 
 /// The text a save stores for line `position` of `entry`, as textToStore does for a class: its

@@ -8,6 +8,7 @@
 #include "platform/ascii_case.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
+#include "text/line_text.h"
 
 namespace lexorin {
 
@@ -404,8 +405,84 @@ std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature)
     return encode(out);
 }
 
+namespace {
+
+// Whether the .jad's text can be read and written as Unicode: UTF-16 after its mark, or UTF-8.
+bool isUnicodeJad(const JadText& text) {
+    if (text.encoding != JadText::Encoding::Bytes)
+        return true;
+    return isValidUtf8(utf8Of(text.units, text.encoding));
+}
+
+// Visits each attribute line that is a phone's text with its name, its value (UTF-8) and where
+// the text lies in the value: the whole, or a MIDlet line's name.
+template <class Visit>
+void forEachPhoneText(const JadText& text, Visit visit) {
+    forEachLine(text.units, [&](const Line& line) {
+        const std::string name = utf8Of(nameOf(line.text), text.encoding);
+        unsigned long n = 0;
+        if (name.empty() || !phoneTextRank(name, n))
+            return;
+        const std::u16string_view value = valueOf(line.text);
+        const std::string utf8 = utf8Of(value, text.encoding);
+        NamePart part{0, utf8.size()};
+        if (isMidletLine(name))
+            part = midletNamePart(utf8);
+        visit(line, name, value, utf8, part);
+    });
+}
+
+std::u16string unitsOf(std::string_view utf8, JadText::Encoding encoding) {
+    if (encoding == JadText::Encoding::Bytes)
+        return std::u16string(utf8.begin(), utf8.end());
+    return utf16FromLineText(lineTextFromUtf8(utf8).value_or(std::string()));
+}
+
+}  // namespace
+
+std::optional<std::vector<PhoneTextValue>> jadPhoneTexts(std::string_view jad) {
+    const JadText text = decode(jad);
+    if (jadDefect(text) || !isUnicodeJad(text))
+        return std::nullopt;
+    std::vector<PhoneTextValue> texts;
+    forEachPhoneText(text, [&](const Line&, const std::string& name, std::u16string_view,
+                               const std::string& value, NamePart part) {
+        texts.push_back({name, value.substr(part.begin, part.end - part.begin)});
+    });
+    return texts;
+}
+
+std::optional<std::string> withPhoneTexts(std::string_view jad,
+                                          const std::vector<PhoneTextValue>& texts) {
+    const JadText text = decode(jad);
+    if (!isUnicodeJad(text))
+        return std::nullopt;
+    JadText out{text.encoding, {}, text.leftover};
+    const std::u16string_view all = text.units;
+    size_t copied = 0;
+    forEachPhoneText(text, [&](const Line& line, const std::string& name, std::u16string_view value,
+                               const std::string& utf8, NamePart part) {
+        auto wanted = std::ranges::find_if(texts, [&](const PhoneTextValue& candidate) {
+            return equalsIgnoringAsciiCase(candidate.attribute, name);
+        });
+        if (wanted == texts.end() || value.empty())
+            return;
+        const std::string changed =
+            utf8.substr(0, part.begin) + wanted->value + utf8.substr(part.end);
+        if (changed == utf8)
+            return;
+        const auto valueStart = static_cast<size_t>(value.data() - all.data());
+        out.units.append(all.substr(copied, valueStart - copied));
+        out.units += unitsOf(changed, text.encoding);
+        copied = valueStart + value.size();
+    });
+    out.units.append(all.substr(copied));
+    return encode(out);
+}
+
 std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
-                                     bool dropSignature) {
+                                     bool dropSignature, const std::vector<PhoneTextValue>& texts,
+                                     bool* textsRefused) {
     std::vector<uint8_t> bytes;
     int error = 0;
     if (!readWholeFile(path, bytes, kMaxJadSize, error)) {
@@ -417,6 +494,12 @@ std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t
     if (std::optional<Problem> defect = jadDefect(decode(text)))
         return defect;
     std::string updated = withJarSize(text, size, dropSignature);
+    if (!texts.empty()) {
+        if (std::optional<std::string> withTexts = withPhoneTexts(updated, texts))
+            updated = std::move(*withTexts);
+        else if (textsRefused)
+            *textsRefused = true;
+    }
     if (updated == text)
         return std::nullopt;
     std::unique_ptr<OutputFile> file = createReplacingFile(path);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/phone_texts.h"
 #include "platform/problem.h"
 
 namespace lexorin {
@@ -46,10 +47,25 @@ bool isSignedJad(std::string_view jad);
 /// (with its byte-order mark) stays in UTF-16 of the same byte order.
 std::string withJarSize(std::string_view jad, uint64_t size, bool dropSignature);
 
+/// The phone's texts the .jad holds (see phone_texts.h): the values of MIDlet-Name,
+/// MIDlet-Description and MIDlet-Delete-Confirm and each MIDlet-<n> line's name, in UTF-8, in
+/// the order the lines lie. None when the .jad is neither UTF-8 nor UTF-16 after a byte-order
+/// mark.
+std::optional<std::vector<PhoneTextValue>> jadPhoneTexts(std::string_view jad);
+
+/// The .jad with each of `texts` set where it has that attribute (a MIDlet line's name alone),
+/// in its own encoding; it gains no attribute, and every other byte stays. None when it is
+/// neither UTF-8 nor UTF-16 after a byte-order mark.
+std::optional<std::string> withPhoneTexts(std::string_view jad,
+                                          const std::vector<PhoneTextValue>& texts);
+
 /// Reads the .jad at `path`, sets its MIDlet-Jar-Size and writes it back through a replacing
-/// file. None when it did; else why it could not (the system's reason, JadTooLarge,
-/// JadHalfCharacter, JadZeroByte), and the .jad then stays as it was.
+/// file, with `texts` set in it (withPhoneTexts) when it can take them; `textsRefused` says
+/// when it cannot (JadNotUtf). None when it was written; else why it could not (the system's
+/// reason, JadTooLarge, JadHalfCharacter, JadZeroByte), and the .jad then stays as it was.
 std::optional<Problem> updateJadFile(const std::filesystem::path& path, uint64_t size,
-                                     bool dropSignature);
+                                     bool dropSignature,
+                                     const std::vector<PhoneTextValue>& texts = {},
+                                     bool* textsRefused = nullptr);
 
 }  // namespace lexorin

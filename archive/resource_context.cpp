@@ -7,6 +7,7 @@
 #include "archive/game_archive.h"
 #include "archive/text_resources.h"
 #include "classfile/class_file.h"
+#include "classfile/stream_charsets.h"
 #include "classfile/string_loads.h"
 #include "classfile/text_flow.h"
 #include "platform/ansi_code_page.h"
@@ -27,17 +28,26 @@ std::string simpleName(std::string_view className) {
 }
 
 /// The entries a path handed to getResourceAsStream in class `className` may name: "/res/a.txt"
-/// names res/a.txt; "a.txt" names a.txt beside the class (Class.getResourceAsStream) or at the
-/// top (ClassLoader's).
-std::vector<std::string> namedEntries(std::string_view path, std::string_view className) {
+/// names res/a.txt; "a.txt" names a.txt beside the class for Class.getResourceAsStream, and a.txt
+/// at the top for ClassLoader's (see entryOpened).
+struct NamedEntries {
+    std::string atTop;
+    std::string besideClass;
+};
+NamedEntries namedEntries(std::string_view path, std::string_view className) {
     if (path.empty())
         return {};
     if (path.front() == '/')
-        return {std::string(path.substr(1))};
-    std::vector<std::string> names{std::string(path)};
-    if (const std::string_view package = packageOf(className); !package.empty())
-        names.push_back(std::string(package) + '/' + std::string(path));
-    return names;
+        return {std::string(path.substr(1)), std::string(path.substr(1))};
+    const std::string_view package = packageOf(className);
+    return {std::string(path),
+            package.empty() ? std::string(path) : std::string(package) + '/' + std::string(path)};
+}
+
+/// The name the call opening a path reads: Class.getResourceAsStream resolves a path without a
+/// leading "/" against the class's package, a class loader against the top.
+const std::string& entryOpened(const NamedEntries& names, const TextCall& opening) {
+    return opening.owner == "java/lang/Class" ? names.besideClass : names.atTop;
 }
 
 /// "Menu.load(String)@14".
@@ -114,12 +124,29 @@ std::string resourceLocation(std::string_view entryName, const TextResource& res
             return location + " record " + std::to_string(position + 1);
         case ResourceKind::Lines:
             return location + " line " + std::to_string(resource.lineNumber(position));
+        case ResourceKind::PhoneTexts:
+            return location + " " + resource.attributeOf(position);
     }
     return location;
 }
 
-std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
-    std::vector<std::vector<std::string>> openings(archive.resources().size());
+/// The charsets the decodings name, each once.
+std::vector<std::string> charsetsOf(const std::vector<StreamDecoding>& decodings) {
+    std::vector<std::string> charsets;
+    for (const StreamDecoding& decoding : decodings) {
+        std::string name = decoding.charset == StreamDecoding::Charset::Named
+                               ? decoding.name
+                               : std::string(decoding.charset == StreamDecoding::Charset::Default
+                                                 ? kDefaultCharset
+                                                 : kUnknownCharset);
+        if (std::ranges::find(charsets, name) == charsets.end())
+            charsets.push_back(std::move(name));
+    }
+    return charsets;
+}
+
+std::vector<std::vector<ResourceOpening>> resourceOpenings(GameArchive& archive) {
+    std::vector<std::vector<ResourceOpening>> openings(archive.resources().size());
     if (openings.empty())
         return openings;
     std::unordered_map<std::string, size_t> resourceOf;
@@ -154,10 +181,13 @@ std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
         entry.flows = std::make_unique<TextFlows>(*entry.classFile, *entry.loads);
         return &entry;
     };
-    auto add = [&](size_t resource, std::string place) {
-        std::vector<std::string>& places = openings[resource];
-        if (std::find(places.begin(), places.end(), place) == places.end())
-            places.push_back(std::move(place));
+    auto add = [&](size_t resource, const Analysed& analysed, const TextCall& call) {
+        std::vector<ResourceOpening>& places = openings[resource];
+        ResourceOpening opening{
+            placeOf(*analysed.flows, call),
+            charsetsOf(streamDecodings(*analysed.classFile, call.method, call.offset))};
+        if (std::find(places.begin(), places.end(), opening) == places.end())
+            places.push_back(std::move(opening));
     };
     for (size_t c = 0; c < archive.classes().size(); ++c) {
         const ClassFile* classFile = archive.classes()[c].classFile.get();
@@ -168,7 +198,8 @@ std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
         Analysed* self = nullptr;
         const StringLoads loads(*classFile);
         const std::span<const StringLoad> all = loads.all();
-        std::vector<std::pair<size_t, size_t>> candidates;  // (load place, resource)
+        // (load place, the path)
+        std::vector<std::pair<size_t, std::string>> candidates;
         for (size_t place = 0; place < all.size(); ++place) {
             const CpInfo* entry = pool.entryAt(all[place].stringIndex);
             if (!entry || entry->tag() != kTagString)
@@ -178,27 +209,27 @@ std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
             if (!bytes || bytes->empty() || bytes->size() > 512)
                 continue;
             const std::string& className = archive.classes()[c].entryName;
-            for (const std::string& name :
-                 namedEntries(*bytes, std::string_view(className).substr(
-                                          0, className.ends_with(".class") ? className.size() - 6
-                                                                           : className.size()))) {
-                if (auto resource = resourceOf.find(name); resource != resourceOf.end()) {
-                    candidates.emplace_back(place, resource->second);
-                    break;
-                }
-            }
+            NamedEntries names = namedEntries(
+                *bytes,
+                std::string_view(className).substr(
+                    0, className.ends_with(".class") ? className.size() - 6 : className.size()));
+            if (resourceOf.contains(names.atTop) || resourceOf.contains(names.besideClass))
+                candidates.emplace_back(place, std::string(*bytes));
         }
         if (candidates.empty())
             continue;
         self = analyse(c);
         if (!self)
             continue;
-        for (const auto& [place, resource] : candidates) {
+        for (const auto& [place, path] : candidates) {
             const std::optional<TextCall> call = self->flows->receiver(place);
             if (!call)
                 continue;
             if (opens(*call)) {
-                add(resource, placeOf(*self->flows, *call));
+                const NamedEntries names = namedEntries(path, self->flows->className());
+                if (auto resource = resourceOf.find(entryOpened(names, *call));
+                    resource != resourceOf.end())
+                    add(resource->second, *self, *call);
                 continue;
             }
             // One call into a method of the game that opens what it is given.
@@ -214,20 +245,58 @@ std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive) {
                 continue;
             const std::optional<TextCall> onward =
                 callee->flows->parameterReceiver(*method, call->argument);
-            if (onward && opens(*onward))
-                add(resource, placeOf(*callee->flows, *onward));
+            // A path beside a class is beside the class of the method opening it.
+            if (!onward || !opens(*onward))
+                continue;
+            const NamedEntries names = namedEntries(path, callee->flows->className());
+            if (auto resource = resourceOf.find(entryOpened(names, *onward));
+                resource != resourceOf.end())
+                add(resource->second, *callee, *onward);
         }
     }
     return openings;
 }
 
+std::string shownCharsets(const std::vector<std::string>& charsets) {
+    std::string shown;
+    for (const std::string& charset : charsets) {
+        if (charset == kUnknownCharset)
+            continue;
+        shown += (shown.empty() ? "" : ", ") + charset;
+    }
+    return shown;
+}
+
+void noteCodeCharsets(GameArchive& archive) {
+    const bool decides = std::ranges::any_of(archive.resources(), [](const ArchiveResource& entry) {
+        return entry.resource.kind() == ResourceKind::Lines &&
+               entry.resource.encoding() != LinesEncoding::Utf8;
+    });
+    if (!decides)
+        return;
+    const std::vector<std::vector<ResourceOpening>> openings = resourceOpenings(archive);
+    for (size_t r = 0; r < archive.resources().size(); ++r) {
+        std::vector<std::string>& charsets = archive.resources()[r].codeCharsets;
+        charsets.clear();
+        for (const ResourceOpening& opening : openings[r]) {
+            for (const std::string& charset : opening.charsets) {
+                if (std::ranges::find(charsets, charset) == charsets.end())
+                    charsets.push_back(charset);
+            }
+        }
+    }
+}
+
 std::vector<LineContext> resourceLineContexts(const GameArchive& archive, size_t resourceIndex,
-                                              const std::vector<std::string>& openings) {
+                                              const std::vector<ResourceOpening>& openings) {
     const ArchiveResource& entry = archive.resources().at(resourceIndex);
     std::vector<LineContext> contexts(entry.strings.count());
     for (size_t position = 0; position < contexts.size(); ++position) {
         contexts[position].location = resourceLocation(entry.entryName, entry.resource, position);
-        contexts[position].openedIn = openings;
+        for (const ResourceOpening& opening : openings) {
+            contexts[position].openedIn.push_back(opening.place);
+            contexts[position].openedCharsets.push_back(shownCharsets(opening.charsets));
+        }
     }
     return contexts;
 }

@@ -20,15 +20,38 @@ class TextResource;
 std::string resourceLocation(std::string_view entryName, const TextResource& resource,
                              size_t position);
 
-/// By resource (its place in GameArchive::resources()): the places that open it, as
-/// "Menu.load(String)@14" (the class, the method and the offset of the call that opens it), in
-/// archive order, each once. A class the archive keeps no model of (it has no texts) is read
-/// again when a text is handed to one of its methods.
-std::vector<std::vector<std::string>> resourceOpenings(GameArchive& archive);
+/// One place that opens a resource, and the charset the code there reads it with.
+struct ResourceOpening {
+    /// "Menu.load(String)@14": the class, the method and the offset of the call that opens it.
+    std::string place;
+    /// The charsets the code there decodes the stream with, each once: as the code names it
+    /// ("UTF-8"), kDefaultCharset for the platform's default, kUnknownCharset for one given by
+    /// no text of the class. Empty when nothing found decodes it.
+    std::vector<std::string> charsets;
+    friend bool operator==(const ResourceOpening&, const ResourceOpening&) = default;
+};
+
+/// What ResourceOpening::charset says of a stream read in the platform's default charset.
+inline constexpr std::string_view kDefaultCharset = "default";
+inline constexpr std::string_view kUnknownCharset = "?";
+
+/// The charsets as the context names them after the place ("UTF-8", "default"), those not known
+/// left out; empty for none.
+std::string shownCharsets(const std::vector<std::string>& charsets);
+
+/// By resource (its place in GameArchive::resources()): the places that open it, in archive
+/// order, each once. A class the archive keeps no model of (it has no texts) is read again when
+/// a text is handed to one of its methods.
+std::vector<std::vector<ResourceOpening>> resourceOpenings(GameArchive& archive);
+
+/// Gives each file of lines of the archive the charsets its openings read it with
+/// (ArchiveResource::codeCharsets), when one of them is not in UTF-8 already: what decides
+/// whether it is written in UTF-8.
+void noteCodeCharsets(GameArchive& archive);
 
 /// The contexts of resource `resourceIndex`'s lines, in its order: location and `openings`
 /// (resourceOpenings' row for it), no uses.
 std::vector<LineContext> resourceLineContexts(const GameArchive& archive, size_t resourceIndex,
-                                              const std::vector<std::string>& openings);
+                                              const std::vector<ResourceOpening>& openings);
 
 }  // namespace lexorin

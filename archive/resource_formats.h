@@ -43,6 +43,8 @@ class ResourceFormat {
     /// Whether the whole resource is written anew when it is to be written in UTF-8: its own
     /// texts too (a file of lines in Windows-1251).
     virtual bool recodesForUtf8() const { return false; }
+    /// For the phone's texts: the attribute text `position` is of.
+    virtual std::string attributeOf(size_t /*position*/) const { return {}; }
 };
 
 /// A format's reading of an entry: the format found and where the texts lie.
@@ -67,6 +69,9 @@ FormatVerdict readTableResource(std::string_view entryName, std::span<const uint
 FormatVerdict readPropertiesResource(std::string_view entryName, std::span<const uint8_t> bytes);
 /// A file of lines in ASCII, UTF-8 or Windows-1251.
 FormatVerdict readLinesResource(std::string_view entryName, std::span<const uint8_t> bytes);
+/// The phone's texts in an archive's manifest (see phone_texts.h); only the manifest's entry is
+/// read so.
+FormatVerdict readPhoneTextsResource(std::string_view entryName, std::span<const uint8_t> bytes);
 
 /// No more texts than a class may hold: a game splits its texts long before, and the list of one
 /// entry stays one modest allocation.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/phone_texts.h"
 #include "archive/resource_formats.h"
 #include "platform/ascii_case.h"
 #include "text/line_text.h"
@@ -44,9 +45,16 @@ TextResource::~TextResource() = default;
 
 std::optional<TextResource> TextResource::recognise(std::string_view entryName,
                                                     std::vector<uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > kMaxResourceBytes || !mayBeResource(entryName))
+    if (bytes.empty() || bytes.size() > kMaxResourceBytes)
         return std::nullopt;
-    for (FormatReader read : kFormats) {
+    // The manifest is the archive's, but the phone shows some of its attributes.
+    static constexpr FormatReader kManifest[] = {readPhoneTextsResource};
+    const std::span<const FormatReader> formats = isManifestEntry(entryName)
+                                                      ? std::span<const FormatReader>(kManifest)
+                                                      : std::span<const FormatReader>(kFormats);
+    if (!isManifestEntry(entryName) && !mayBeResource(entryName))
+        return std::nullopt;
+    for (FormatReader read : formats) {
         FormatVerdict verdict = read(entryName, bytes);
         if (verdict.reading) {
             TextResource resource;
@@ -97,6 +105,10 @@ size_t TextResource::lineNumber(size_t position) const {
     return line;
 }
 
+std::string TextResource::attributeOf(size_t position) const {
+    return format_->attributeOf(position);
+}
+
 std::optional<Problem> TextResource::refusalOf(size_t position, std::string_view text,
                                                bool asUtf8) const {
     Problem reason;
@@ -114,7 +126,12 @@ ResourceRewrite TextResource::rewrite(const TextSource& source, bool asUtf8) con
     result.bytes.reserve(bytes_.size());
     size_t copied = 0;
     Problem reason;
-    for (size_t position = 0; position < spans_.size(); ++position) {
+    // Pieces are put together in the order they lie, which the phone's texts need not keep.
+    std::vector<size_t> order(spans_.size());
+    for (size_t position = 0; position < order.size(); ++position)
+        order[position] = position;
+    std::ranges::stable_sort(order, {}, [&](size_t position) { return spans_[position].offset; });
+    for (size_t position : order) {
         const TextSpan& span = spans_[position];
         std::optional<std::string> text = source(position);
         if (!text && !recode)
@@ -144,6 +161,8 @@ ResourceRewrite TextResource::rewrite(const TextSource& source, bool asUtf8) con
     }
     result.bytes.insert(result.bytes.end(), bytes_.begin() + static_cast<ptrdiff_t>(copied),
                         bytes_.end());
+    std::ranges::sort(result.applied);
+    std::ranges::sort(result.refused, {}, &ResourceRefusal::position);
     return result;
 }
 

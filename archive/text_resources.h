@@ -27,6 +27,9 @@ enum class ResourceKind {
     Properties,
     /// A file of lines; each line holding more than blanks is a text.
     Lines,
+    /// The texts a phone shows of the game outside it: attributes of the archive's manifest
+    /// (see phone_texts.h).
+    PhoneTexts,
 };
 
 /// How a file of lines is encoded.
@@ -84,6 +87,9 @@ class TextResource {
     std::string text(size_t position) const;
     /// The file's line (from 1) on which text `position` begins.
     size_t lineNumber(size_t position) const;
+    /// For the phone's texts: the attribute text `position` is of ("MIDlet-Name", "MIDlet-2");
+    /// empty for the other kinds.
+    std::string attributeOf(size_t position) const;
 
     /// Gives the text to store for a position, none where the resource keeps its own.
     using TextSource = std::function<std::optional<std::string>(size_t position)>;

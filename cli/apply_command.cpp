@@ -1,5 +1,6 @@
 #include "cli/apply_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -158,6 +159,11 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
         err << printable(englishText(*saved.sideFileError)) << '\n';
         failed = true;
     }
+    if (const std::optional<size_t> name = file->midletNamePosition();
+        name && std::ranges::binary_search(result.applied, *name) &&
+        !(*name < blankInWrite.size() && blankInWrite[*name]))
+        err << printable(path) << ": "
+            << printable(englishText(Problem(ProblemId::MidletNameTranslated))) << '\n';
     rememberSaved(*file, target, err);
     out << printable(path) << ": "
         << appliedSummary(result.applied.size() - putBack, putBack,

@@ -18,7 +18,15 @@ std::unique_ptr<TranslationFile> FileCommand::openOrReport(const std::string& pa
     if (!file)
         err << printable(path) << (error ? ": " + printable(englishText(*error)) : ": not loaded")
             << '\n';
+    else
+        reportOpenNotes(*file, path, err);
     return file;
+}
+
+void FileCommand::reportOpenNotes(const TranslationFile& file, const std::string& path,
+                                  std::ostream& err) {
+    for (const Problem& note : file.openNotes())
+        err << printable(path) << ": " << printable(englishText(note)) << '\n';
 }
 
 bool FileCommand::reportNotLoaded(const TranslationFile& file, const std::string& path,

@@ -23,6 +23,10 @@ class FileCommand : public Command {
     /// "<path>: not loaded" for a class the model has reported.
     static std::unique_ptr<TranslationFile> openOrReport(const std::string& path,
                                                          std::ostream& err);
+    /// Says on `err` what the open found to say without failing (TranslationFile::openNotes):
+    /// "<path>: <note>".
+    static void reportOpenNotes(const TranslationFile& file, const std::string& path,
+                                std::ostream& err);
     /// Names on `err` each class entry of `file` that did not load, with its reason; true when
     /// there was any.
     static bool reportNotLoaded(const TranslationFile& file, const std::string& path,

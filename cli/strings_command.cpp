@@ -90,6 +90,7 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
         err << printable(path) << ": not loaded\n";
         return 1;
     }
+    reportOpenNotes(*file, path, err);
     if (resourcesOnly && file->kind() == FileKind::Class)
         return 0;  // a lone class holds no resources
     // The rows as JSON carry each line's review state and note, which the side file keeps; the

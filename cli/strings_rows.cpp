@@ -101,6 +101,17 @@ class JsonRows final : public StringsFormatter {
                     place["after"] = neighbours(use.after, row.lines);
                     places.push_back(std::move(place));
                 }
+                // A resource's line: each place opening its entry, with the charset read there.
+                for (size_t i = 0; i < row.context->openedIn.size(); ++i) {
+                    nlohmann::json place;
+                    place["place"] = nameText(row.context->openedIn[i]);
+                    if (i < row.context->openedCharsets.size() &&
+                        !row.context->openedCharsets[i].empty())
+                        place["charset"] = nameText(row.context->openedCharsets[i]);
+                    place["before"] = nlohmann::json::array();
+                    place["after"] = nlohmann::json::array();
+                    places.push_back(std::move(place));
+                }
                 more = row.context->moreUses;
             }
             object["context"] = std::move(places);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "classfile/bitmap_fonts.h"
+#include "classfile/stream_charsets.h"
 #include "classfile/string_loads.h"
 #include "classfile/text_flow.h"
 #include "fuzz/fuzz_support.h"
@@ -53,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::optional<TextCall> call = flows.receiver(place)) {
             fuzz::require(call->method < classFile->methods.size(), "a receiver in a method");
             fuzz::require(!describeCall(*call).empty(), "every receiver is named");
+            // What the call returns, followed as a stream a resource is read from.
+            for (const StreamDecoding& decoding :
+                 streamDecodings(*classFile, call->method, call->offset))
+                fuzz::require(decoding.method < classFile->methods.size(),
+                              "a stream is decoded in a method");
         }
     }
     for (const BitmapFont& font : findBitmapFonts(*classFile, loads, flows))

@@ -226,6 +226,20 @@ def resource_archive():
     return buffer.getvalue()
 
 
+def phone_texts_archive():
+    """An archive whose manifest names the game to the phone: a name continued over two lines, a
+    MIDlet line and a description, beside a class that reads a file of lines as UTF-8."""
+    manifest = ("Manifest-Version: 1.0\r\n"
+                "MIDlet-Name: Space Raiders of the far galaxy, a name long enough to be co\r\n"
+                " ntinued\r\nMIDlet-Vendor: Acme\r\nMIDlet-1: Raiders, /i.png, Game\r\n"
+                "MIDlet-Description: Shoot them\r\n\r\nName: Game.class\r\nSHA1-Digest: x\r\n\r\n")
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        z.writestr("META-INF/MANIFEST.MF", manifest.encode("utf-8"), zipfile.ZIP_DEFLATED)
+        z.writestr("story.txt", b"Once upon a time\nThe end\n", zipfile.ZIP_STORED)
+    return buffer.getvalue()
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), "wb") as f:
@@ -258,6 +272,7 @@ def main():
     for name, data in side_files().items():
         write(os.path.join(CORPUS, "side_file"), name + ".seed", data)
     write(os.path.join(CORPUS, "archive"), "resources.jar", resource_archive())
+    write(os.path.join(CORPUS, "archive"), "phone-texts.jar", phone_texts_archive())
 
 
 if __name__ == "__main__":

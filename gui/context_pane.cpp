@@ -66,9 +66,17 @@ void ContextPane::showLine(int position) {
         html = QStringLiteral("<p><b>") + QString::fromStdString(context.location).toHtmlEscaped() +
                QStringLiteral("</b></p>");
         QStringList places;
-        for (const std::string& place : context.openedIn)
-            places << QStringLiteral("<b>") + QString::fromStdString(place).toHtmlEscaped() +
-                          QStringLiteral("</b>");
+        for (size_t i = 0; i < context.openedIn.size(); ++i) {
+            QString place = QStringLiteral("<b>") +
+                            QString::fromStdString(context.openedIn[i]).toHtmlEscaped() +
+                            QStringLiteral("</b>");
+            // The charset the game reads the entry with there, as the code names it.
+            if (i < context.openedCharsets.size() && !context.openedCharsets[i].empty())
+                place = tr("%1 charset %2")
+                            .arg(place,
+                                 QString::fromStdString(context.openedCharsets[i]).toHtmlEscaped());
+            places << place;
+        }
         html += places.isEmpty()
                     ? QStringLiteral("<p><i>") + tr("No method of the game opens this entry.") +
                           QStringLiteral("</i></p>")

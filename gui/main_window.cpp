@@ -1318,7 +1318,9 @@ void TForm1::enableActions() {
     Redo1->setEnabled(session_.canRedo());
     const int line = selectedLine();
     const bool choosable = line >= 0 && session_.canWriteAsUtf8(static_cast<size_t>(line));
-    WriteEntryAsUtf81->setEnabled(choosable);
+    // A file the game reads in UTF-8 is written so, ticked and not to be unticked.
+    WriteEntryAsUtf81->setEnabled(choosable &&
+                                  !session_.gameReadsAsUtf8(static_cast<size_t>(line)));
     WriteEntryAsUtf81->setChecked(choosable && session_.writesAsUtf8(static_cast<size_t>(line)));
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(line < 0);

@@ -387,6 +387,37 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::FontPictureUnreadable,
      QT_TRANSLATE_NOOP3("Problems", "font %1: its picture %2 cannot be read (%3)",
                         "font-picture-unreadable")},
+    // The phone's texts and the charsets the game reads its files with.
+    {ProblemId::PhoneTextHoldsBreak,
+     QT_TRANSLATE_NOOP3("Problems", "%1: the phone's text cannot hold a line break",
+                        "phone-text-holds-break")},
+    {ProblemId::MidletNameHoldsComma,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "%1: a MIDlet's name cannot hold a comma, which ends the name on the phone",
+                        "midlet-name-holds-comma")},
+    {ProblemId::JadDisagrees,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "%1 in %2 is \"%3\", in the archive's manifest \"%4\": the manifest's is "
+                        "offered, and a save writes its translation into both",
+                        "jad-disagrees")},
+    {ProblemId::JadTextsNotWritten,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order "
+         "mark, so the phone's texts were not written into it; a phone refuses the "
+         "game while its .jad and its manifest disagree on MIDlet-Name",
+         "jad-texts-not-written")},
+    {ProblemId::MidletNameTranslated,
+     QT_TRANSLATE_NOOP3("Problems",
+                        "MIDlet-Name is translated: a phone takes the game as a new one, so its "
+                        "saves and high scores (record stores belong to the suite's name and "
+                        "vendor) do not carry over",
+                        "midlet-name-translated")},
+    {ProblemId::GameReadsItAs,
+     QT_TRANSLATE_NOOP3("Problems", "the game reads it as %1", "game-reads-it-as")},
+    {ProblemId::GameReadsItInDefault,
+     QT_TRANSLATE_NOOP3("Problems", "the game reads it in the phone's default charset",
+                        "game-reads-it-in-default")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

@@ -103,8 +103,8 @@ namespace lexorin {
     X(JadNotWritten, "jad-not-written",                                                            \
       "The archive is saved, but %1 could not be written; its MIDlet-Jar-Size should be %2",       \
       nullptr)                                                                                     \
-        X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                   \
-    X(Bytes, "bytes", "%n byte", "%n bytes")                                                      \
+    X(EntryNotWritten, "entry-not-written", "%1 could not be written", nullptr)                    \
+    X(Bytes, "bytes", "%n byte", "%n bytes")                                                       \
     X(NotSavedBreaksGame, "not-saved-breaks-game", "Not saved: line %1 (%2) fails %3: %4",         \
       nullptr)                                                                                     \
     /* Checking. */                                                                                \
@@ -125,7 +125,7 @@ namespace lexorin {
       "needs as they are.",                                                                        \
       nullptr)                                                                                     \
     X(ReceivedRecordStore, "received-record-store",                                                \
-      "Not for translation: a record store name. The game keeps its saved data under this name; "   \
+      "Not for translation: a record store name. The game keeps its saved data under this name; "  \
       "translated, it no longer finds what it saved.",                                             \
       nullptr)                                                                                     \
     X(ReceivedCharset, "received-charset",                                                         \
@@ -147,7 +147,7 @@ namespace lexorin {
     X(ReceivedAsItIs, "received-as-it-is",                                                         \
       "Not for translation: the call receiving it needs it as it is.", nullptr)                    \
     X(GlyphsMissing, "glyphs-missing", "%1 cannot draw %2", nullptr)                               \
-    X(SharedLetterTargets, "shared-letter-targets", "letter map: %1 and %2 both become \"%3\"",   \
+    X(SharedLetterTargets, "shared-letter-targets", "letter map: %1 and %2 both become \"%3\"",    \
       nullptr)                                                                                     \
     X(SharedLetterTargetsMore, "shared-letter-targets-more",                                       \
       "letter map: %1 and %2 both become \"%3\" (and %4 more)", nullptr)                           \
@@ -223,8 +223,8 @@ namespace lexorin {
     X(EditsDoNotFit, "edits-do-not-fit", "the edits do not fit the archive's directory", nullptr)  \
     X(CannotCompress, "cannot-compress", "a class cannot be compressed", nullptr)                  \
     X(NeedsZip64, "needs-zip64", "the archive would need ZIP64 offsets", nullptr)                  \
-    /* Taking translations from another build. */                                              \
-    X(Migrated, "migrated", "matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6",  \
+    /* Taking translations from another build. */                                                  \
+    X(Migrated, "migrated", "matched %1 (%2 to review), ambiguous %3, kept %4, new %5, gone %6",   \
       nullptr)                                                                                     \
     /* PO files. */                                                                                \
     X(PoExported, "po-exported", "%1 messages exported, %2 left out, %3 marked fuzzy", nullptr)    \
@@ -263,6 +263,28 @@ namespace lexorin {
     X(FontHasNoPicture, "font-has-no-picture", "font %1 has no picture to draw from", nullptr)     \
     X(FontPictureUnreadable, "font-picture-unreadable",                                            \
       "font %1: its picture %2 cannot be read (%3)", nullptr)
+    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)      \
+    /* The phone's texts and the charsets the game reads its files with. */                        \
+    X(PhoneTextHoldsBreak, "phone-text-holds-break",                                               \
+      "%1: the phone's text cannot hold a line break", nullptr)                                    \
+    X(MidletNameHoldsComma, "midlet-name-holds-comma",                                             \
+      "%1: a MIDlet's name cannot hold a comma, which ends the name on the phone", nullptr)        \
+    X(JadDisagrees, "jad-disagrees",                                                               \
+      "%1 in %2 is \"%3\", in the archive's manifest \"%4\": the manifest's is offered, and a "    \
+      "save writes its translation into both",                                                     \
+      nullptr)                                                                                     \
+    X(JadTextsNotWritten, "jad-texts-not-written",                                                 \
+      "The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order mark, so the "   \
+      "phone's texts were not written into it; a phone refuses the game while its .jad and its "   \
+      "manifest disagree on MIDlet-Name",                                                          \
+      nullptr)                                                                                     \
+    X(MidletNameTranslated, "midlet-name-translated",                                              \
+      "MIDlet-Name is translated: a phone takes the game as a new one, so its saves and high "     \
+      "scores (record stores belong to the suite's name and vendor) do not carry over",            \
+      nullptr)                                                                                     \
+    X(GameReadsItAs, "game-reads-it-as", "the game reads it as %1", nullptr)                       \
+    X(GameReadsItInDefault, "game-reads-it-in-default",                                            \
+      "the game reads it in the phone's default charset", nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

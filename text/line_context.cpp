@@ -88,10 +88,17 @@ std::vector<LineContext> lineContexts(const ClassFile& classFile, const StringLi
     return contexts;
 }
 
+std::string openingWithCharset(const LineContext& context, size_t opening) {
+    std::string text = context.openedIn.at(opening);
+    if (opening < context.openedCharsets.size() && !context.openedCharsets[opening].empty())
+        text += " charset " + context.openedCharsets[opening];
+    return text;
+}
+
 std::string joinedPlaces(const LineContext& context) {
     std::string text = context.location;
     for (size_t i = 0; i < context.openedIn.size(); ++i)
-        text += (i == 0 ? "; opened in " : ", ") + context.openedIn[i];
+        text += (i == 0 ? "; opened in " : ", ") + openingWithCharset(context, i);
     for (const LineUse& use : context.uses) {
         if (!text.empty())
             text += "; ";

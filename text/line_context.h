@@ -61,7 +61,13 @@ struct LineContext {
     /// game that opens the entry ("Menu.load(String)@14"). Empty for a class's line.
     std::string location;
     std::vector<std::string> openedIn;
+    /// By opening: the charsets the game reads the entry with there ("UTF-8", "default" for the
+    /// phone's own); empty where none is known.
+    std::vector<std::string> openedCharsets;
 };
+
+/// An opening of a resource's line with its charset: "Story.load(String)@14 charset UTF-8".
+std::string openingWithCharset(const LineContext& context, size_t opening);
 
 /// The context of every line of `list`, which lists the texts of `classFile` (collectStrings),
 /// in list order. Read only: the class and what it writes stay as they are. A line whose

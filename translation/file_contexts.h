@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/resource_context.h"
 #include "text/line_context.h"
 #include "translation/translation_unit.h"
 
@@ -32,7 +33,7 @@ class FileContexts {
     const UnitList& units_;
     GameArchive* archive_ = nullptr;
     /// By resource: the places opening it, found when a resource's line is first asked about.
-    mutable std::vector<std::vector<std::string>> openings_;
+    mutable std::vector<std::vector<ResourceOpening>> openings_;
     mutable bool openingsFound_ = false;
     /// By unit; empty until its class is worked out.
     mutable std::vector<std::vector<LineContext>> contexts_;

@@ -105,6 +105,8 @@ void FileFonts::writeChoices(ProfileIni& ini, const std::vector<SideFileSection>
 size_t FileFonts::defaultFontOf(size_t position) const {
     const std::vector<GameFont>& all = fonts();
     const TranslationUnit& unit = *units_[FileLines(units_).unitIndexAt(position)];
+    if (unit.drawnByPhone())
+        return kPhoneFont;
     if (!unit.classFile())
         return all.empty() ? kPhoneFont : 1;
     return fontOfLine(all, contexts_.of(position));

@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "archive/jad_file.h"
+#include "archive/phone_texts.h"
+#include "archive/resource_context.h"
 #include "archive/section_names.h"
 #include "classfile/class_file.h"
 #include "classfile/cp_info.h"
 #include "classfile/data_input.h"
 #include "exchange/po_exchange.h"
+#include "platform/ascii_case.h"
 #include "platform/output_file.h"
 #include "platform/profile_ini.h"
 #include "text/line_text.h"
@@ -127,6 +130,13 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
     }
     file->contexts_.setArchive(file->archive_.get());
     file->fonts_.setArchive(file->archive_.get());
+    // The charsets the game reads its files of lines with decide how they are written; the
+    // phone's texts of a .jad that disagree with the manifest's are said now.
+    noteCodeCharsets(*file->archive_);
+    if (std::ranges::any_of(file->archive_->resources(), [](const ArchiveResource& entry) {
+            return entry.resource.kind() == ResourceKind::PhoneTexts;
+        }))
+        file->openNotes_ = jadDisagreements(*file->archive_, findJad(file->path_));
     // Classes and resources in archive order, as the entries lie. Their sections are named when
     // the side file is first read or written (nameSections): listing needs no names.
     std::vector<ArchiveClass>& classes = file->archive_->classes();
@@ -136,6 +146,8 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         for (; resourceIndex < resources.size() && resources[resourceIndex].entryIndex < entryIndex;
              ++resourceIndex) {
             ArchiveResource& entry = resources[resourceIndex];
+            if (entry.resource.kind() == ResourceKind::PhoneTexts)
+                continue;  // last, below
             file->addUnit(std::make_unique<ResourceUnit>(entry), entry.entryName, {},
                           entry.entryIndex, entry.strings);
         }
@@ -148,6 +160,13 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
                           entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
+    // The phone's texts come after every class and resource, so that their lines keep their
+    // places in the list.
+    for (ArchiveResource& entry : resources) {
+        if (entry.resource.kind() == ResourceKind::PhoneTexts)
+            file->addUnit(std::make_unique<ResourceUnit>(entry), entry.entryName, {},
+                          entry.entryIndex, entry.strings);
+    }
     file->fonts_.fonts();  // found with the file: a pool look for most classes
     return file;
 }
@@ -164,11 +183,17 @@ void TranslationFile::addUnit(std::unique_ptr<TranslationUnit> unit, std::string
 }
 
 TranslationUnit* TranslationFile::unitOfEntry(uint64_t entryIndex) {
-    // Units lie in archive order, so their entry indexes rise.
-    auto unit = std::ranges::lower_bound(
-        units_, entryIndex, {},
-        [](const std::unique_ptr<TranslationUnit>& candidate) { return candidate->entryIndex; });
-    return unit != units_.end() && (*unit)->entryIndex == entryIndex ? unit->get() : nullptr;
+    // Units lie in archive order, so their entry indexes rise; only the phone's texts come last.
+    auto inOrder = units_.end();
+    if (!units_.empty() && units_.back()->drawnByPhone()) {
+        if (units_.back()->entryIndex == entryIndex)
+            return units_.back().get();
+        inOrder = std::prev(units_.end());
+    }
+    auto unit = std::lower_bound(units_.begin(), inOrder, entryIndex,
+                                 [](const std::unique_ptr<TranslationUnit>& candidate,
+                                    uint64_t wanted) { return candidate->entryIndex < wanted; });
+    return unit != inOrder && (*unit)->entryIndex == entryIndex ? unit->get() : nullptr;
 }
 
 std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
@@ -180,6 +205,21 @@ std::vector<TranslationFile::NotLoaded> TranslationFile::notLoaded() const {
             entries.push_back({entry.entryName, *entry.problem});
     }
     return entries;
+}
+
+std::optional<size_t> TranslationFile::midletNamePosition() const {
+    if (!archive_)
+        return std::nullopt;
+    for (const ArchiveResource& entry : archive_->resources()) {
+        if (entry.resource.kind() != ResourceKind::PhoneTexts || entry.resource.textCount() == 0 ||
+            !equalsIgnoringAsciiCase(entry.resource.attributeOf(0), "MIDlet-Name"))
+            continue;
+        for (const TranslationUnit& unit : units()) {
+            if (unit.entryIndex == entry.entryIndex && unit.drawnByPhone())
+                return unit.first;
+        }
+    }
+    return std::nullopt;
 }
 
 size_t TranslationFile::classCount() const {

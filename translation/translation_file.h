@@ -136,6 +136,12 @@ class TranslationFile {
     std::vector<NotLoaded> notLoaded() const;
     /// How many class entries the file holds: 1 for a lone class.
     size_t classCount() const;
+    /// What the open found to say without failing: the .jad's phone's texts that disagree with
+    /// the manifest's.
+    const std::vector<Problem>& openNotes() const { return openNotes_; }
+    /// The whole-list position of the phone's MIDlet-Name line, translating which makes the game
+    /// a new one for a phone; none when the file offers none.
+    std::optional<size_t> midletNamePosition() const;
 
     /// Whether any line has a translation, or a text a save wrote in place of its original.
     bool holdsTranslations() const;
@@ -191,6 +197,7 @@ class TranslationFile {
     StringList classLines_;
     std::unique_ptr<GameArchive> archive_;
     UnitList units_;
+    std::vector<Problem> openNotes_;
     mutable bool sectionsNamed_ = false;
     /// A font section taken from elsewhere, written with the side file.
     std::optional<FontSettings> carriedFonts_;

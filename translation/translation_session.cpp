@@ -119,6 +119,7 @@ void TranslationSession::open() {
     window_.setEditingEnabled(true);
     window_.setWindowTitle(title());
     opened_ = true;
+    midletNameWarned_ = false;
     rememberDisk();
     history_.clear();
     encodingChanged_ = false;
@@ -130,6 +131,8 @@ void TranslationSession::open() {
                     {std::filesystem::path(sideFilePath(fileName_)).filename().string()}));
     if (const std::optional<Problem> notLoaded = notLoadedText(*file_))
         window_.showMessageBox(*notLoaded, Problem(ProblemId::Attention), MessageIcon::Warning);
+    for (const Problem& note : file_->openNotes())
+        window_.showMessageBox(note, Problem(ProblemId::Attention), MessageIcon::Warning);
     // Nothing is saved over a side file that is not one; the translator moves it aside.
     if (sideFileProblem_ != 0)
         window_.showMessageBox(unusableSideFileMessage(sideFilePath(fileName_), sideFileProblem_),
@@ -408,9 +411,16 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
     LineState after = lineStateOf(record);
     after.translation = std::move(text);
     after.needsReview = false;
+    const bool translated = !after.translation.empty();
     TranslationStep step{{position, lineStateOf(record), after}};
     history_.record(std::move(step));
     setLineState(position, std::move(after));
+    // Once a file: the phone's name of the game changes what the phone takes the game for.
+    if (translated && !midletNameWarned_ && file_->midletNamePosition() == position) {
+        midletNameWarned_ = true;
+        window_.showMessageBox(Problem(ProblemId::MidletNameTranslated),
+                               Problem(ProblemId::Attention), MessageIcon::Warning);
+    }
 }
 
 void TranslationSession::setLineState(size_t position, LineState state) {
@@ -701,6 +711,10 @@ void TranslationSession::reportRefused(std::vector<size_t> refused,
 
 bool TranslationSession::canWriteAsUtf8(size_t position) const {
     return opened_ && position < items().count() && unitAt(position).canWriteAsUtf8();
+}
+
+bool TranslationSession::gameReadsAsUtf8(size_t position) const {
+    return canWriteAsUtf8(position) && unitAt(position).gameReadsAsUtf8();
 }
 
 bool TranslationSession::writesAsUtf8(size_t position) const {

@@ -218,6 +218,9 @@ class TranslationSession {
     /// Whether line `position` belongs to a file of lines that can be written in UTF-8 instead
     /// of its own encoding (an ASCII or Windows-1251 text resource).
     bool canWriteAsUtf8(size_t position) const;
+    /// Whether the game's code reads line `position`'s file in UTF-8: it is written so, and the
+    /// choice is not the translator's.
+    bool gameReadsAsUtf8(size_t position) const;
     /// Whether the entry of line `position` is to be written in UTF-8.
     bool writesAsUtf8(size_t position) const;
     /// Chooses how the entry of line `position` is written; remembered in the side file (the
@@ -336,6 +339,8 @@ class TranslationSession {
     /// An entry's written encoding, the font settings or a line's font were chosen since the
     /// last save (not steps of the history).
     bool encodingChanged_ = false;
+    /// Whether translating the game's MIDlet-Name has been warned of since the file opened.
+    bool midletNameWarned_ = false;
     size_t translatedCount_ = 0;
     size_t reviewCount_ = 0;
     /// How the open file's side file was read; a UTF-8 one is written in Windows-1251 next time.

@@ -43,8 +43,11 @@ std::optional<Problem> ClassUnit::unwritableReason(size_t line,
 
 std::optional<Problem> ResourceUnit::unwritableReason(size_t line,
                                                       std::string_view translation) const {
-    return resource_.resource.refusalOf(line, withLineBreaksOf(translation, lines->text(line)),
-                                        writesAsUtf8());
+    std::optional<Problem> reason = resource_.resource.refusalOf(
+        line, withLineBreaksOf(translation, lines->text(line)), writesAsUtf8());
+    if (reason)
+        return resource_.withCodeCharsets(std::move(*reason));
+    return reason;
 }
 
 std::optional<std::string> ResourceUnit::textToStore(size_t line) const {
@@ -80,6 +83,14 @@ void ResourceUnit::setWritesAsUtf8(bool utf8) {
 
 std::string_view ResourceUnit::encodingChoice() const {
     return resource_.encoding;
+}
+
+bool ResourceUnit::gameReadsAsUtf8() const {
+    return canWriteAsUtf8() && resource_.readsAsUtf8();
+}
+
+bool ResourceUnit::drawnByPhone() const {
+    return resource_.resource.kind() == ResourceKind::PhoneTexts;
 }
 
 }  // namespace lexorin

@@ -68,6 +68,12 @@ class TranslationUnit {
     virtual void setWritesAsUtf8(bool /*utf8*/) {}
     /// The side file's `encoding` key for the entry, as chosen; empty for none.
     virtual std::string_view encodingChoice() const { return {}; }
+    /// Whether the game's code reads the entry in UTF-8, so that it is written so whatever is
+    /// chosen.
+    virtual bool gameReadsAsUtf8() const { return false; }
+    /// Whether the phone itself shows the lines (the phone's texts of the manifest), never a font
+    /// of the game.
+    virtual bool drawnByPhone() const { return false; }
 };
 
 /// A lone class, or a class entry of an archive.
@@ -101,6 +107,8 @@ class ResourceUnit final : public TranslationUnit {
     bool writesAsUtf8() const override;
     void setWritesAsUtf8(bool utf8) override;
     std::string_view encodingChoice() const override;
+    bool gameReadsAsUtf8() const override;
+    bool drawnByPhone() const override;
 
   private:
     ArchiveResource& resource_;

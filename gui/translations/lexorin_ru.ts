@@ -740,6 +740,39 @@ The window goes on without a translation memory.</source>
         <source>font %1: its picture %2 cannot be read (%3)</source>
         <comment>font-picture-unreadable</comment>
         <translation>шрифт %1: его картинку %2 не прочитать (%3)</translation>
+        <source>%1: the phone&apos;s text cannot hold a line break</source>
+        <comment>phone-text-holds-break</comment>
+        <translation>%1: текст телефона не может содержать перевод строки</translation>
+    </message>
+    <message>
+        <source>%1: a MIDlet&apos;s name cannot hold a comma, which ends the name on the phone</source>
+        <comment>midlet-name-holds-comma</comment>
+        <translation>%1: имя мидлета не может содержать запятую: на телефоне она заканчивает имя</translation>
+    </message>
+    <message>
+        <source>%1 in %2 is &quot;%3&quot;, in the archive&apos;s manifest &quot;%4&quot;: the manifest&apos;s is offered, and a save writes its translation into both</source>
+        <comment>jad-disagrees</comment>
+        <translation>%1 в %2 — «%3», а в манифесте архива — «%4»: для перевода предлагается значение манифеста, и сохранение записывает перевод в оба файла</translation>
+    </message>
+    <message>
+        <source>The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order mark, so the phone&apos;s texts were not written into it; a phone refuses the game while its .jad and its manifest disagree on MIDlet-Name</source>
+        <comment>jad-texts-not-written</comment>
+        <translation>Архив сохранён, но %1 не в UTF-8 и не в UTF-16 с меткой порядка байтов, поэтому тексты телефона в него не записаны; телефон не установит игру, пока MIDlet-Name в .jad и в манифесте различаются</translation>
+    </message>
+    <message>
+        <source>MIDlet-Name is translated: a phone takes the game as a new one, so its saves and high scores (record stores belong to the suite&apos;s name and vendor) do not carry over</source>
+        <comment>midlet-name-translated</comment>
+        <translation>MIDlet-Name переведено: телефон сочтёт игру новой, и её сохранения и рекорды (хранилища записей принадлежат имени и поставщику набора) не перейдут</translation>
+    </message>
+    <message>
+        <source>the game reads it as %1</source>
+        <comment>game-reads-it-as</comment>
+        <translation>игра читает его в кодировке %1</translation>
+    </message>
+    <message>
+        <source>the game reads it in the phone&apos;s default charset</source>
+        <comment>game-reads-it-in-default</comment>
+        <translation>игра читает его в кодировке телефона по умолчанию</translation>
     </message>
 </context>
     <context>
@@ -834,6 +867,10 @@ The window goes on without a translation memory.</source>
         <message>
             <source>Opened in %1</source>
             <translation>Открывается в %1</translation>
+        </message>
+        <message>
+            <source>%1 charset %2</source>
+            <translation>%1 кодировка %2</translation>
         </message>
     </context>
     <context>

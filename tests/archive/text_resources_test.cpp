@@ -314,12 +314,13 @@ TEST(ArchiveResourcesTest, ListsAndRewritesResourcesAmongTheEntries) {
     }
 
     // Inflating to look counts toward the archive's budget: past it, nothing more is looked at.
+    // The manifest (22 bytes, looked at for the phone's texts) and lang/en.txt (14) fit.
     ArchiveLimits limits;
-    limits.totalClassBytes = 30;
+    limits.totalClassBytes = 40;
     archive = GameArchive::open(zip.bytes, error, limits);
     ASSERT_NE(archive, nullptr) << error;
     EXPECT_EQ(archive->resources().size(), 1u);
-    EXPECT_LE(archive->inflatedBytes(), 30u);
+    EXPECT_LE(archive->inflatedBytes(), 40u);
 }
 
 }  // namespace

@@ -240,8 +240,9 @@ TEST(ArchiveCommands, NamesAndTextsArePrintedOneToALine) {
     EXPECT_EQ(strings.err, pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n");
     test::CliResult apply = test::runCli({"apply", path});
     EXPECT_EQ(apply.out, pathShown + ": 0 translations applied in 0 entries\n");
-    EXPECT_EQ(apply.err.rfind(pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n", 0),
-              0u);
+    EXPECT_EQ(
+        apply.err.rfind(pathShown + "!" + brokenShown + ": not loaded (Not a Class File!)\n", 0),
+        0u);
 }
 
 // A class without texts is loaded like any other: checked, never named as not loaded.
@@ -291,7 +292,9 @@ TEST_F(ArchiveCommandsTest, PoExportAndImportTakeTheArchive) {
               test::kSideHeader +
                   utf8ToAnsi("[com/game/Level.class]\r\n0=\r\n[com/game/Main.class]\r\n0=\r\n"
                              "[com/game/Menu.class]\r\n0=\r\n1=Выход\r\n[com/game/Score.class]\r\n"
-                             "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"));
+                             "0=\r\n1=\r\n[res/readme.txt]\r\n0=\r\n1=\r\n"
+                             // The phone's texts, named after every other section.
+                             "[META-INF/MANIFEST.MF]\r\n0=\r\n"));
 }
 
 }  // namespace

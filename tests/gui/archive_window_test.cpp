@@ -7,9 +7,11 @@
 #include <QTreeView>
 #include <QtTest/QTest>
 
+#include "gui/context_pane.h"
 #include "gui/window_text.h"
 #include "platform/ansi_code_page.h"
 #include "tests/gui/window_fixture.h"
+#include "tests/support/charset_game.h"
 #include "tests/support/game_fixture.h"
 
 namespace lexorin::test {
@@ -278,6 +280,63 @@ TEST_F(ArchiveWindowTest, WriteEntryAsUtf8IsOfferedForATextFileInItsOwnEncoding)
     EXPECT_TRUE(utf8->isChecked());
     EXPECT_TRUE(window.session().writesAsUtf8(1));
     EXPECT_TRUE(window.session().modified());
+}
+
+// A file the game's code reads as UTF-8 shows Write Entry as UTF-8 ticked, not to be unticked, and
+// the pane names the charset after the place opening it.
+TEST_F(ArchiveWindowTest, AFileTheGameReadsAsUtf8ShowsItsChoiceTicked) {
+    if (!haveJavaTools())
+        GTEST_SKIP() << "no javac, jar and java; install openjdk-17-jdk-headless";
+    buildCharsetGame(dir.path());
+    ASSERT_FALSE(HasFatalFailure());
+    window.openFile(qs(dir / "game.jar"));
+    ASSERT_TRUE(window.session().opened());
+    QAction* utf8 = window.findChild<QAction*>("WriteEntryAsUtf81");
+    ASSERT_NE(utf8, nullptr);
+    auto select = [&](const std::string& text) {
+        const int row = rowOf(text);
+        ASSERT_GE(row, 0) << text;
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          list()->visualRect(list()->model()->index(row, 0)).center());
+    };
+    select("Once upon a time");
+    EXPECT_TRUE(utf8->isChecked());
+    EXPECT_FALSE(utf8->isEnabled());
+    const ContextPane* pane = window.findChild<ContextPane*>("ContextPane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->toPlainText().contains("Main.readDirect()@12 charset UTF-8"))
+        << pane->toPlainText().toStdString();
+    // Read with the phone's default: today's choice.
+    select("Read the phone's way");
+    EXPECT_FALSE(utf8->isChecked());
+    EXPECT_TRUE(utf8->isEnabled());
+    EXPECT_TRUE(pane->toPlainText().contains("Story.loadDefault(String)@11 charset default"))
+        << pane->toPlainText().toStdString();
+}
+
+// The phone's texts come last; translating the name warns once, and typing goes on.
+TEST_F(ArchiveWindowTest, TranslatingTheGamesNameWarnsOnce) {
+    const fs::path path = dir / "game.jar";
+    writeFile(path, makeZip({{"META-INF/MANIFEST.MF",
+                              bytesOf("Manifest-Version: 1.0\r\nMIDlet-Name: Space Raiders\r\n"
+                                      "MIDlet-Vendor: Acme\r\n\r\n")},
+                             {"a/Menu.class", classWith({"Play"})}}));
+    window.openFile(qs(path));
+    ASSERT_TRUE(window.session().opened());
+    ASSERT_EQ(lineTexts(), (std::vector<std::string>{"Play", "Space Raiders"}));
+    EXPECT_EQ(shown(1, 2), "META-INF/MANIFEST.MF");
+    typeTranslation(1, QStringLiteral(u"Налётчики"));
+    press(Qt::Key_Tab);  // stored
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("MIDlet-Name is translated")))
+        << dialogs.shown[0].text.toStdString();
+    typeTranslation(1, QStringLiteral(u"Космические налётчики"));
+    press(Qt::Key_Tab);
+    typeTranslation(0, QStringLiteral(u"Играть"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(translation(1), "Космические налётчики");
+    EXPECT_EQ(translation(0), "Играть");
 }
 
 }  // namespace

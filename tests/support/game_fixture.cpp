@@ -36,7 +36,7 @@ void buildGame(const fs::path& folder) {
     writeFile(resources / "res" / "logo.png", picture);
     writeFile(resources / "res" / "readme.txt", std::string(40, 'x') + "\nThe end.\n");
     writeFile(folder / "manifest.txt",
-              "Main-Class: com.game.Main\nMIDlet-Name: Game\nMIDlet-Version: 1.0\n");
+              "Main-Class: com.game.Main\nMIDlet-Name: Игра\nMIDlet-Version: 1.0\n");
     fs::path jar = folder / "game.jar";
     ASSERT_TRUE(runCommand(quoted(findProgram("jar")) + " cfm " + quoted(jar) + " " +
                            quoted(folder / "manifest.txt") + " -C " + quoted(classes) + " . -C " +
