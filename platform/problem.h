@@ -262,8 +262,7 @@ namespace lexorin {
     X(NoSuchFont, "no-such-font", "the game has no font %1", nullptr)                              \
     X(FontHasNoPicture, "font-has-no-picture", "font %1 has no picture to draw from", nullptr)     \
     X(FontPictureUnreadable, "font-picture-unreadable",                                            \
-      "font %1: its picture %2 cannot be read (%3)", nullptr)
-    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)      \
+      "font %1: its picture %2 cannot be read (%3)", nullptr)                                      \
     /* The phone's texts and the charsets the game reads its files with. */                        \
     X(PhoneTextHoldsBreak, "phone-text-holds-break",                                               \
       "%1: the phone's text cannot hold a line break", nullptr)                                    \
