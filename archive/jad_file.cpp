@@ -460,7 +460,7 @@ std::optional<std::string> withPhoneTexts(std::string_view jad,
     JadText out{text.encoding, {}, text.leftover};
     const std::u16string_view all = text.units;
     size_t copied = 0;
-    forEachPhoneText(text, [&](const Line& line, const std::string& name, std::u16string_view value,
+    forEachPhoneText(text, [&](const Line&, const std::string& name, std::u16string_view value,
                                const std::string& utf8, NamePart part) {
         auto wanted = std::ranges::find_if(texts, [&](const PhoneTextValue& candidate) {
             return equalsIgnoringAsciiCase(candidate.attribute, name);

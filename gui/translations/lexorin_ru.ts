@@ -740,6 +740,8 @@ The window goes on without a translation memory.</source>
         <source>font %1: its picture %2 cannot be read (%3)</source>
         <comment>font-picture-unreadable</comment>
         <translation>шрифт %1: его картинку %2 не прочитать (%3)</translation>
+    </message>
+    <message>
         <source>%1: the phone&apos;s text cannot hold a line break</source>
         <comment>phone-text-holds-break</comment>
         <translation>%1: текст телефона не может содержать перевод строки</translation>

@@ -220,8 +220,9 @@ TEST_F(PhoneTextsGameTest, ApplyWritesTheManifestAndTheJadAlike) {
     const std::vector<test::StoredEntry> entriesAfter = test::storedEntries(test::readFile(jar()));
     ASSERT_EQ(entriesAfter.size(), entriesBefore.size());
     for (size_t i = 0; i < entriesBefore.size(); ++i) {
-        if (entriesBefore[i].name != "META-INF/MANIFEST.MF")
+        if (entriesBefore[i].name != "META-INF/MANIFEST.MF") {
             EXPECT_EQ(entriesAfter[i], entriesBefore[i]) << entriesBefore[i].name;
+        }
     }
 
     // Emptied again, the originals go back into both.
