@@ -96,4 +96,9 @@ bool holdsZipDirectory(std::span<const uint8_t> archive);
 std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
                                     bool classOnly, std::vector<uint8_t>& out, uint64_t& produced);
 
+/// Whether the entry of `record` begins as a class file does, found from its first bytes alone
+/// (a deflated one inflated only that far): false when it is encrypted, compressed in a way not
+/// read, or begins otherwise. The rest of the entry is not looked at.
+bool zipEntryBeginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record);
+
 }  // namespace lexorin

@@ -21,8 +21,10 @@ class FileCommand : public Command {
                                                      KeptModels kept = KeptModels::WithTexts);
     /// Opens `path`, or reports on `err` that it did not load: "<path>: <why>", or
     /// "<path>: not loaded" for a class the model has reported.
-    static std::unique_ptr<TranslationFile> openOrReport(const std::string& path,
-                                                         std::ostream& err);
+    /// With `toWrite`, opened to be written with its side file's translations
+    /// (TranslationFile::openToWrite).
+    static std::unique_ptr<TranslationFile> openOrReport(const std::string& path, std::ostream& err,
+                                                         bool toWrite = false);
     /// Names on `err` each class entry of `file` that did not load, with its reason; true when
     /// there was any.
     static bool reportNotLoaded(const TranslationFile& file, const std::string& path,
