@@ -178,6 +178,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
     if (reads.size() != records.size())
         reads.assign(records.size(), true);
     std::vector<uint8_t> classBytes;
+    ZipClassHeads heads;
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
         if (!endsWith(record.name, ".class")) {
@@ -193,7 +194,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
             readClass(entry, classBytes);
         else if (record.size > limits.classBytes ||
                  record.size / kMaxDeflateRatio > record.compressedSize ||
-                 !zipEntryBeginsAsClass(bytes_, record))
+                 !heads.beginsAsClass(bytes_, record))
             readClass(entry, classBytes, false);  // an entry plainly no class says why
     }
     signatureEntries_ = signatureEntriesOf(entryNames_);

@@ -491,7 +491,20 @@ std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipR
     return {};
 }
 
-bool zipEntryBeginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record) {
+struct ZipClassHeads::Inflater {
+    z_stream stream{};
+    bool ready = false;
+    Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+ZipClassHeads::ZipClassHeads() : inflater_(std::make_unique<Inflater>()) {}
+ZipClassHeads::~ZipClassHeads() = default;
+
+bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record) {
     if (record.flags & kEncryptedFlag)
         return false;
     const std::span<const uint8_t> compressed =
@@ -502,8 +515,8 @@ bool zipEntryBeginsAsClass(std::span<const uint8_t> archive, const ZipRecord& re
         got = std::min(compressed.size(), std::size(head));
         std::copy_n(compressed.begin(), got, head);
     } else if (record.method == kDeflated) {
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        z_stream& stream = inflater_->stream;
+        if (!inflater_->ready || inflateReset(&stream) != Z_OK)
             return false;
         // Deflate's input count is 32 bits wide; the head lies in the first bytes anyway.
         stream.next_in = const_cast<Bytef*>(compressed.data());
@@ -513,7 +526,6 @@ bool zipEntryBeginsAsClass(std::span<const uint8_t> archive, const ZipRecord& re
         while (stream.avail_out > 0 && inflate(&stream, Z_NO_FLUSH) == Z_OK) {
         }
         got = std::size(head) - stream.avail_out;
-        inflateEnd(&stream);
     } else {
         return false;
     }

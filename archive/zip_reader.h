@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -96,9 +97,20 @@ bool holdsZipDirectory(std::span<const uint8_t> archive);
 std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
                                     bool classOnly, std::vector<uint8_t>& out, uint64_t& produced);
 
-/// Whether the entry of `record` begins as a class file does, found from its first bytes alone
-/// (a deflated one inflated only that far): false when it is encrypted, compressed in a way not
-/// read, or begins otherwise. The rest of the entry is not looked at.
-bool zipEntryBeginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record);
+/// Tells, entry after entry, whether an entry begins as a class file does, from its first bytes
+/// alone (a deflated one inflated only that far, by one inflater for them all): false when it is
+/// encrypted, compressed in a way not read, or begins otherwise. The rest is not looked at.
+class ZipClassHeads {
+  public:
+    ZipClassHeads();
+    ~ZipClassHeads();
+    ZipClassHeads(const ZipClassHeads&) = delete;
+    ZipClassHeads& operator=(const ZipClassHeads&) = delete;
+    bool beginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record);
+
+  private:
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater_;
+};
 
 }  // namespace lexorin
