@@ -10,7 +10,8 @@
 //   - listing every text (`strings`) against `unzip -p` reading every entry, in instructions.
 //
 // Usage: apply_bench [--quick]   (LEXORIN_BENCH_RUNS runs of each, 5 unless given; --quick
-// leaves out the generated jars).
+// leaves out the generated jars). apply_bench --make-jar CLASSES GAME.jar makes the generated
+// game alone, with a side file translating every line.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -349,6 +350,13 @@ void listingAgainstUnzip(const fs::path& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && std::string(argv[1]) == "--make-jar") {
+        // The generated game alone, with every line translated, for a closer look.
+        const fs::path jar = argv[3];
+        generateJar(std::stoul(argv[2]), jar, fs::path(jar).replace_extension(".rus"), true);
+        return 0;
+    }
     const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     if (const char* env = std::getenv("LEXORIN_BENCH_RUNS"); env && std::atoi(env) > 0)
         runs = std::atoi(env);

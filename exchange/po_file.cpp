@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
@@ -334,15 +335,21 @@ bool writeCatalog(po_file_t file, const char* path, Problems& problems) {
 
 }  // namespace
 
-std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
+namespace {
+
+// The messages in the library's own layout, after the header entry when there is one.
+std::vector<uint8_t> formatMessages(const std::string* header,
+                                    std::span<const PoMessage> messages) {
     PoFilePtr file(po_file_create());
     {
         IteratorPtr iterator(po_message_iterator(file.get(), nullptr));
-        po_message_t header = po_message_create();
-        po_message_set_msgid(header, "");
-        po_message_set_msgstr(header, catalog.header.c_str());
-        po_message_insert(iterator.get(), header);
-        for (const PoMessage& entry : catalog.messages) {
+        if (header) {
+            po_message_t entry = po_message_create();
+            po_message_set_msgid(entry, "");
+            po_message_set_msgstr(entry, header->c_str());
+            po_message_insert(iterator.get(), entry);
+        }
+        for (const PoMessage& entry : messages) {
             po_message_t message = po_message_create();
             po_message_set_msgctxt(message, entry.context ? entry.context->c_str() : nullptr);
             po_message_set_msgid(message, entry.id.c_str());
@@ -369,6 +376,53 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
                                     : Problem(ProblemId::PoWriteFailed));
     }
     return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
+    return formatMessages(&catalog.header, catalog.messages);
+}
+
+PoWriter::PoWriter(std::filesystem::path path, std::string header, size_t partMessages)
+    : path_(std::move(path)),
+      header_(std::move(header)),
+      partMessages_(std::max<size_t>(partMessages, 1)) {
+    file_ = createReplacingFile(path_);
+    if (!file_)
+        throw Error(unableToWrite(path_.string(), errno));
+    part_.reserve(std::min<size_t>(partMessages_, 4096));
+}
+
+PoWriter::~PoWriter() = default;
+
+void PoWriter::add(PoMessage message) {
+    part_.push_back(std::move(message));
+    if (part_.size() >= partMessages_)
+        writePart();
+}
+
+void PoWriter::writePart() {
+    if (headerWritten_ && part_.empty())
+        return;
+    // Every part is laid out after the header, whose charset decides where long lines wrap;
+    // after the first part the header's own bytes are left out.
+    const std::vector<uint8_t> bytes = formatMessages(&header_, part_);
+    size_t from = 0;
+    if (headerWritten_) {
+        if (!headerBytes_)
+            headerBytes_ = formatMessages(&header_, {}).size();
+        from = std::min(*headerBytes_, bytes.size());
+    }
+    file_->write(bytes.data() + from, bytes.size() - from);
+    headerWritten_ = true;
+    part_.clear();
+}
+
+void PoWriter::commit() {
+    writePart();
+    if (!file_->commit())
+        throw Error(unableToWrite(path_.string(), file_->error()));
 }
 
 PoCatalog readPoFile(const std::filesystem::path& path) {
