@@ -224,6 +224,7 @@ void GameArchive::readClass(ArchiveClass& entry, std::vector<uint8_t>& classByte
             } else if (entry.classFile) {
                 namesPhoneClasses_ = namesPhoneClasses_ || holdsBytes(classBytes, kPhoneClasses);
                 collectStrings(*entry.classFile, entry.strings);
+                entry.strings.shrinkToFit();
                 if (entry.strings.empty() && kept_ == KeptModels::WithTexts)
                     entry.classFile.reset();
             } else {
