@@ -244,8 +244,10 @@ void GameArchive::readSkippedClasses(const std::function<bool(std::span<const ui
         if (record.size > limits_.classBytes ||
             record.size / kMaxDeflateRatio > record.compressedSize)
             continue;
+        // An entry that does not inflate is read too: it then says why it does not load.
         uint64_t looked = 0;
-        if (readZipEntry(bytes_, record, true, classBytes, looked) || !wanted(classBytes))
+        const bool inflates = !readZipEntry(bytes_, record, true, classBytes, looked);
+        if (inflates && !wanted(classBytes))
             continue;
         readClass(entry, classBytes);
     }

@@ -170,7 +170,8 @@ class GameArchive {
     /// (javax/microedition/): the archive is a phone game.
     bool namesPhoneClasses() const { return namesPhoneClasses_; }
     /// Inflates each class a partial read left unread and reads it as any other when `wanted`
-    /// says so of its bytes; the rest stay unread.
+    /// says so of its bytes, or when it does not inflate (it is then named as not loaded); the
+    /// rest stay unread.
     void readSkippedClasses(const std::function<bool(std::span<const uint8_t>)>& wanted);
 
     /// The side file's section of each class entry, then of each resource: named over them all in
