@@ -50,6 +50,14 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// The package of the phone's own interface, as a class names it in its constant pool.
+constexpr std::string_view kPhoneClasses = "javax/microedition/";
+
+bool holdsBytes(std::span<const uint8_t> bytes, std::string_view wanted) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.find(wanted) != std::string_view::npos;
+}
+
 // The entries of the archive's signatures, in archive order: each META-INF/X.SF with the block
 // signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
 std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
@@ -163,19 +171,21 @@ std::unique_ptr<GameArchive> GameArchive::open(const std::filesystem::path& path
 }
 
 std::unique_ptr<GameArchive> GameArchive::open(std::vector<uint8_t> bytes, Problem& error,
-                                               const ArchiveLimits& limits, KeptModels kept) {
+                                               const ArchiveLimits& limits, KeptModels kept,
+                                               const EntryChoice& choice) {
     if (bytes.size() > limits.archiveBytes) {
         error = Problem(ProblemId::ArchiveTooLarge, {std::to_string(limits.archiveBytes)});
         return nullptr;
     }
     auto archive = std::make_unique<GameArchive>(Passkey{});
     archive->bytes_ = std::move(bytes);
-    if (!archive->read(limits, kept, error))
+    if (!archive->read(limits, kept, choice, error))
         return nullptr;
     return archive;
 }
 
-bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& error) {
+bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const EntryChoice& choice,
+                       Problem& error) {
     inflationBudget_ = limits.totalClassBytes;
     Problem problem;
     std::optional<ZipDirectory> directory = readZipDirectory(bytes_, problem);
@@ -184,46 +194,89 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, Problem& er
         return false;
     }
     directory_ = std::make_unique<ZipDirectory>(std::move(*directory));
-    // Every byte inflated counts, whether or not its entry proves to be a class.
-    uint64_t& inflated = inflatedBytes_;
-    std::vector<uint8_t> classBytes;
+    limits_ = limits;
+    kept_ = kept;
     const std::vector<ZipRecord>& records = directory_->records;
+    entryNames_.reserve(records.size());
+    for (const ZipRecord& record : records)
+        entryNames_.push_back(record.name);
+    std::vector<bool> reads = choice ? choice(entryNames_) : std::vector<bool>();
+    if (reads.size() != records.size())
+        reads.assign(records.size(), true);
+    std::vector<uint8_t> classBytes;
+    ZipClassHeads heads;
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
-        entryNames_.push_back(record.name);
         if (!endsWith(record.name, ".class")) {
-            readResource(index, limits);
+            if (reads[index])
+                readResource(index, limits);
             continue;
         }
-        ArchiveClass entry;
+        ArchiveClass& entry = classes_.emplace_back();
         entry.entryName = record.name;
         entry.entryIndex = index;
-        if (record.size > limits.classBytes) {
-            entry.problem = Problem(ProblemId::ClassTooLarge, {std::to_string(limits.classBytes)});
-        } else if (record.size >
-                   limits.totalClassBytes - std::min<uint64_t>(inflated, limits.totalClassBytes)) {
-            entry.problem =
-                Problem(ProblemId::ClassesTooLarge, {std::to_string(limits.totalClassBytes)});
-        } else if (record.size / kMaxDeflateRatio > record.compressedSize) {
-            entry.problem = Problem(ProblemId::StatedSizeMismatch);
-        } else {
-            entry.problem = readZipEntry(bytes_, record, true, classBytes, inflated);
-            if (!entry.problem) {
-                HeldMessages held;
-                entry.classFile = load(std::span<const uint8_t>(classBytes));
-                if (entry.classFile) {
-                    collectStrings(*entry.classFile, entry.strings);
-                    if (entry.strings.empty() && kept == KeptModels::WithTexts)
-                        entry.classFile.reset();
-                } else {
-                    entry.problem = held.problem.value_or(Problem(ProblemId::NoClassTheModelReads));
-                }
-            }
-        }
-        classes_.push_back(std::move(entry));
+        entry.skipped = !reads[index];
+        if (!entry.skipped)
+            readClass(entry, classBytes);
+        else if (record.size > limits.classBytes ||
+                 record.size / kMaxDeflateRatio > record.compressedSize ||
+                 !heads.beginsAsClass(bytes_, record))
+            readClass(entry, classBytes, false);  // an entry plainly no class says why
     }
     signatureEntries_ = signatureEntriesOf(entryNames_);
     return true;
+}
+
+void GameArchive::readClass(ArchiveClass& entry, std::vector<uint8_t>& classBytes, bool withTexts) {
+    const ZipRecord& record = directory_->records[entry.entryIndex];
+    // Every byte inflated counts, whether or not its entry proves to be a class.
+    uint64_t& inflated = inflatedBytes_;
+    entry.skipped = !withTexts;
+    if (record.size > limits_.classBytes) {
+        entry.problem = Problem(ProblemId::ClassTooLarge, {std::to_string(limits_.classBytes)});
+    } else if (record.size >
+               limits_.totalClassBytes - std::min<uint64_t>(inflated, limits_.totalClassBytes)) {
+        entry.problem =
+            Problem(ProblemId::ClassesTooLarge, {std::to_string(limits_.totalClassBytes)});
+    } else if (record.size / kMaxDeflateRatio > record.compressedSize) {
+        entry.problem = Problem(ProblemId::StatedSizeMismatch);
+    } else {
+        entry.problem = readZipEntry(bytes_, record, true, classBytes, inflated);
+        if (!entry.problem) {
+            HeldMessages held;
+            entry.classFile = load(std::span<const uint8_t>(classBytes));
+            if (entry.classFile && !withTexts) {
+                entry.classFile.reset();
+            } else if (entry.classFile) {
+                namesPhoneClasses_ = namesPhoneClasses_ || holdsBytes(classBytes, kPhoneClasses);
+                collectStrings(*entry.classFile, entry.strings);
+                entry.strings.shrinkToFit();
+                if (entry.strings.empty() && kept_ == KeptModels::WithTexts)
+                    entry.classFile.reset();
+            } else {
+                entry.problem = held.problem.value_or(Problem(ProblemId::NoClassTheModelReads));
+            }
+        }
+    }
+}
+
+void GameArchive::readSkippedClasses(const std::function<bool(std::span<const uint8_t>)>& wanted) {
+    std::vector<uint8_t> classBytes;
+    for (ArchiveClass& entry : classes_) {
+        if (!entry.skipped)
+            continue;
+        const ZipRecord& record = directory_->records[entry.entryIndex];
+        // Looked at within the class limits, and not counted: a read of it counts below.
+        if (record.size > limits_.classBytes ||
+            record.size / kMaxDeflateRatio > record.compressedSize)
+            continue;
+        // An entry that does not inflate is read too: it then says why it does not load.
+        uint64_t looked = 0;
+        const bool inflates = !readZipEntry(bytes_, record, true, classBytes, looked);
+        if (inflates && !wanted(classBytes))
+            continue;
+        readClass(entry, classBytes);
+    }
 }
 
 void GameArchive::readResource(size_t index, const ArchiveLimits& limits) {

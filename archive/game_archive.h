@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,12 @@ struct ArchiveLimits {
 /// take memory. A check of every class needs them all.
 enum class KeptModels { WithTexts, All };
 
+/// Chooses, from the path of every entry of an archive in directory order, the entries a read
+/// inflates: a class to parse, a possible text resource to look at. Every other entry is left as
+/// stored (a class listed by its name, without a model) and written back as it is. An empty
+/// answer reads them all.
+using EntryChoice = std::function<std::vector<bool>(const std::vector<std::string>& names)>;
+
 /// One class entry of an archive, in archive order.
 struct ArchiveClass {
     /// The entry's path inside the archive (ZipRecord::name): its bytes as stored (UTF-8 in
@@ -65,6 +73,10 @@ struct ArchiveClass {
     std::optional<Problem> problem;
     /// The texts offered for translation, in the order of a single class's list.
     StringList strings;
+
+    /// Left unread by a partial read (EntryChoice): neither inflated nor parsed, written back as
+    /// stored; whether it would load is not known.
+    bool skipped = false;
 
     /// Whether the entry loaded as a class.
     bool loaded() const { return !problem; }
@@ -142,7 +154,8 @@ class GameArchive {
     /// The same for an archive already in memory.
     static std::unique_ptr<GameArchive> open(std::vector<uint8_t> bytes, Problem& error,
                                              const ArchiveLimits& limits = {},
-                                             KeptModels kept = KeptModels::WithTexts);
+                                             KeptModels kept = KeptModels::WithTexts,
+                                             const EntryChoice& choice = {});
     /// Made only by open().
     struct Passkey {
         explicit Passkey() = default;
@@ -161,6 +174,14 @@ class GameArchive {
     const std::vector<ArchiveResource>& resources() const { return resources_; }
     /// Every entry's path, in archive order.
     const std::vector<std::string>& entryNames() const { return entryNames_; }
+
+    /// Whether a class the read parsed names a class of the phone's own interface
+    /// (javax/microedition/): the archive is a phone game.
+    bool namesPhoneClasses() const { return namesPhoneClasses_; }
+    /// Inflates each class a partial read left unread and reads it as any other when `wanted`
+    /// says so of its bytes, or when it does not inflate (it is then named as not loaded); the
+    /// rest stay unread.
+    void readSkippedClasses(const std::function<bool(std::span<const uint8_t>)>& wanted);
 
     /// The side file's section of each class entry, then of each resource: named over them all in
     /// that order (see archiveSectionNames), so a class keeps its name whatever resources the
@@ -203,7 +224,11 @@ class GameArchive {
     bool build(bool dropSignature, Built& built, Problem& error);
 
   private:
-    bool read(const ArchiveLimits& limits, KeptModels kept, Problem& error);
+    bool read(const ArchiveLimits& limits, KeptModels kept, const EntryChoice& choice,
+              Problem& error);
+    /// Inflates and parses class entry `entry` within the limits; `withTexts`, keeps its model
+    /// (as KeptModels says) and its texts, else only whether it loads (the entry stays skipped).
+    void readClass(ArchiveClass& entry, std::vector<uint8_t>& classBytes, bool withTexts = true);
     /// Inflates entry `index` (no class) within the limits and keeps it when it is a text
     /// resource.
     void readResource(size_t index, const ArchiveLimits& limits);
@@ -222,6 +247,10 @@ class GameArchive {
     std::vector<std::string> signatureEntries_;
     uint64_t inflatedBytes_ = 0;
     uint64_t inflationBudget_ = kMaxArchiveInflation;
+    /// What the archive was read with, for the classes a partial read left unread.
+    ArchiveLimits limits_;
+    KeptModels kept_ = KeptModels::WithTexts;
+    bool namesPhoneClasses_ = false;
 };
 
 /// How a signature of the archive and its .jad is treated on writing: it cannot stay valid once

@@ -45,8 +45,17 @@ size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
 
 std::string escapedName(std::string_view path) {
     std::string name;
+    name.reserve(path.size());
     size_t i = 0;
     while (i < path.size()) {
+        // Printable ASCII is its own Windows-1251: the common case, kept to byte work.
+        if (const auto byte = static_cast<uint8_t>(path[i]); byte > 0x20 && byte < 0x7F &&
+                                                             byte != '%' && byte != '#' &&
+                                                             byte != '=' && byte != ']') {
+            name += path[i];
+            ++i;
+            continue;
+        }
         char32_t codePoint = 0;
         size_t length = decodeUtf8(path.substr(i), codePoint);
         if (length == 0) {

@@ -491,4 +491,45 @@ std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipR
     return {};
 }
 
+struct ZipClassHeads::Inflater {
+    z_stream stream{};
+    bool ready = false;
+    Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+    ~Inflater() {
+        if (ready)
+            inflateEnd(&stream);
+    }
+};
+
+ZipClassHeads::ZipClassHeads() : inflater_(std::make_unique<Inflater>()) {}
+ZipClassHeads::~ZipClassHeads() = default;
+
+bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record) {
+    if (record.flags & kEncryptedFlag)
+        return false;
+    const std::span<const uint8_t> compressed =
+        archive.subspan(record.dataOffset, record.compressedSize);
+    uint8_t head[std::size(kClassMagic)] = {};
+    size_t got = 0;
+    if (record.method == kStored) {
+        got = std::min(compressed.size(), std::size(head));
+        std::copy_n(compressed.begin(), got, head);
+    } else if (record.method == kDeflated) {
+        z_stream& stream = inflater_->stream;
+        if (!inflater_->ready || inflateReset(&stream) != Z_OK)
+            return false;
+        // Deflate's input count is 32 bits wide; the head lies in the first bytes anyway.
+        stream.next_in = const_cast<Bytef*>(compressed.data());
+        stream.avail_in = static_cast<uInt>(std::min<size_t>(compressed.size(), 1u << 30));
+        stream.next_out = head;
+        stream.avail_out = static_cast<uInt>(std::size(head));
+        while (stream.avail_out > 0 && inflate(&stream, Z_NO_FLUSH) == Z_OK) {
+        }
+        got = std::size(head) - stream.avail_out;
+    } else {
+        return false;
+    }
+    return got == std::size(head) && std::equal(std::begin(head), std::end(head), kClassMagic);
+}
+
 }  // namespace lexorin

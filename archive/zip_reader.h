@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,5 +96,21 @@ bool holdsZipDirectory(std::span<const uint8_t> archive);
 /// file. Returns the problem; none when the entry was read whole and its CRC holds.
 std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
                                     bool classOnly, std::vector<uint8_t>& out, uint64_t& produced);
+
+/// Tells, entry after entry, whether an entry begins as a class file does, from its first bytes
+/// alone (a deflated one inflated only that far, by one inflater for them all): false when it is
+/// encrypted, compressed in a way not read, or begins otherwise. The rest is not looked at.
+class ZipClassHeads {
+  public:
+    ZipClassHeads();
+    ~ZipClassHeads();
+    ZipClassHeads(const ZipClassHeads&) = delete;
+    ZipClassHeads& operator=(const ZipClassHeads&) = delete;
+    bool beginsAsClass(std::span<const uint8_t> archive, const ZipRecord& record);
+
+  private:
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater_;
+};
 
 }  // namespace lexorin

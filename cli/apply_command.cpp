@@ -51,7 +51,8 @@ std::string appliedSummary(size_t translations, size_t putBack, std::optional<si
 bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::string>& output,
                            const ApplyChoices& choices, std::ostream& out, std::ostream& err) {
     const bool stripSignature = choices.stripSignature;
-    std::unique_ptr<TranslationFile> file = openOrReport(path, err);
+    // Only what the side file translates is read; the other entries go out as stored.
+    std::unique_ptr<TranslationFile> file = openOrReport(path, err, true);
     if (!file)
         return false;
     // A .jad is applied to the archive it names.

@@ -32,10 +32,13 @@ int ExportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     const std::string name = std::filesystem::path(translated->path()).filename().string();
     const std::vector<PoUnit> units = translated->poUnits(name);
     PoExportSummary summary;
-    PoCatalog catalog = buildPoCatalog(units, name, summary);
     const std::string target = output ? *output : poFilePath(translated->path());
     try {
-        writePoFile(target, catalog);
+        // Written as the messages are made: the catalog is never held whole.
+        PoWriter writer(target, poCatalogHeader(name));
+        exportPoMessages(units, summary,
+                         [&](PoMessage message) { writer.add(std::move(message)); });
+        writer.commit();
     } catch (const Error& error) {
         err << printable(error.what()) << '\n';
         return 1;

@@ -12,9 +12,10 @@ std::unique_ptr<TranslationFile> FileCommand::openFile(const std::string& path,
 }
 
 std::unique_ptr<TranslationFile> FileCommand::openOrReport(const std::string& path,
-                                                           std::ostream& err) {
+                                                           std::ostream& err, bool toWrite) {
     std::optional<Problem> error;
-    std::unique_ptr<TranslationFile> file = openFile(path, error);
+    std::unique_ptr<TranslationFile> file =
+        toWrite ? TranslationFile::openToWrite(path, error) : openFile(path, error);
     if (!file)
         err << printable(path) << (error ? ": " + printable(englishText(*error)) : ": not loaded")
             << '\n';

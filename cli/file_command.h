@@ -21,8 +21,10 @@ class FileCommand : public Command {
                                                      KeptModels kept = KeptModels::WithTexts);
     /// Opens `path`, or reports on `err` that it did not load: "<path>: <why>", or
     /// "<path>: not loaded" for a class the model has reported.
-    static std::unique_ptr<TranslationFile> openOrReport(const std::string& path,
-                                                         std::ostream& err);
+    /// With `toWrite`, opened to be written with its side file's translations
+    /// (TranslationFile::openToWrite).
+    static std::unique_ptr<TranslationFile> openOrReport(const std::string& path, std::ostream& err,
+                                                         bool toWrite = false);
     /// Says on `err` what the open found to say without failing (TranslationFile::openNotes):
     /// "<path>: <note>".
     static void reportOpenNotes(const TranslationFile& file, const std::string& path,

@@ -48,6 +48,15 @@ std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
+        // A run of printable ASCII other than the backslash stands as it is.
+        size_t run = 0;
+        while (run < text.size() && text[run] >= 0x20 && text[run] < 0x7F && text[run] != '\\')
+            ++run;
+        if (run > 0) {
+            out.append(text.substr(0, run));
+            text.remove_prefix(run);
+            continue;
+        }
         uint32_t c = 0;
         size_t length = decodeUtf8(text, c);
         if (length == 0) {

@@ -1,6 +1,7 @@
 #include "exchange/po_exchange.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "classfile/class_file.h"
@@ -222,10 +223,13 @@ std::optional<std::string> lineOriginal(const PoUnit& unit, size_t position) {
 
 }  // namespace
 
-PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
-                         PoExportSummary& summary) {
-    PoCatalog catalog;
-    catalog.header = header(projectName);
+std::string poCatalogHeader(std::string_view projectName) {
+    return header(projectName);
+}
+
+void exportPoMessages(std::span<const PoUnit> units, PoExportSummary& summary,
+                      const std::function<void(PoMessage)>& sink) {
+    summary.messages = 0;
     for (const PoUnit& unit : units) {
         const std::string reference = oneLine(unit.name);
         const std::vector<LineContext> contexts =
@@ -274,10 +278,18 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
             message.references.push_back(reference);
             message.context = std::move(key);
             message.id = std::move(*original);
-            catalog.messages.push_back(std::move(message));
+            ++summary.messages;
+            sink(std::move(message));
         }
     }
-    summary.messages = catalog.messages.size();
+}
+
+PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
+                         PoExportSummary& summary) {
+    PoCatalog catalog;
+    catalog.header = poCatalogHeader(projectName);
+    exportPoMessages(units, summary,
+                     [&](PoMessage message) { catalog.messages.push_back(std::move(message)); });
     return catalog;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,6 +56,12 @@ struct PoExportSummary {
 /// needs review goes out fuzzy, and a line's note as its translator comments.
 PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view projectName,
                          PoExportSummary& summary);
+/// The header buildPoCatalog gives its catalog.
+std::string poCatalogHeader(std::string_view projectName);
+/// The messages of buildPoCatalog's catalog, each given to `sink` as it is made, so that an
+/// export need not hold them all.
+void exportPoMessages(std::span<const PoUnit> units, PoExportSummary& summary,
+                      const std::function<void(PoMessage)>& sink);
 
 /// What an import did.
 struct PoImportSummary {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
@@ -189,23 +190,26 @@ class ToUtf8 {
     bool isOpen() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
 
     std::optional<std::string> operator()(const char* text) {
-        std::string in = text ? text : "";
-        std::string out(in.size() * 4 + 16, '\0');
-        char* inPtr = in.data();
-        size_t inLeft = in.size();
-        char* outPtr = out.data();
-        size_t outLeft = out.size();
+        in_ = text ? text : "";
+        // Converted into one buffer kept for every text: each text then takes only its size.
+        if (buffer_.size() < in_.size() * 4 + 16)
+            buffer_.resize(in_.size() * 4 + 16);
+        char* inPtr = in_.data();
+        size_t inLeft = in_.size();
+        char* outPtr = buffer_.data();
+        size_t outLeft = buffer_.size();
         ::iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
         if (::iconv(descriptor_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
             ::iconv(descriptor_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
             return std::nullopt;
         }
-        out.resize(out.size() - outLeft);
-        return out;
+        return std::string(buffer_.data(), buffer_.size() - outLeft);
     }
 
   private:
     iconv_t descriptor_;
+    std::string in_;
+    std::string buffer_;
 };
 
 bool isHeader(po_message_t message) {
@@ -252,15 +256,36 @@ bool namesUtf16Or32(std::string charset) {
 
 }  // namespace
 
+namespace {
+
+// Parses the PO file the scratch file holds, `fromUtf16` when it was converted from UTF-16.
+PoCatalog parseScratch(const ScratchFile& scratch, const std::string& displayName, bool fromUtf16);
+
+// The bytes in a scratch file for the library to read, converted to UTF-8 from UTF-16:
+// gettext reads byte charsets only, so a UTF-16 file (with its byte order mark) is read as the
+// UTF-8 it converts to, whatever its header says.
+bool fillScratch(ScratchFile& scratch, std::span<const uint8_t> bytes,
+                 const std::string& displayName, bool& fromUtf16) {
+    const std::optional<std::vector<uint8_t>> converted = utf8OfUtf16(bytes, displayName);
+    fromUtf16 = converted.has_value();
+    if (converted)
+        bytes = *converted;
+    return scratch.isOpen() && scratch.fill(bytes);
+}
+
+}  // namespace
+
 PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
-    // gettext reads byte charsets only: a UTF-16 file (with its byte order mark) is read as the
-    // UTF-8 it converts to, whatever its header says.
-    const std::optional<std::vector<uint8_t>> fromUtf16 = utf8OfUtf16(bytes, displayName);
-    if (fromUtf16)
-        bytes = *fromUtf16;
     ScratchFile scratch;
-    if (!scratch.isOpen() || !scratch.fill(bytes))
+    bool fromUtf16 = false;
+    if (!fillScratch(scratch, bytes, displayName, fromUtf16))
         throw Error(Problem(ProblemId::UnableToRead, {displayName}));
+    return parseScratch(scratch, displayName, fromUtf16);
+}
+
+namespace {
+
+PoCatalog parseScratch(const ScratchFile& scratch, const std::string& displayName, bool fromUtf16) {
     Problems problems{displayName, {}, false};
     PoFilePtr file;
     {
@@ -289,6 +314,14 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
         return std::move(*converted);
     };
 
+    // Counted first, so that the messages take no more room than they need.
+    size_t count = 0;
+    for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
+        IteratorPtr iterator(po_message_iterator(file.get(), *domain));
+        while (po_next_message(iterator.get()))
+            ++count;
+    }
+    catalog.messages.reserve(count);
     for (const char* const* domain = po_file_domains(file.get()); domain && *domain; ++domain) {
         IteratorPtr iterator(po_message_iterator(file.get(), *domain));
         while (po_message_t message = po_next_message(iterator.get())) {
@@ -319,6 +352,8 @@ PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName
     return catalog;
 }
 
+}  // namespace
+
 namespace {
 
 // Runs the library's writer; false after a problem. A fatal one leaves the writer at once.
@@ -334,15 +369,21 @@ bool writeCatalog(po_file_t file, const char* path, Problems& problems) {
 
 }  // namespace
 
-std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
+namespace {
+
+// The messages in the library's own layout, after the header entry when there is one.
+std::vector<uint8_t> formatMessages(const std::string* header,
+                                    std::span<const PoMessage> messages) {
     PoFilePtr file(po_file_create());
     {
         IteratorPtr iterator(po_message_iterator(file.get(), nullptr));
-        po_message_t header = po_message_create();
-        po_message_set_msgid(header, "");
-        po_message_set_msgstr(header, catalog.header.c_str());
-        po_message_insert(iterator.get(), header);
-        for (const PoMessage& entry : catalog.messages) {
+        if (header) {
+            po_message_t entry = po_message_create();
+            po_message_set_msgid(entry, "");
+            po_message_set_msgstr(entry, header->c_str());
+            po_message_insert(iterator.get(), entry);
+        }
+        for (const PoMessage& entry : messages) {
             po_message_t message = po_message_create();
             po_message_set_msgctxt(message, entry.context ? entry.context->c_str() : nullptr);
             po_message_set_msgid(message, entry.id.c_str());
@@ -371,13 +412,67 @@ std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     return bytes;
 }
 
+}  // namespace
+
+std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
+    return formatMessages(&catalog.header, catalog.messages);
+}
+
+PoWriter::PoWriter(std::filesystem::path path, std::string header, size_t partMessages)
+    : path_(std::move(path)),
+      header_(std::move(header)),
+      partMessages_(std::max<size_t>(partMessages, 1)) {
+    file_ = createReplacingFile(path_);
+    if (!file_)
+        throw Error(unableToWrite(path_.string(), errno));
+    part_.reserve(std::min<size_t>(partMessages_, 4096));
+}
+
+PoWriter::~PoWriter() = default;
+
+void PoWriter::add(PoMessage message) {
+    part_.push_back(std::move(message));
+    if (part_.size() >= partMessages_)
+        writePart();
+}
+
+void PoWriter::writePart() {
+    if (headerWritten_ && part_.empty())
+        return;
+    // Every part is laid out after the header, whose charset decides where long lines wrap;
+    // after the first part the header's own bytes are left out.
+    const std::vector<uint8_t> bytes = formatMessages(&header_, part_);
+    size_t from = 0;
+    if (headerWritten_) {
+        if (!headerBytes_)
+            headerBytes_ = formatMessages(&header_, {}).size();
+        from = std::min(*headerBytes_, bytes.size());
+    }
+    file_->write(bytes.data() + from, bytes.size() - from);
+    headerWritten_ = true;
+    part_.clear();
+}
+
+void PoWriter::commit() {
+    writePart();
+    if (!file_->commit())
+        throw Error(unableToWrite(path_.string(), file_->error()));
+}
+
 PoCatalog readPoFile(const std::filesystem::path& path) {
     std::vector<uint8_t> bytes;
     int error = 0;
     if (!readWholeFile(path, bytes, kMaxPoFileSize, error))
         throw Error(
             Problem(ProblemId::UnableToReadBecause).with(path.string()).with(reasonProblem(error)));
-    PoCatalog catalog = parsePo(bytes, path.string());
+    // The file's bytes go once the library has its copy: they and the catalog are not held
+    // together.
+    ScratchFile scratch;
+    bool fromUtf16 = false;
+    if (!fillScratch(scratch, bytes, path.string(), fromUtf16))
+        throw Error(Problem(ProblemId::UnableToRead, {path.string()}));
+    std::vector<uint8_t>().swap(bytes);
+    PoCatalog catalog = parseScratch(scratch, path.string(), fromUtf16);
     // An empty file, or one of a header alone, would import as a side file of empty sections.
     if (catalog.messages.empty())
         throw Error(Problem(ProblemId::PoNoMessages, {path.string()}));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,5 +64,35 @@ PoCatalog readPoFile(const std::filesystem::path& path);
 /// Throws lexorin::Error("Unable to write to <path>: <reason>") when it cannot be written; the
 /// file then stays as it was.
 void writePoFile(const std::filesystem::path& path, const PoCatalog& catalog);
+
+class OutputFile;
+
+/// Writes a PO file as its messages come, so that a large catalog is never held whole: parts of
+/// `partMessages` messages are laid out by the library in turn and written into a temporary file
+/// beside `path`, renamed over it by commit(). The bytes are those writePoFile writes for the
+/// same messages. Throws lexorin::Error("Unable to write to <path>: <reason>") when the file
+/// cannot be made or written; a writer dropped before commit() leaves `path` as it was.
+class PoWriter {
+  public:
+    static constexpr size_t kPartMessages = 4096;
+    PoWriter(std::filesystem::path path, std::string header, size_t partMessages = kPartMessages);
+    ~PoWriter();
+    PoWriter(const PoWriter&) = delete;
+    PoWriter& operator=(const PoWriter&) = delete;
+    void add(PoMessage message);
+    void commit();
+
+  private:
+    void writePart();
+
+    std::filesystem::path path_;
+    std::string header_;
+    size_t partMessages_;
+    std::unique_ptr<OutputFile> file_;
+    std::vector<PoMessage> part_;
+    bool headerWritten_ = false;
+    /// How many bytes the header entry alone takes, once a later part needs it.
+    std::optional<size_t> headerBytes_;
+};
 
 }  // namespace lexorin

@@ -107,6 +107,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             GameArchive::open(std::vector<uint8_t>(bytes, bytes + size), error, limits);
         if (archive) {
             inflated = archive->inflatedBytes();
+            // A read of every other entry agrees with the whole read on each class it reads, and
+            // so do the classes it left, read after; the budget aside, which counts in another
+            // order.
+            std::unique_ptr<GameArchive> partly =
+                GameArchive::open(std::vector<uint8_t>(bytes, bytes + size), error, limits,
+                                  KeptModels::WithTexts, [](const std::vector<std::string>& names) {
+                                      std::vector<bool> reads(names.size());
+                                      for (size_t i = 0; i < names.size(); i += 2)
+                                          reads[i] = true;
+                                      return reads;
+                                  });
+            fuzz::require(partly != nullptr, "a partial read refused what a whole read read");
+            const auto agree = [&](bool readOnly) {
+                for (size_t i = 0; i < partly->classes().size(); ++i) {
+                    const ArchiveClass& part = partly->classes()[i];
+                    const ArchiveClass& whole = archive->classes()[i];
+                    const auto budget = [](const ArchiveClass& entry) {
+                        return entry.problem && entry.problem->id == ProblemId::ClassesTooLarge;
+                    };
+                    if ((readOnly && part.skipped && part.loaded()) || budget(part) ||
+                        budget(whole))
+                        continue;
+                    fuzz::require(part.loaded() == whole.loaded(),
+                                  "a partial read loads a class otherwise");
+                    fuzz::require(part.strings.count() == whole.strings.count(),
+                                  "a partial read gives a class other lines");
+                }
+            };
+            agree(true);
+            partly->readSkippedClasses([](std::span<const uint8_t>) { return true; });
+            agree(false);
+            inflated += partly->inflatedBytes();
+            partly.reset();
             for (ArchiveClass& entry : archive->classes()) {
                 if (entry.loaded() && !entry.strings.empty())
                     entry.strings.record(0).translation = "Привет";

@@ -14,22 +14,38 @@ if [ -z "${LEXORIN_BENCH_CORPUS:-}" ] && [ ! -f "$build/corpus/.extracted" ] \
     "$here/corpus-check.sh" "$build/cli/lexorin-cli" "$build/corpus" || true
 fi
 
-# The JDK's round trip of the same classes, or a line that says why not.
-java_bench() {
-    if ! command -v java >/dev/null 2>&1; then
-        echo "ClassFileApiBench: skipped, no java installed (needs a JDK 24 or later)"
-        return 0
-    fi
+# The major version of the java at $1, empty when it does not say.
+java_major() {
     # The first line reads like: openjdk version "25.0.1" 2025-10-21 (or "1.8.0_402" for Java 8).
-    version=$(java -version 2>&1 | sed -n '1s/.* version "\([^"]*\)".*/\1/p')
+    version=$("$1" -version 2>&1 | sed -n '1s/.* version "\([^"]*\)".*/\1/p')
     major=${version%%.*}
-    major=${major%%[!0-9]*}  # "25-ea" is 25
-    if [ -z "$major" ] || [ "$major" -lt 24 ]; then
-        echo "ClassFileApiBench: skipped, java.lang.classfile needs a JDK 24 or later;" \
-            "the installed java is ${version:-of unknown version}"
+    echo "${major%%[!0-9]*}"  # "25-ea" is 25
+}
+
+# The JDK's round trip of the same classes, or a line that says why not. The java on the path is
+# taken when it is 24 or later, else the newest such JDK under /usr/lib/jvm ($LEXORIN_JAVA first).
+java_bench() {
+    chosen=
+    for candidate in ${LEXORIN_JAVA:-} $(command -v java 2>/dev/null) \
+        $(ls -d /usr/lib/jvm/*/bin/java 2>/dev/null | sort -r); do
+        [ -x "$candidate" ] || continue
+        major=$(java_major "$candidate")
+        if [ -n "$major" ] && [ "$major" -ge 24 ]; then
+            chosen=$candidate
+            break
+        fi
+    done
+    if [ -z "$chosen" ]; then
+        if command -v java >/dev/null 2>&1; then
+            echo "ClassFileApiBench: skipped, java.lang.classfile needs a JDK 24 or later;" \
+                "the installed java is $(java_major java || true), and /usr/lib/jvm has none newer"
+        else
+            echo "ClassFileApiBench: skipped, no java installed (needs a JDK 24 or later)"
+        fi
         return 0
     fi
-    java "$here/../bench/ClassFileApiBench.java" "$1"
+    echo "ClassFileApiBench with $chosen"
+    "$chosen" "$here/../bench/ClassFileApiBench.java" "$1"
 }
 
 found=0

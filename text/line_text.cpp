@@ -211,6 +211,15 @@ std::optional<std::string> lineTextFromUtf8(std::string_view utf8) {
     text.reserve(utf8.size());
     size_t at = 0;
     while (at < utf8.size()) {
+        // A run of ASCII other than NUL is its own line text.
+        size_t run = at;
+        while (run < utf8.size() && static_cast<uint8_t>(utf8[run]) - 1u < 0x7Fu)
+            ++run;
+        if (run > at) {
+            text.append(utf8, at, run - at);
+            at = run;
+            continue;
+        }
         char32_t c = 0;
         size_t length = readUtf8(utf8, at, c);
         if (length == 0)

@@ -37,6 +37,8 @@ class StringList {
     bool empty() const { return lines_.empty(); }
     void clear() { lines_.clear(); }
     void reserve(size_t count) { lines_.reserve(count); }
+    /// Gives back what growing took beyond the lines: a game holds thousands of short lists.
+    void shrinkToFit() { lines_.shrink_to_fit(); }
     void add(std::string text, data record) {
         add(std::make_shared<const std::string>(std::move(text)), std::move(record));
     }

@@ -104,6 +104,9 @@ void FileFonts::writeChoices(ProfileIni& ini, const std::vector<SideFileSection>
 
 size_t FileFonts::defaultFontOf(size_t position) const {
     const std::vector<GameFont>& all = fonts();
+    // A game without fonts draws every line with the phone's: no need to work out its uses.
+    if (all.empty())
+        return kPhoneFont;
     const TranslationUnit& unit = *units_[FileLines(units_).unitIndexAt(position)];
     if (unit.drawnByPhone())
         return kPhoneFont;

@@ -20,6 +20,7 @@
 #include "text/side_file.h"
 #include "text/translatable_strings.h"
 #include "translation/mapped_letters.h"
+#include "translation/partial_open.h"
 
 namespace lexorin {
 
@@ -85,6 +86,17 @@ TranslationFile::~TranslationFile() = default;
 std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
                                                        std::optional<Problem>& error,
                                                        KeptModels kept) {
+    return openRead(path, error, kept, false);
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::openToWrite(const std::string& path,
+                                                              std::optional<Problem>& error) {
+    return openRead(path, error, KeptModels::WithTexts, true);
+}
+
+std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& path,
+                                                           std::optional<Problem>& error,
+                                                           KeptModels kept, bool toWrite) {
     error.reset();
     auto file = std::make_unique<TranslationFile>(Passkey{});
     file->path_ = path;
@@ -122,12 +134,16 @@ std::unique_ptr<TranslationFile> TranslationFile::open(const std::string& path,
         return file;
     }
     Problem archiveError;
-    file->archive_ = readable ? GameArchive::open(std::move(bytes), archiveError, {}, kept)
+    const EntryChoice choice = toWrite ? entriesToWrite(sideFilePath(file->path_)) : EntryChoice();
+    file->archive_ = readable ? GameArchive::open(std::move(bytes), archiveError, {}, kept, choice)
                               : GameArchive::open(file->path_, archiveError, {}, kept);
     if (!file->archive_) {
         error = std::move(archiveError);
         return nullptr;
     }
+    // A renderer of the game's fonts decides how the lines read are drawn, translated or not.
+    if (toWrite && mayHoldGameFonts(*file->archive_, file->path_))
+        file->archive_->readSkippedClasses(mayDrawBitmapFontBytes);
     file->contexts_.setArchive(file->archive_.get());
     file->fonts_.setArchive(file->archive_.get());
     // The charsets the game reads its files of lines with decide how they are written; the

@@ -91,6 +91,11 @@ class TranslationFile {
     static std::unique_ptr<TranslationFile> open(const std::string& path,
                                                  std::optional<Problem>& error,
                                                  KeptModels kept = KeptModels::WithTexts);
+    /// Opens the file as open() does, to be written with the translations of its side file:
+    /// of an archive only the classes and resources the side file holds something for are read
+    /// (see translation/partial_open.h), every other entry going out as stored.
+    static std::unique_ptr<TranslationFile> openToWrite(const std::string& path,
+                                                        std::optional<Problem>& error);
     ~TranslationFile();
     TranslationFile(const TranslationFile&) = delete;
     TranslationFile& operator=(const TranslationFile&) = delete;
@@ -184,6 +189,9 @@ class TranslationFile {
     void noteWritten(const std::vector<size_t>& applied);
 
   private:
+    static std::unique_ptr<TranslationFile> openRead(const std::string& path,
+                                                     std::optional<Problem>& error, KeptModels kept,
+                                                     bool toWrite);
     void addUnit(std::unique_ptr<TranslationUnit> unit, std::string entryName,
                  std::string sectionName, uint64_t entryIndex, StringList& lines);
     /// Gives each unit of an archive its section's name, once.
