@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/jad_file.h"
+#include "archive/phone_texts.h"
 #include "archive/section_names.h"
 #include "archive/text_resources.h"
 #include "platform/ascii_case.h"
@@ -39,6 +40,10 @@ EntryChoice entriesToWrite(const std::string& sidePath) {
     return [sidePath](const std::vector<std::string>& names) -> std::vector<bool> {
         const ProfileIni ini(sidePath, kSideFileHeader);
         if (ini.problem() != 0 || ini.hasSection(kFontSection))
+            return {};
+        // The phone's texts are read from the manifest along with the whole archive.
+        const std::string phoneSection = archiveSectionNames({std::string(kManifestEntry)}).front();
+        if (ini.hasSection(phoneSection) && holdsAnything(ini, phoneSection))
             return {};
         // Named as the whole archive names them: every class, then every entry that may prove a
         // resource (a superset of those that do).
