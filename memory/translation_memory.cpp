@@ -30,6 +30,15 @@ constexpr int kBusyTimeoutMs = 10000;
 // How much longer than the shortest a list of trigram's slots must be for the lookup to search
 // it for the slots counted from the others rather than walk it.
 constexpr size_t kSkipFactor = 2;
+// How many slots ahead a loop over candidates fetches their character bags.
+constexpr size_t kFetchAhead = 8;
+
+// Asks for the memory of `value` ahead of its use.
+template <class T>
+void fetch(const T& value) {
+    __builtin_prefetch(&value);
+}
+
 // How many entries an import adds in one transaction.
 constexpr size_t kImportBatch = 5000;
 // The mark before and after a text in its trigrams: no code unit has it.
@@ -651,9 +660,11 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                     ++skipped;
                 const size_t allowedHere = maxDistanceFor(std::max(length, other), minScore);
                 const size_t walked = lists.size() - skipped;
+                // Held in a local, so that growing `touched` does not make the loop load it again.
+                uint16_t* const counts = index.counts.data();
                 for (size_t i = 0; i < walked; ++i) {
                     for (uint32_t slot : *lists[i]) {
-                        if (index.counts[slot]++ == 0)
+                        if (counts[slot]++ == 0)
                             index.touched.push_back(slot);
                     }
                 }
@@ -663,11 +674,20 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                     index.counts[slot] = 0;
                     if (held >= need)
                         propose(slot);
-                    else if (held + static_cast<int64_t>(skipped) >= need &&
-                             bagDistance(bag, index.bags[slot]) <= allowedHere)
+                    else if (held + static_cast<int64_t>(skipped) >= need)
                         pending.emplace_back(slot, held);
                 }
                 index.touched.clear();
+                // Only slots whose bags pass are searched for; a bag is a cache miss, so the
+                // next ones are fetched ahead.
+                size_t kept = 0;
+                for (size_t i = 0; i < pending.size(); ++i) {
+                    if (i + kFetchAhead < pending.size())
+                        fetch(index.bags[pending[i + kFetchAhead].first]);
+                    if (bagDistance(bag, index.bags[pending[i].first]) <= allowedHere)
+                        pending[kept++] = pending[i];
+                }
+                pending.resize(kept);
                 // The skipped lists are searched in slot order, each from where the last slot
                 // was found, by doubling steps.
                 std::ranges::sort(pending);
@@ -723,10 +743,17 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                 scores[index.ids[slot]] = score;
             }
         };
+        std::vector<uint32_t>& proposed = index.touched;
         for (size_t word = 0; word < candidates.size(); ++word) {
             for (uint64_t bits = candidates[word]; bits != 0; bits &= bits - 1)
-                measureSlot(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
+                proposed.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
         }
+        for (size_t i = 0; i < proposed.size(); ++i) {
+            if (i + kFetchAhead < proposed.size())
+                fetch(index.bags[proposed[i + kFetchAhead]]);
+            measureSlot(proposed[i]);
+        }
+        proposed.clear();
         std::ranges::sort(scoring);
         visitIds(scoring, [&](const MemoryEntry& entry) {
             matches.push_back({entry, scores[entry.id]});
