@@ -184,6 +184,13 @@ bool isRemoved(std::string_view line) {
 
 namespace {
 
+// The first CR or LF from `at` on, or `end`.
+const char* lineEnd(const char* at, const char* end) {
+    while (at < end && *at != '\r' && *at != '\n')
+        ++at;
+    return at;
+}
+
 // Calls `visit` with each line of `text`, without its line end: CR LF, LF or CR alone.
 template <class Visit>
 void forEachLine(std::string_view text, Visit visit) {
@@ -236,14 +243,14 @@ struct ProfileIni::Section {
     /// Split into lines() only when first needed: a side file read in one pass (forEachKey)
     /// needs no list of them, and the list would be a quarter of the file again.
     std::string_view text;
-    /// How many lines `text` holds.
-    size_t lineCount = 0;
 
     /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
     std::pmr::vector<std::string_view>& lines() const {
         if (!split) {
             split = true;
-            lines_.reserve(lineCount);
+            size_t count = 0;
+            forEachLine(text, [&count](std::string_view) { ++count; });
+            lines_.reserve(count);
             forEachLine(text, [this](std::string_view line) { append(line); });
         }
         return lines_;
@@ -423,29 +430,46 @@ void ProfileIni::parse() {
     // Editors that save UTF-8 often begin with a byte order mark; it is no part of a name.
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
-    // One pass finds the sections; each is split into lines when first needed.
-    const char* const end = text.data() + text.size();
+    // A section header is a line whose first byte past blanks is "[": found by searching for
+    // the brackets alone, so that the lines between are not split until first needed.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     Section* current = nullptr;
     auto close = [&](const char* at) {
         if (current)
             current->text = std::string_view(current->text.data(),
                                              static_cast<size_t>(at - current->text.data()));
     };
-    forEachLine(text, [&](std::string_view line) {
+    for (const char* bracket = begin; bracket < end; ++bracket) {
+        bracket =
+            static_cast<const char*>(std::memchr(bracket, '[', static_cast<size_t>(end - bracket)));
+        if (!bracket)
+            break;
+        const char* lineStart = bracket;
+        while (lineStart > begin && (lineStart[-1] == ' ' || lineStart[-1] == '\t'))
+            --lineStart;
+        if (lineStart > begin && lineStart[-1] != '\r' && lineStart[-1] != '\n')
+            continue;
+        const char* lineStop = lineEnd(bracket, end);
+        const std::string_view line(lineStart, static_cast<size_t>(lineStop - lineStart));
         std::string_view name;
-        if (sectionName(line, name)) {
-            close(line.data());
-            sections_.push_back(std::make_unique<Section>(line, &arena_));
-            current = sections_.back().get();
-            current->text = std::string_view(pastLineEnd(line.data() + line.size(), end), 0);
-            sectionIndex_.emplace(name, current);  // the first of equal names counts
-        } else if (current) {
-            ++current->lineCount;
-        } else {
-            preamble_.push_back(line);
-        }
-    });
-    close(end);
+        if (!sectionName(line, name))
+            continue;
+        if (current)
+            close(lineStart);
+        else
+            forEachLine(std::string_view(begin, static_cast<size_t>(lineStart - begin)),
+                        [this](std::string_view before) { preamble_.push_back(before); });
+        sections_.push_back(std::make_unique<Section>(line, &arena_));
+        current = sections_.back().get();
+        current->text = std::string_view(pastLineEnd(lineStop, end), 0);
+        sectionIndex_.emplace(name, current);  // the first of equal names counts
+        bracket = lineStop - 1;                // the search goes on past the header line
+    }
+    if (current)
+        close(end);
+    else
+        forEachLine(text, [this](std::string_view line) { preamble_.push_back(line); });
 }
 
 std::string_view ProfileIni::keep(std::initializer_list<std::string_view> parts) {

@@ -506,11 +506,13 @@ bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
 }
 
 // Every position's values of one section, in one pass over its lines, into `values` (reused from
-// section to section); and, when asked for, the value of its `encoding` key (a lookup would index
-// every key of the section). False when the section is missing.
+// section to section, every entry empty); and, when asked for, the value of its `encoding` key (a
+// lookup would index every key of the section). False when the section is missing.
 bool gatherValues(const ProfileIni& ini, std::string_view section, size_t count,
                   std::vector<PositionValues>& values, std::string* encoding) {
-    values.assign(count, PositionValues{});
+    // Each entry is emptied again as it is read (readSection), so the table is cleared once.
+    if (values.size() < count)
+        values.resize(count);
     bool encodingFound = false;
     return ini.forEachKey(section, [&](std::string_view key, std::string_view value) {
         if (!present(value))
@@ -581,6 +583,7 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
                        exactCounted ? values.unitsOf(stored[kReviewFlag]) : std::nullopt,
                        values.unitsOf(stored[kNote]), exactCounted);
         readRememberedOriginal(values, stored, list, position);
+        scratch[position] = {};
     }
 }
 
