@@ -180,10 +180,6 @@ bool isRemoved(std::string_view line) {
     return line.data() == kRemovedLine.data();
 }
 
-}  // namespace
-
-namespace {
-
 // The first CR or LF from `at` on, or `end`.
 const char* lineEnd(const char* at, const char* end) {
     while (at < end && *at != '\r' && *at != '\n')
