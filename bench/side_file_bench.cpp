@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -178,6 +180,20 @@ std::pair<double, double> inChild(Work work) {
     return {seconds, static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
+// What the large-file benchmarks measured, by file size in sections: the goals are stated in
+// their ratios, printed once all have run.
+struct LargeFileFigures {
+    double bytes = 0;
+    double readSeconds = 0;
+    double readPeak = 0;
+    double listsPeak = 0;
+    double plainSeconds = 0;
+};
+std::map<size_t, LargeFileFigures>& largeFileFigures() {
+    static std::map<size_t, LargeFileFigures> figures;
+    return figures;
+}
+
 class LargeSideFile : public benchmark::Fixture {
   public:
     void SetUp(benchmark::State& state) override {
@@ -222,6 +238,11 @@ BENCHMARK_DEFINE_F(LargeSideFile, Read)(benchmark::State& state) {
         });
         state.SetIterationTime(seconds);
         peak = resident;
+        LargeFileFigures& figures = largeFileFigures()[sections];
+        figures.bytes = bytes;
+        figures.readPeak = std::max(figures.readPeak, resident);
+        if (figures.readSeconds == 0 || seconds < figures.readSeconds)
+            figures.readSeconds = seconds;
     }
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_per_file"] = peak / bytes;
@@ -243,6 +264,7 @@ BENCHMARK_DEFINE_F(LargeSideFile, ListsAlone)(benchmark::State& state) {
         });
         state.SetIterationTime(seconds);
         peak = resident;
+        largeFileFigures()[sections].listsPeak = resident;
     }
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_per_file"] = peak / bytes;
@@ -268,6 +290,9 @@ BENCHMARK_DEFINE_F(LargeSideFile, PlainReadAndSplit)(benchmark::State& state) {
         });
         state.SetIterationTime(seconds);
         peak = resident;
+        LargeFileFigures& figures = largeFileFigures()[sections];
+        if (figures.plainSeconds == 0 || seconds < figures.plainSeconds)
+            figures.plainSeconds = seconds;
     }
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_per_file"] = peak / bytes;
@@ -297,6 +322,31 @@ BENCHMARK_REGISTER_F(SideFileFixture, WriteOverExisting)->Unit(benchmark::kMilli
 BENCHMARK_REGISTER_F(SideFileFixture, Read)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(SideFileFixture, PlainCopy)->Unit(benchmark::kMillisecond);
 
+// The goals of a large side file: its read at most three times the plain loop's time, and its own
+// memory (the read's peak less the lists') at most three times the file; best times of each.
+void printLargeFileGoals() {
+    for (const auto& [sections, figures] : largeFileFigures()) {
+        if (figures.bytes == 0 || figures.plainSeconds <= 0 || figures.listsPeak == 0)
+            continue;
+        const double time = figures.readSeconds / figures.plainSeconds;
+        const double memory = (figures.readPeak - figures.listsPeak) / figures.bytes;
+        std::printf(
+            "side file of %.0f MB: read %.0f ms, plain loop %.0f ms: %.2f times (goal 3: %s); "
+            "its memory %.0f MB: %.2f times the file (goal 3: %s)\n",
+            figures.bytes / 1e6, figures.readSeconds * 1e3, figures.plainSeconds * 1e3, time,
+            time <= 3 ? "met" : "NOT met", (figures.readPeak - figures.listsPeak) / 1e6, memory,
+            memory <= 3 ? "met" : "NOT met");
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printLargeFileGoals();
+    return 0;
+}

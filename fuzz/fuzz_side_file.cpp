@@ -62,6 +62,8 @@ std::string unescaped(std::string value) {
 // What the file gives each line when only the positions' keys count; none when it holds a second
 // key for one of the lines.
 bool readByPositionsOnly(size_t lineCount, StringList& list) {
+    // Opened as readSideFile opens it: a file that begins with our header line is read whatever
+    // share of control bytes it holds.
     ProfileIni ini(sideFile(), kSideFileHeader);
     for (size_t p = 0; p < lineCount; ++p) {
         if (ini.readString("data", std::to_string(p) + ".x", "\n") != "\n")

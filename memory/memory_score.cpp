@@ -142,6 +142,27 @@ size_t DistanceMeasure::within(std::u16string_view text, size_t limit) {
     return std::min(score, limit + 1);
 }
 
+CharacterBag characterBag(std::u16string_view text) {
+    CharacterBag bag{};
+    for (char16_t unit : text) {
+        uint8_t& count = bag[unit & 63];
+        count += count < 255;
+    }
+    return bag;
+}
+
+size_t bagDistance(const CharacterBag& a, const CharacterBag& b) {
+    // more + fewer is the sum of the differences, more - fewer the difference of the sums.
+    unsigned differences = 0;
+    int surplus = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int difference = int{a[i]} - int{b[i]};
+        differences += static_cast<unsigned>(difference < 0 ? -difference : difference);
+        surplus += difference;
+    }
+    return (differences + static_cast<unsigned>(surplus < 0 ? -surplus : surplus)) / 2;
+}
+
 namespace {
 
 // round(100 × (L − d) / L) with halves rounded up, in integers.

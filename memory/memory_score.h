@@ -1,6 +1,7 @@
 // How close two originals are: the edit distance in UTF-16 code units and the score made of it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,18 @@ class DistanceMeasure {
     std::vector<uint64_t> positive_;
     std::vector<uint64_t> negative_;
 };
+
+/// How many code units of a text fall in each of 64 buckets (by the unit's low six bits, which
+/// keep the letters of Latin and of Cyrillic apart), 255 at most: what a cheap lower bound of the
+/// edit distance reads (bagDistance), before the distance itself is measured.
+using CharacterBag = std::array<uint8_t, 64>;
+CharacterBag characterBag(std::u16string_view text);
+
+/// A lower bound of the edit distance between the texts of two bags: an insertion or a deletion
+/// changes one count by one, a substitution two, so the distance is at least the larger of what
+/// one text holds more and what it holds fewer of. Merging units into buckets and counts into 255
+/// only lowers it.
+size_t bagDistance(const CharacterBag& a, const CharacterBag& b);
 
 /// `round(100 × (1 − d / max(len(a), len(b))))`, rounding halves up, with `d` the edit distance:
 /// 100 for identical texts (two empty ones included) and only for them, so a long text one unit

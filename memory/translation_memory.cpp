@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -26,6 +27,18 @@ constexpr int32_t kApplicationId = 0x4C584D31;
 constexpr int kSchemaVersion = 1;
 // How long a statement waits for another connection's write before it gives up.
 constexpr int kBusyTimeoutMs = 10000;
+// How much longer than the shortest a list of trigram's slots must be for the lookup to search
+// it for the slots counted from the others rather than walk it.
+constexpr size_t kSkipFactor = 2;
+// How many slots ahead a loop over candidates fetches their character bags.
+constexpr size_t kFetchAhead = 8;
+
+// Asks for the memory of `value` ahead of its use.
+template <class T>
+void fetch(const T& value) {
+    __builtin_prefetch(&value);
+}
+
 // How many entries an import adds in one transaction.
 constexpr size_t kImportBatch = 5000;
 // The mark before and after a text in its trigrams: no code unit has it.
@@ -312,6 +325,9 @@ struct TranslationMemory::GramIndex {
     std::u16string pool;
     std::vector<size_t> offsets;
     std::vector<uint32_t> lengths;
+    /// Each original's character bag, the first check of a candidate: far cheaper than its edit
+    /// distance, and most candidates of a long original fail it.
+    std::vector<CharacterBag> bags;
     std::vector<uint8_t> alive;
     std::unordered_map<int64_t, uint32_t> slots;
     /// The slots holding each trigram, once each, by trigram and length (key()): a lookup walks
@@ -325,6 +341,8 @@ struct TranslationMemory::GramIndex {
     /// How many of a lookup's trigrams each slot holds, and the slots counted.
     std::vector<uint16_t> counts;
     std::vector<uint32_t> touched;
+    /// A lookup's candidates, a bit a slot.
+    std::vector<uint64_t> candidates;
 
     std::u16string_view text(uint32_t slot) const {
         return std::u16string_view(pool).substr(offsets[slot], lengths[slot]);
@@ -335,6 +353,7 @@ struct TranslationMemory::GramIndex {
             postings[key(gram, text.size())].push_back(slot);
         byLength[text.size()].push_back(slot);
         lengths.push_back(static_cast<uint32_t>(text.size()));
+        bags.push_back(characterBag(text));
         ids.push_back(id);
         offsets.push_back(pool.size());
         pool += text;
@@ -580,7 +599,13 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
             counting = counting || needed[other - low] >= 1;
         }
         GramIndex& index = gramIndex();
-        std::vector<uint32_t> candidates;
+        const CharacterBag bag = characterBag(units);
+        // The candidates, one bit a slot: read in slot order without sorting them.
+        std::vector<uint64_t>& candidates = index.candidates;
+        candidates.assign((index.ids.size() + 63) / 64, 0);
+        auto propose = [&candidates](uint32_t slot) {
+            candidates[slot / 64] |= uint64_t{1} << (slot % 64);
+        };
         // The longest lists of slots are not walked: a candidate needs at least `fewest` of the
         // trigrams, so it holds one of all but the (fewest - 1) most common, and the common ones
         // are then looked up for that candidate alone.
@@ -626,16 +651,20 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                 if (static_cast<int64_t>(lists.size()) < need)
                     continue;
                 std::ranges::sort(lists, {}, &std::vector<uint32_t>::size);
-                // Skipping a list costs a search of it for each slot counted: worth it only for
-                // the longest ones.
+                // Skipping a list costs a search of it for each slot counted that passes the
+                // character bags: worth it for all but the shortest.
                 size_t skipped = 0;
                 while (skipped + 1 < static_cast<size_t>(need) &&
-                       lists[lists.size() - 1 - skipped]->size() > 4 * lists.front()->size())
+                       lists[lists.size() - 1 - skipped]->size() >
+                           kSkipFactor * lists.front()->size())
                     ++skipped;
+                const size_t allowedHere = maxDistanceFor(std::max(length, other), minScore);
                 const size_t walked = lists.size() - skipped;
+                // Held in a local, so that growing `touched` does not make the loop load it again.
+                uint16_t* const counts = index.counts.data();
                 for (size_t i = 0; i < walked; ++i) {
                     for (uint32_t slot : *lists[i]) {
-                        if (index.counts[slot]++ == 0)
+                        if (counts[slot]++ == 0)
                             index.touched.push_back(slot);
                     }
                 }
@@ -644,11 +673,21 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                     const int64_t held = index.counts[slot];
                     index.counts[slot] = 0;
                     if (held >= need)
-                        candidates.push_back(slot);
+                        propose(slot);
                     else if (held + static_cast<int64_t>(skipped) >= need)
                         pending.emplace_back(slot, held);
                 }
                 index.touched.clear();
+                // Only slots whose bags pass are searched for; a bag is a cache miss, so the
+                // next ones are fetched ahead.
+                size_t kept = 0;
+                for (size_t i = 0; i < pending.size(); ++i) {
+                    if (i + kFetchAhead < pending.size())
+                        fetch(index.bags[pending[i + kFetchAhead].first]);
+                    if (bagDistance(bag, index.bags[pending[i].first]) <= allowedHere)
+                        pending[kept++] = pending[i];
+                }
+                pending.resize(kept);
                 // The skipped lists are searched in slot order, each from where the last slot
                 // was found, by doubling steps.
                 std::ranges::sort(pending);
@@ -672,37 +711,49 @@ std::vector<MemoryMatch> TranslationMemory::lookup(std::string_view original, in
                 }
                 for (const auto& [slot, held] : pending) {
                     if (held >= need)
-                        candidates.push_back(slot);
+                        propose(slot);
                 }
             }
         }
         for (auto at = index.byLength.lower_bound(low);
              at != index.byLength.end() && at->first <= high; ++at) {
             if (needed[at->first - low] < 1)
-                candidates.insert(candidates.end(), at->second.begin(), at->second.end());
+                std::ranges::for_each(at->second, propose);
         }
         // Each candidate measured against the original as the index holds it; only those that
         // score are read from the database.
         DistanceMeasure measure(units);
         std::vector<int64_t> scoring;
         std::unordered_map<int64_t, int> scores;
-        std::ranges::sort(candidates);
-        for (uint32_t slot : candidates) {
-            if (!index.alive[slot] || (!seen.empty() && seen.contains(index.ids[slot])))
-                continue;
-            const std::u16string_view other = index.text(slot);
-            const size_t longer = std::max(length, other.size());
+        auto measureSlot = [&](uint32_t slot) {
+            // The character bags first: they rule out most candidates at a fraction of the cost
+            // of the distance.
+            const size_t longer = std::max<size_t>(length, index.lengths[slot]);
             const size_t allowed = maxDistanceFor(longer, minScore);
-            const size_t distance = measure.within(other, allowed);
+            if (bagDistance(bag, index.bags[slot]) > allowed || !index.alive[slot] ||
+                (!seen.empty() && seen.contains(index.ids[slot])))
+                return;
+            const size_t distance = measure.within(index.text(slot), allowed);
             if (distance > allowed)
-                continue;
+                return;
             const int score =
                 std::min(99, static_cast<int>((200 * (longer - distance) + longer) / (2 * longer)));
             if (score >= minScore) {
                 scoring.push_back(index.ids[slot]);
                 scores[index.ids[slot]] = score;
             }
+        };
+        std::vector<uint32_t>& proposed = index.touched;
+        for (size_t word = 0; word < candidates.size(); ++word) {
+            for (uint64_t bits = candidates[word]; bits != 0; bits &= bits - 1)
+                proposed.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
         }
+        for (size_t i = 0; i < proposed.size(); ++i) {
+            if (i + kFetchAhead < proposed.size())
+                fetch(index.bags[proposed[i + kFetchAhead]]);
+            measureSlot(proposed[i]);
+        }
+        proposed.clear();
         std::ranges::sort(scoring);
         visitIds(scoring, [&](const MemoryEntry& entry) {
             matches.push_back({entry, scores[entry.id]});

@@ -42,6 +42,9 @@ char foldCase(char c) {
 
 // The name of a section header line ("[name]"), or none when the line is no header.
 bool sectionName(std::string_view line, std::string_view& name) {
+    // Nearly every line is a key: its first byte tells it, without trimming.
+    if (line.empty() || (line.front() != '[' && line.front() != ' ' && line.front() != '\t'))
+        return false;
     std::string_view text = trim(line);
     if (text.empty() || text.front() != '[')
         return false;
@@ -177,17 +180,90 @@ bool isRemoved(std::string_view line) {
     return line.data() == kRemovedLine.data();
 }
 
+// The first CR or LF from `at` on, or `end`.
+const char* lineEnd(const char* at, const char* end) {
+    while (at < end && *at != '\r' && *at != '\n')
+        ++at;
+    return at;
+}
+
+// Calls `visit` with each line of `text`, without its line end: CR LF, LF or CR alone.
+template <class Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // The next CR and the next LF, each searched for with memchr only once passed: a file of
+    // one line end kind finds the other's absence once.
+    auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    if (text.empty())
+        return;
+    const char* cr = next(at, '\r');
+    const char* lf = next(at, '\n');
+    while (at < end) {
+        if (cr < at)
+            cr = next(at, '\r');
+        if (lf < at)
+            lf = next(at, '\n');
+        const char* stop = std::min(cr, lf);
+        visit(std::string_view(at, static_cast<size_t>(stop - at)));
+        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
+            ++stop;
+        at = stop + 1;
+    }
+}
+
+// Where the line that ends at `at` is followed by the next: past its CR LF, LF or CR.
+const char* pastLineEnd(const char* at, const char* end) {
+    if (at < end && *at == '\r') {
+        ++at;
+        if (at < end && *at == '\n')
+            ++at;
+    } else if (at < end && *at == '\n') {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 struct ProfileIni::Section {
     Section(std::string_view header, std::pmr::memory_resource* arena)
-        : header(header), lines(arena) {}
+        : header(header), lines_(arena) {}
 
     /// The header line as it stands in the file.
     std::string_view header;
+    /// The section's lines as read: from past its header line's end to the next header line.
+    /// Split into lines() only when first needed: a side file read in one pass (forEachKey)
+    /// needs no list of them, and the list would be a quarter of the file again.
+    std::string_view text;
+
     /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
-    std::pmr::vector<std::string_view> lines;
-    size_t trailingBlanks = 0;
+    std::pmr::vector<std::string_view>& lines() const {
+        if (!split) {
+            split = true;
+            size_t count = 0;
+            forEachLine(text, [&count](std::string_view) { ++count; });
+            lines_.reserve(count);
+            forEachLine(text, [this](std::string_view line) { append(line); });
+        }
+        return lines_;
+    }
+
+    /// Calls `visit` with each line in order, removed ones included, without splitting `text`
+    /// into lines() when nothing has.
+    template <class Visit>
+    void forEachLineOf(Visit visit) const {
+        if (split) {
+            for (std::string_view line : lines_)
+                visit(line);
+        } else {
+            forEachLine(text, visit);
+        }
+    }
+
     /// Built when a key is first looked up: a side file read in one pass (forEachKey) needs
     /// none.
     mutable KeyIndex keys;
@@ -199,27 +275,28 @@ struct ProfileIni::Section {
         if (indexed)
             return;
         indexed = true;
-        keys.reserve(lines.size());
-        for (size_t at = 0; at < lines.size(); ++at) {
-            if (!isRemoved(lines[at]) && !isBlank(lines[at]))
-                index(lines[at], at);
+        const auto& all = lines();
+        keys.reserve(all.size());
+        for (size_t at = 0; at < all.size(); ++at) {
+            if (!isRemoved(all[at]) && !isBlank(all[at]))
+                index(all[at], at);
         }
     }
 
     size_t find(std::string_view key) const {
         ensureIndexed();
-        return keys.find(key, lines);
+        return keys.find(key, lines_);
     }
 
     /// Removes every line of `key`; false when there is none.
     bool remove(std::string_view key) {
         ensureIndexed();
-        size_t line = keys.remove(key, lines);
+        size_t line = keys.remove(key, lines_);
         if (line == KeyIndex::kNone)
             return false;
-        lines[line] = kRemovedLine;
+        lines_[line] = kRemovedLine;
         if (repeatedKeys) {
-            for (std::string_view& other : lines) {
+            for (std::string_view& other : lines_) {
                 if (!isRemoved(other) && foldedEqual(keyOf(other), key))
                     other = kRemovedLine;
             }
@@ -227,28 +304,33 @@ struct ProfileIni::Section {
         return true;
     }
 
+    /// A new key's line, after the last non-blank line.
+    void insertKeyLine(std::string_view line) {
+        ensureIndexed();
+        size_t at = lines_.size() - trailingBlanks;
+        lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), line);
+        index(line, at);
+    }
+
+  private:
     /// A line read from the file.
-    void append(std::string_view line) {
+    void append(std::string_view line) const {
         if (isBlank(line))
             ++trailingBlanks;
         else
             trailingBlanks = 0;
-        lines.push_back(line);
-    }
-
-    /// A new key's line, after the last non-blank line.
-    void insertKeyLine(std::string_view line) {
-        ensureIndexed();
-        size_t at = lines.size() - trailingBlanks;
-        lines.insert(lines.begin() + static_cast<ptrdiff_t>(at), line);
-        index(line, at);
+        lines_.push_back(line);
     }
 
     void index(std::string_view line, size_t at) const {
         std::string_view key = keyOf(line);
-        if (!key.empty() && !keys.add(key, at, lines))
+        if (!key.empty() && !keys.add(key, at, lines_))
             repeatedKeys = true;  // the first of equal keys counts
     }
+
+    mutable std::pmr::vector<std::string_view> lines_;
+    mutable size_t trailingBlanks = 0;
+    mutable bool split = false;
 };
 
 std::string foldProfileName(std::string_view name) {
@@ -335,22 +417,6 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
     changed_ = true;
 }
 
-// Calls `visit` with each line of `text`, without its line end: CR LF, LF or CR alone.
-template <class Visit>
-void forEachLine(std::string_view text, Visit visit) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at < end) {
-        const char* stop = at;
-        while (stop < end && *stop != '\n' && *stop != '\r')
-            ++stop;
-        visit(std::string_view(at, static_cast<size_t>(stop - at)));
-        if (stop < end && *stop == '\r' && stop + 1 < end && stop[1] == '\n')
-            ++stop;
-        at = stop + 1;
-    }
-}
-
 namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 }  // namespace
@@ -360,32 +426,46 @@ void ProfileIni::parse() {
     // Editors that save UTF-8 often begin with a byte order mark; it is no part of a name.
     if (text.starts_with(kUtf8Bom))
         text.remove_prefix(kUtf8Bom.size());
-    // Count each section's lines first, so that its line list and key index are sized once.
-    std::vector<size_t> sectionSizes;
-    forEachLine(text, [&sectionSizes](std::string_view line) {
-        std::string_view name;
-        if (sectionName(line, name)) {
-            sectionSizes.push_back(0);
-        } else if (!sectionSizes.empty()) {
-            ++sectionSizes.back();
-        }
-    });
-
+    // A section header is a line whose first byte past blanks is "[": found by searching for
+    // the brackets alone, so that the lines between are not split until first needed.
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     Section* current = nullptr;
-    forEachLine(text, [&](std::string_view line) {
+    auto close = [&](const char* at) {
+        if (current)
+            current->text = std::string_view(current->text.data(),
+                                             static_cast<size_t>(at - current->text.data()));
+    };
+    for (const char* bracket = begin; bracket < end; ++bracket) {
+        bracket =
+            static_cast<const char*>(std::memchr(bracket, '[', static_cast<size_t>(end - bracket)));
+        if (!bracket)
+            break;
+        const char* lineStart = bracket;
+        while (lineStart > begin && (lineStart[-1] == ' ' || lineStart[-1] == '\t'))
+            --lineStart;
+        if (lineStart > begin && lineStart[-1] != '\r' && lineStart[-1] != '\n')
+            continue;
+        const char* lineStop = lineEnd(bracket, end);
+        const std::string_view line(lineStart, static_cast<size_t>(lineStop - lineStart));
         std::string_view name;
-        if (sectionName(line, name)) {
-            size_t size = sectionSizes[sections_.size()];
-            sections_.push_back(std::make_unique<Section>(line, &arena_));
-            current = sections_.back().get();
-            current->lines.reserve(size);
-            sectionIndex_.emplace(name, current);  // the first of equal names counts
-        } else if (current) {
-            current->append(line);
-        } else {
-            preamble_.push_back(line);
-        }
-    });
+        if (!sectionName(line, name))
+            continue;
+        if (current)
+            close(lineStart);
+        else
+            forEachLine(std::string_view(begin, static_cast<size_t>(lineStart - begin)),
+                        [this](std::string_view before) { preamble_.push_back(before); });
+        sections_.push_back(std::make_unique<Section>(line, &arena_));
+        current = sections_.back().get();
+        current->text = std::string_view(pastLineEnd(lineStop, end), 0);
+        sectionIndex_.emplace(name, current);  // the first of equal names counts
+        bracket = lineStop - 1;                // the search goes on past the header line
+    }
+    if (current)
+        close(end);
+    else
+        forEachLine(text, [this](std::string_view line) { preamble_.push_back(line); });
 }
 
 std::string_view ProfileIni::keep(std::initializer_list<std::string_view> parts) {
@@ -418,12 +498,12 @@ std::vector<std::string> ProfileIni::keysOf(std::string_view section) const {
     const Section* found = findSection(section);
     if (!found)
         return keys;
-    for (std::string_view line : found->lines) {
+    // The index holds the first line of each key: a key is taken at that line alone.
+    const auto& lines = found->lines();
+    for (size_t at = 0; at < lines.size(); ++at) {
+        const std::string_view line = lines[at];
         const std::string_view key = keyOf(line);
-        if (key.empty() || isRemoved(line) || found->find(key) == KeyIndex::kNone)
-            continue;
-        if (std::none_of(keys.begin(), keys.end(),
-                         [&](const std::string& other) { return foldedEqual(other, key); }))
+        if (!key.empty() && !isRemoved(line) && found->find(key) == at)
             keys.emplace_back(key);
     }
     return keys;
@@ -437,7 +517,7 @@ std::string ProfileIni::readString(std::string_view section, std::string_view ke
     size_t line = found->find(trim(key));
     if (line == KeyIndex::kNone)
         return std::string(defaultValue);
-    std::string_view value = rawValueOf(found->lines[line]);
+    std::string_view value = rawValueOf(found->lines()[line]);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -463,13 +543,15 @@ bool ProfileIni::forEachKey(
     const Section* found = findSection(section);
     if (!found)
         return false;
-    for (std::string_view line : found->lines) {
-        if (isRemoved(line))
-            continue;
-        const std::string_view key = keyOf(line);
+    found->forEachLineOf([&visit](std::string_view line) {
+        // keyOf and rawValueOf with one search for the "=".
+        const size_t equals = line.find('=');
+        if (equals == line.npos || isRemoved(line))
+            return;
+        const std::string_view key = trim(line.substr(0, equals));
         if (!key.empty())
-            visit(key, unquoted(rawValueOf(line)));
-    }
+            visit(key, unquoted(trim(line.substr(equals + 1))));
+    });
     return true;
 }
 
@@ -488,7 +570,7 @@ void ProfileIni::writeString(std::string_view section, std::string_view key,
         changed_ = true;
         return;
     }
-    std::string_view& text = target->lines[line];
+    std::string_view& text = target->lines()[line];
     // A line that already holds the value keeps its own spelling.
     if (rawValueOf(text) == trim(value))
         return;
@@ -563,10 +645,10 @@ void ProfileIni::flush() {
         writeLine(line);
     for (const auto& section : sections_) {
         writeLine(section->header);
-        for (std::string_view line : section->lines) {
+        section->forEachLineOf([&writeLine](std::string_view line) {
             if (!isRemoved(line))
                 writeLine(line);
-        }
+        });
     }
     if (!file->commit())
         throw Error(unableToWrite(path_.string(), file->error()));

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -153,49 +155,116 @@ int hexDigit(char16_t c) {
     return -1;
 }
 
-// The line text of an exact form as read (quotes already stripped, taken as code units); false
-// for a form this program does not write.
-bool fromExactForm(std::u16string_view value, std::string& text) {
-    std::u16string units;
-    units.reserve(value.size());
+// Decodes an exact form as read (its quotes stripped), each element of `value` taken as the code
+// unit `unitOf` gives, handing each unit it stands for to `put`; false for a form this program
+// does not write, or as soon as `put` returns false.
+template <class Value, class UnitOf, class Put>
+bool decodeExactForm(Value value, UnitOf unitOf, Put put) {
     for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\') {
-            units += value[i];
+        const char16_t c = unitOf(value[i]);
+        if (c != u'\\') {
+            if (!put(c))
+                return false;
             continue;
         }
         if (++i == value.size())
             return false;
-        switch (value[i]) {
+        char16_t unit = 0;
+        switch (unitOf(value[i])) {
             case u'\\':
-                units += u'\\';
+                unit = u'\\';
                 break;
             case u'r':
-                units += u'\r';
+                unit = u'\r';
                 break;
             case u'n':
-                units += u'\n';
+                unit = u'\n';
                 break;
             case u'u': {
                 if (value.size() - i <= 4)
                     return false;
-                char16_t unit = 0;
                 for (size_t k = 1; k <= 4; ++k) {
-                    const int digit = hexDigit(value[i + k]);
+                    const int digit = hexDigit(unitOf(value[i + k]));
                     if (digit < 0)
                         return false;
                     unit = static_cast<char16_t>(unit << 4 | digit);
                 }
-                units += unit;
                 i += 4;
                 break;
             }
             default:
                 return false;
         }
+        if (!put(unit))
+            return false;
     }
+    return true;
+}
+
+// The code units of an exact form taken as code units, into `units`; false for a form this
+// program does not write.
+bool exactUnitsOf(std::u16string_view value, std::u16string& units) {
+    units.clear();
+    units.reserve(value.size());
+    return decodeExactForm(
+        value, [](char16_t c) { return c; },
+        [&units](char16_t unit) {
+            units += unit;
+            return true;
+        });
+}
+
+// The line text of an exact form as read; false for a form this program does not write.
+bool fromExactForm(std::u16string_view value, std::string& text) {
+    std::u16string units;
+    if (!exactUnitsOf(value, units))
+        return false;
     text = lineTextFromUtf16(units);
     return true;
 }
+
+// Matches code units given one by one against a line text, as lineTextFromUtf16 would make them
+// (each unit on its own, U+0000 as C0 80), without making that text.
+class LineTextMatch {
+  public:
+    explicit LineTextMatch(std::string_view text) : text_(text) {}
+    /// False once the units no longer give the text's start.
+    bool operator()(char16_t unit) {
+        char bytes[3];
+        size_t size = 0;
+        if (unit == 0) {
+            bytes[0] = '\xC0';
+            bytes[1] = '\x80';
+            size = 2;
+        } else if (unit < 0x80) {
+            bytes[0] = static_cast<char>(unit);
+            size = 1;
+        } else if (unit < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | (unit >> 6));
+            bytes[1] = static_cast<char>(0x80 | (unit & 0x3F));
+            size = 2;
+        } else {
+            bytes[0] = static_cast<char>(0xE0 | (unit >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (unit & 0x3F));
+            size = 3;
+        }
+        if (text_.size() - at_ < size)
+            return false;
+        for (size_t i = 0; i < size; ++i) {
+            if (text_[at_ + i] != bytes[i])
+                return false;
+        }
+        at_ += size;
+        return true;
+    }
+    /// Whether the units gave the whole text.
+    bool whole() const { return at_ == text_.size(); }
+
+  private:
+    std::string_view text_;
+    size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -242,25 +311,91 @@ void writeRememberedOriginal(ProfileIni& ini, std::string_view section, const st
         ini.writeString(section, previousKey, exactForm(previous));
 }
 
+// A missing key's value has no bytes at all; a value read, an empty one too, always has.
+constexpr std::string_view kEmptyValue{"", 0};
+
+bool present(std::string_view value) {
+    return value.data() != nullptr;
+}
+
+// A numbered key's value of a Windows-1251 file as its line text: unescapeBytes and then
+// lineTextFromAnsi, in one pass into a text allocated once at its size. A side file holds
+// millions of such values, and their texts are most of what the read keeps.
+std::string describedTextOfAnsi(std::string_view ansi, std::string& scratch) {
+    // Each byte's form, at most three bytes, and its size as the fourth byte, so that the loop
+    // copies four bytes at a time.
+    struct Form {
+        char bytes[4];
+    };
+    static const std::array<Form, 256> kForms = [] {
+        std::array<Form, 256> forms{};
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const std::string form = lineTextFromAnsi(c == kStoredCr   ? std::string_view("\r")
+                                                      : c == kStoredLf ? std::string_view("\n")
+                                                                       : std::string_view(&c, 1));
+            Form& entry = forms[static_cast<size_t>(byte)];
+            const size_t size = std::min<size_t>(form.size(), 3);
+            std::copy_n(form.data(), size, entry.bytes);
+            entry.bytes[3] = static_cast<char>(size);
+        }
+        return forms;
+    }();
+    // Formed in `scratch`, room for the longest forms and a last whole copy, then taken at its
+    // size.
+    if (scratch.size() < 3 * ansi.size() + 4)
+        scratch.resize(3 * ansi.size() + 4);
+    char* const start = scratch.data();
+    char* out = start;
+    for (char c : ansi) {
+        const Form& form = kForms[static_cast<uint8_t>(c)];
+        std::memcpy(out, form.bytes, sizeof form.bytes);
+        out += form.bytes[3];
+    }
+    std::string text(start, static_cast<size_t>(out - start));
+    // An outer "_" stands for a blank; it and the blank are one byte each.
+    if (!ansi.empty() && ansi.front() == kStoredBlank)
+        text.front() = ' ';
+    if (!ansi.empty() && ansi.back() == kStoredBlank)
+        text.back() = ' ';
+    return text;
+}
+
 // A side file's values as read, in the encoding the file was found in.
 class StoredValues {
   public:
     StoredValues(const ProfileIni& ini, SideFileEncoding encoding)
         : ini_(ini), encoding_(encoding) {}
 
-    /// The value of `key` as code units; none when the key is missing.
-    std::optional<std::u16string> units(std::string_view section, std::string_view key) const {
-        const std::string value = ini_.readString(section, key, kMissing);
-        if (value == kMissing)
-            return std::nullopt;
-        return unitsOf(value);
-    }
-    std::optional<std::u16string> unitsOf(std::optional<std::string_view> value) const {
-        if (!value)
+    /// The value as code units; none when the key is missing.
+    std::optional<std::u16string> unitsOf(std::string_view value) const {
+        if (!present(value))
             return std::nullopt;
         if (encoding_ == SideFileEncoding::Utf8)
-            return utf16FromLineText(*lineTextFromUtf8(*value));
-        return ansiToUtf16(*value);
+            return utf16FromLineText(*lineTextFromUtf8(value));
+        return ansiToUtf16(value);
+    }
+
+    /// The line text of a value in the exact form; false for a missing key or a form this
+    /// program does not write. Decoded in buffers kept for the whole read.
+    bool exactText(std::string_view value, std::string& text) const {
+        if (!exactUnits(value))
+            return false;
+        text = lineTextFromUtf16(decoded_);
+        return true;
+    }
+    /// Whether a value in the exact form gives `text`; without making the text it gives, as most
+    /// of what a side file remembers is compared and then left.
+    bool givesExactly(std::string_view value, std::string_view text) const {
+        if (!present(value))
+            return false;
+        LineTextMatch match(text);
+        if (encoding_ == SideFileEncoding::Ansi)
+            return decodeExactForm(value, unitOfAnsi, std::ref(match)) && match.whole();
+        units_ = utf16FromLineText(*lineTextFromUtf8(value));
+        return decodeExactForm(
+                   std::u16string_view(units_), [](char16_t c) { return c; }, std::ref(match)) &&
+               match.whole();
     }
 
     /// A numbered key's value as read: its bytes in the described form (Windows-1251, "?" for
@@ -269,33 +404,64 @@ class StoredValues {
         std::string ansi;
         std::string text;
     };
-    Described described(std::string_view section, std::string_view key) const {
-        return describedOf(ini_.readString(section, key, {}));
-    }
     Described describedOf(std::string value) const {
         if (encoding_ == SideFileEncoding::Ansi) {
-            // The common case, kept to byte work: side files hold thousands of such values.
-            std::string text = lineTextFromAnsi(unescapeBytes(value));
+            std::string text = describedTextOfAnsi(value, formed_);
             return {std::move(value), std::move(text)};
         }
         std::u16string units = utf16FromLineText(*lineTextFromUtf8(value));
         std::string ansi = utf16ToAnsi(units);
         return {std::move(ansi), fromDescribedForm(std::move(units))};
     }
+    /// Only the line text of a numbered key's value.
+    std::string describedText(std::string_view value) const {
+        if (encoding_ == SideFileEncoding::Ansi)
+            return describedTextOfAnsi(value, formed_);
+        return describedOf(std::string(value)).text;
+    }
 
     bool hasSection(std::string_view section) const { return ini_.hasSection(section); }
     const ProfileIni& ini() const { return ini_; }
 
   private:
+    // The code units an exact form's value gives, into decoded_; false as fromExactForm.
+    bool exactUnits(std::string_view value) const {
+        if (!present(value))
+            return false;
+        if (encoding_ == SideFileEncoding::Utf8)
+            return exactUnitsOf(utf16FromLineText(*lineTextFromUtf8(value)), decoded_);
+        decoded_.clear();
+        return decodeExactForm(value, unitOfAnsi, [this](char16_t unit) {
+            decoded_ += unit;
+            return true;
+        });
+    }
+
+    // A Windows-1251 byte's code unit.
+    static char16_t unitOfAnsi(char byte) {
+        static const std::array<char16_t, 256> kUnits = [] {
+            std::array<char16_t, 256> units{};
+            for (int b = 0; b < 256; ++b) {
+                const char c = static_cast<char>(b);
+                units[static_cast<size_t>(b)] = ansiToUtf16(std::string_view(&c, 1))[0];
+            }
+            return units;
+        }();
+        return kUnits[static_cast<uint8_t>(byte)];
+    }
+
     const ProfileIni& ini_;
     SideFileEncoding encoding_;
+    mutable std::u16string units_;
+    mutable std::u16string decoded_;
+    mutable std::string formed_;
 };
 
 // The keys a position has in a side file.
 enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kReviewFlag, kNote, kKeyKinds };
 
-// One position's values as read, none for a missing key.
-using PositionValues = std::array<std::optional<std::string_view>, kKeyKinds>;
+// One position's values as read; a missing key's has no bytes (present()).
+using PositionValues = std::array<std::string_view, kKeyKinds>;
 
 // The position and kind of a key this program reads ("12", "12.x", "12.O"), matched as the
 // profile rules match keys; false for any other key.
@@ -339,67 +505,76 @@ bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
     }
 }
 
-// Every position's values of one section, in one pass over its lines; none when the section is
-// missing.
-std::optional<std::vector<PositionValues>> gatheredValues(const ProfileIni& ini,
-                                                          std::string_view section, size_t count) {
-    std::vector<PositionValues> values(count);
-    const bool gathered =
-        ini.forEachKey(section, [&](std::string_view key, std::string_view value) {
-            size_t position = 0;
-            KeyKind kind = kNumbered;
-            // The first of equal keys counts, as a lookup takes it.
-            if (positionKey(key, position, kind) && position < count && !values[position][kind])
+// Every position's values of one section, in one pass over its lines, into `values` (reused from
+// section to section, every entry empty); and, when asked for, the value of its `encoding` key (a
+// lookup would index every key of the section). False when the section is missing.
+bool gatherValues(const ProfileIni& ini, std::string_view section, size_t count,
+                  std::vector<PositionValues>& values, std::string* encoding) {
+    // Each entry is emptied again as it is read (readSection), so the table is cleared once.
+    if (values.size() < count)
+        values.resize(count);
+    bool encodingFound = false;
+    return ini.forEachKey(section, [&](std::string_view key, std::string_view value) {
+        if (!present(value))
+            value = kEmptyValue;
+        size_t position = 0;
+        KeyKind kind = kNumbered;
+        // The first of equal keys counts, as a lookup takes it.
+        if (positionKey(key, position, kind)) {
+            if (position < count && !present(values[position][kind]))
                 values[position][kind] = value;
-        });
-    if (!gathered)
-        return std::nullopt;
-    return values;
+        } else if (encoding && !encodingFound && key.size() == std::strlen(kEncodingKey) &&
+                   foldProfileName(key) == kEncodingKey) {
+            encoding->assign(value);
+            encodingFound = true;
+        }
+    });
 }
 
 // The line shows its remembered original again when the class holds what the last save wrote,
 // or what it held before a save that did not end.
 void readRememberedOriginal(const StoredValues& values, const PositionValues& stored,
                             StringList& list, size_t position) {
-    if (!stored[kWritten] && !stored[kPrevious])
+    if (!present(stored[kWritten]) && !present(stored[kPrevious]))
         return;
-    std::string written;
+    const std::string& text = list.text(position);
     auto holds = [&](KeyKind kind) {
-        const auto value = values.unitsOf(stored[kind]);
-        return value && fromExactForm(*value, written) && !written.empty() &&
-               written == list.text(position);
+        return !text.empty() && values.givesExactly(stored[kind], text);
     };
     if (!holds(kWritten) && !holds(kPrevious))
         return;
     std::string original;
-    const auto originalValue = values.unitsOf(stored[kOriginal]);
-    if (!originalValue || !fromExactForm(*originalValue, original) || original.empty())
+    if (!values.exactText(stored[kOriginal], original) || original.empty())
         return;
+    std::string written = text;
     list.setText(position, std::move(original));
     list.record(position).written = std::move(written);
 }
 
-void readSection(const StoredValues& values, std::string_view section, StringList& list) {
+// Fills the lines from `section`, and `encoding` (when given) from its `encoding` key, empty
+// when there is none. `scratch` is reused from section to section.
+void readSection(const StoredValues& values, std::string_view section, StringList& list,
+                 std::vector<PositionValues>& scratch, std::string* encoding = nullptr) {
+    if (encoding)
+        encoding->clear();
     // A class without translations yet: nothing to look up line by line.
-    if (!values.hasSection(section))
-        return;
-    const std::optional<std::vector<PositionValues>> gathered =
-        gatheredValues(values.ini(), section, list.count());
-    if (!gathered)
+    if (!values.hasSection(section) ||
+        !gatherValues(values.ini(), section, list.count(), scratch, encoding))
         return;
     std::string exact;
     for (size_t position = 0; position < list.count(); ++position) {
-        const PositionValues& stored = (*gathered)[position];
-        StoredValues::Described described =
-            values.describedOf(std::string(stored[kNumbered].value_or("")));
+        const PositionValues& stored = scratch[position];
         std::string value;
-        const auto exactValue = values.unitsOf(stored[kExact]);
-        const bool exactCounted = exactValue && fromExactForm(*exactValue, exact) &&
-                                  describedForm(exact) == described.ansi;
-        if (exactCounted) {
-            value = std::move(exact);
+        bool exactCounted = false;
+        if (present(stored[kExact])) {
+            // The exact form counts while the numbered key still holds what it was written
+            // with.
+            StoredValues::Described described = values.describedOf(std::string(stored[kNumbered]));
+            exactCounted =
+                values.exactText(stored[kExact], exact) && describedForm(exact) == described.ansi;
+            value = exactCounted ? std::move(exact) : std::move(described.text);
         } else {
-            value = std::move(described.text);
+            value = values.describedText(stored[kNumbered]);
         }
         if (!value.empty())
             list.record(position).translation = std::move(value);
@@ -408,6 +583,7 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
                        exactCounted ? values.unitsOf(stored[kReviewFlag]) : std::nullopt,
                        values.unitsOf(stored[kNote]), exactCounted);
         readRememberedOriginal(values, stored, list, position);
+        scratch[position] = {};
     }
 }
 
@@ -515,7 +691,8 @@ void writeSideFileSection(ProfileIni& ini, std::string_view section, const Strin
 }
 
 void readSideFileSection(const ProfileIni& ini, std::string_view section, StringList& list) {
-    readSection(StoredValues(ini, encodingOf(ini)), section, list);
+    std::vector<PositionValues> scratch;
+    readSection(StoredValues(ini, encodingOf(ini)), section, list, scratch);
 }
 
 void writeSideFile(const std::string& path, std::span<const SideFileSection> sections) {
@@ -539,11 +716,9 @@ SideFileRead readSideFile(const std::string& path, std::span<const SideFileSecti
         return read;
     read.encoding = encodingOf(ini);
     const StoredValues values(ini, read.encoding);
-    for (const SideFileSection& section : sections) {
-        readSection(values, section.name, *section.lines);
-        if (section.encoding)
-            *section.encoding = ini.readString(section.name, kEncodingKey, {});
-    }
+    std::vector<PositionValues> scratch;
+    for (const SideFileSection& section : sections)
+        readSection(values, section.name, *section.lines, scratch, section.encoding);
     return read;
 }
 

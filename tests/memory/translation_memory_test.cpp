@@ -77,6 +77,30 @@ TEST(MemoryScoreTest, BitParallelDistanceAgreesWithTheTable) {
     }
 }
 
+TEST(MemoryScoreTest, CharacterBagsNeverExceedTheDistance) {
+    // The lookup drops a candidate whose bags differ by more than the distance allowed: the bound
+    // must hold for any pair, units sharing a bucket and counts past 255 included.
+    std::mt19937 random(11);
+    const std::u16string letters = u"abc@ABяЯ\u0470 \U0001D11E";
+    auto text = [&](size_t length) {
+        std::u16string made;
+        for (size_t i = 0; i < length; ++i)
+            made += letters[random() % letters.size()];
+        return made;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u16string a = text(random() % 60);
+        const std::u16string b =
+            random() % 2 ? text(random() % 60) : a.substr(0, a.size() / 2) + text(random() % 9);
+        EXPECT_LE(bagDistance(characterBag(a), characterBag(b)), editDistance(a, b))
+            << utf8FromLineText(lineTextFromUtf16(a)) << " / "
+            << utf8FromLineText(lineTextFromUtf16(b));
+    }
+    const std::u16string many(300, u'a');
+    EXPECT_LE(bagDistance(characterBag(many), characterBag(many + u"aa")), 2u);
+    EXPECT_EQ(bagDistance(characterBag(u"Sound on?"), characterBag(u"Sound off?")), 2u);
+}
+
 TEST(MemoryScoreTest, MaxDistanceIsTheLastThatStillScoresTheMinimum) {
     for (int minScore : {1, 50, 51, 67, 70, 85, 99}) {
         for (size_t length = 1; length < 120; ++length) {

@@ -59,6 +59,13 @@ TEST(ProfileIniTest, ReadsValuesByTheProfileRules) {
         {"key before any section", "0=a\r\n[data]\r\n", "data", "0", "<default>"},
         {"line without =", "[data]\r\n0\r\n", "data", "0", "<default>"},
         {"empty file", "", "data", "0", "<default>"},
+        // A header is a line whose first byte past blanks is "[", wherever else brackets stand.
+        {"brackets inside a value", "[data]\r\n0=[other]\r\n1=b\r\n", "data", "1", "b"},
+        {"brackets after text", "[data]\r\nx [other]\r\n1=b\r\n", "data", "1", "b"},
+        {"bracket without its close", "[data]\r\n[other\r\n1=b\r\n", "data", "1", "b"},
+        {"header after a lone CR", "[other]\r0=a\r[data]\r1=b", "data", "1", "b"},
+        {"header after blanks", "[other]\n0=a\n \t[data]\n1=b\n", "data", "1", "b"},
+        {"header after a byte order mark", "\xEF\xBB\xBF[data]\r\n0=a\r\n", "data", "0", "a"},
     };
     TempDir dir;
     for (const ReadCase& c : cases) {

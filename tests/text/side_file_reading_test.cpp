@@ -256,3 +256,39 @@ TEST(SideFileReading, ALinkIsWrittenThroughOnlyToASideFile) {
 
 }  // namespace
 }  // namespace lexorin
+
+namespace lexorin {
+namespace {
+
+// The class holding what the last save wrote shows the original again, and only then: a written
+// text of any characters (read back from its exact form without being made) is matched whole.
+TEST(SideFileReading, TheRememberedOriginalReturnsOnlyForTheWrittenTextExactly) {
+    const std::string written[] = {
+        "Back!",
+        "\xD0\x9D\xD0\xB0\xD0\xB7\xD0\xB0\xD0\xB4\r\nOK",  // "Назад", a line break, "OK"
+        "a\xC0\x80z",                                      // U+0000 in the class's form
+        "x\xED\xA0\x80y",                                  // a lone surrogate
+        "a\xED\xA0\xBD\xED\xB8\x80z",                      // a pair: one emoji
+        "C:\\path~\xE2\x84\x96_",                          // backslash, tilde, numero sign
+    };
+    test::TempDir dir;
+    const fs::path path = dir / "Menu.rus";
+    for (const std::string& text : written) {
+        SCOPED_TRACE(text);
+        StringList saved;
+        saved.add("Original", data{1, text});
+        saved.record(0).written = text;
+        writeSideFile(path.string(), saved);
+        for (const std::string& held : {text, text + "x", text.substr(0, text.size() - 1)}) {
+            StringList reopened;
+            reopened.add(held, data{1, {}});
+            readSideFile(path.string(), reopened);
+            const bool same = held == text;
+            EXPECT_EQ(reopened.text(0), same ? "Original" : held);
+            EXPECT_EQ(reopened.record(0).written, same ? text : "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lexorin
