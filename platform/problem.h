@@ -255,7 +255,14 @@ namespace lexorin {
     X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)                     \
     /* The translation memory. */                                                                  \
     X(MemoryCaption, "memory", "Translation Memory", nullptr)                                      \
-    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)
+    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)   \
+    /* The glossary and consistency checks. */                                                     \
+    X(GlossaryTermMissing, "glossary-term-missing", "\"%1\" is not translated as agreed: %2",     \
+      nullptr)                                                                                     \
+    X(TranslatedDifferently, "translated-differently", "translated %n way: %1",                    \
+      "translated %n ways: %1")                                                                    \
+    X(GlossaryCaption, "glossary", "Glossary", nullptr)                                            \
+    X(NoGlossary, "no-glossary", "%1\nThe window goes on without the glossary.", nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

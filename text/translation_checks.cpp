@@ -429,6 +429,10 @@ std::string_view checkName(TranslationCheck check) {
             return "unchanged";
         case TranslationCheck::Glyphs:
             return "glyphs";
+        case TranslationCheck::Glossary:
+            return "glossary";
+        case TranslationCheck::Consistency:
+            return "consistency";
     }
     return {};
 }

@@ -26,10 +26,16 @@ enum class TranslationCheck {
     /// A line drawn with a game's own font holds a character the font cannot draw; told where
     /// the font is known (translation/file_fonts.h), never by checkTranslation.
     Glyphs,
+    /// The original holds a glossary term and the translation none of its agreed translations;
+    /// told where a glossary is given (text/glossary_terms.h).
+    Glossary,
+    /// Lines of one file with the same original have different translations; told by the
+    /// file (translation/file_consistency.h).
+    Consistency,
 };
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unwritable", "unchanged", "glyphs".
+/// "length", "unwritable", "unchanged", "glyphs", "glossary", "consistency".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line: the problem, and its short English message ("%d missing").

@@ -409,7 +409,8 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
 
 void TranslationSession::setLineState(size_t position, LineState state) {
     data& record = file_->lines().record(position);
-    const bool translationChanged = record.translation != state.translation;
+    const bool translationChanged = record.translation != state.translation ||
+                                    record.differsOnPurpose != state.differsOnPurpose;
     translatedCount_ -= !record.translation.empty();
     reviewCount_ -= record.needsReview && !record.translation.empty();
     lexorin::setLineState(record, std::move(state));
@@ -432,6 +433,13 @@ bool TranslationSession::setNeedsReview(size_t position, bool needsReview) {
     if (!opened_)
         return false;
     return recordStep(reviewFlagStep(items(), position, needsReview));
+}
+
+bool TranslationSession::toggleDiffersOnPurpose(size_t position) {
+    if (!opened_ || position >= items().count())
+        return false;
+    return recordStep(differsOnPurposeStep(items(), position,
+                                           !items().record(position).differsOnPurpose));
 }
 
 bool TranslationSession::toggleNeedsReview(size_t position) {

@@ -137,6 +137,10 @@ class TranslationSession {
     bool setNeedsReview(size_t position, bool needsReview);
     /// Edit, Needs Review: the flag of line `position` the other way round (see setNeedsReview).
     bool toggleNeedsReview(size_t position);
+    /// Edit, Differs on Purpose: marks line `position` (or clears its mark) as translated
+    /// differently on purpose from the other lines of its original, which the consistency
+    /// check then leaves out; one step to undo. False outside the list or with no file open.
+    bool toggleDiffersOnPurpose(size_t position);
     /// Stores the note typed for line `position` (a line text): one step to undo when it differs
     /// from the line's note. Nothing while no file is open or for a position outside the list.
     void storeNote(size_t position, std::string note);

@@ -1,0 +1,50 @@
+#include "translation/glossary_link.h"
+
+#include "memory/glossary.h"
+#include "memory/memory_location.h"
+#include "memory/translation_memory.h"
+
+namespace lexorin {
+
+std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
+                                                 const MemoryLanguages& languages) {
+    std::vector<AgreedTerm> terms;
+    for (GlossaryTerm& term : glossary.terms())
+        terms.push_back({std::move(term.source), std::move(term.translations), std::move(term.note)});
+    // Dictionaries take a while to read: only a glossary with terms needs them.
+    std::shared_ptr<const WordStemmer> sourceStems;
+    std::shared_ptr<const WordStemmer> targetStems;
+    if (!terms.empty()) {
+        sourceStems = installedStemmer(languages.source);
+        targetStems = installedStemmer(languages.target);
+    }
+    return std::make_shared<const TermMatcher>(std::move(terms), std::move(sourceStems),
+                                               std::move(targetStems));
+}
+
+std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
+    static const TranslationMemory* cachedMemory = nullptr;
+    static int64_t cachedVersion = -1;
+    static std::shared_ptr<const TermMatcher> cached;
+    TranslationMemory* memory = ProgramMemory::get(error);
+    if (!memory) {
+        cachedMemory = nullptr;
+        cached.reset();
+        return nullptr;
+    }
+    try {
+        Glossary& glossary = memory->glossary();
+        const int64_t version = glossary.version();
+        if (memory != cachedMemory || version != cachedVersion || !cached) {
+            cached = termMatcherOf(glossary, memory->languages());
+            cachedMemory = memory;
+            cachedVersion = version;
+        }
+        return cached;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+}
+
+}  // namespace lexorin
