@@ -716,6 +716,32 @@ The window goes on without a translation memory.</source>
         <translation>%1
 Окно продолжает работу без памяти переводов.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not translated as agreed: %2</source>
+        <comment>glossary-term-missing</comment>
+        <translation>«%1» переведено не так, как условлено: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>translated %n ways: %1</source>
+        <comment>translated-differently</comment>
+        <translation>
+            <numerusform>переведено %n способом: %1</numerusform>
+            <numerusform>переведено %n способами: %1</numerusform>
+            <numerusform>переведено %n способами: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Glossary</source>
+        <comment>glossary</comment>
+        <translation>Глоссарий</translation>
+    </message>
+    <message>
+        <source>%1
+The window goes on without the glossary.</source>
+        <comment>no-glossary</comment>
+        <translation>%1
+Окно продолжает работу без глоссария.</translation>
+    </message>
 </context>
     <context>
         <name>SystemReasons</name>
