@@ -37,6 +37,7 @@
 #include "gui/disk_change_watch.h"
 #include "gui/file_drop.h"
 #include "gui/game_fonts_ui.h"
+#include "gui/glossary_ui.h"
 #include "gui/memory_ui.h"
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
@@ -82,7 +83,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     memory_ = new MemoryUi(
         *this, *this, session_, *Memo2, *filter_, *Edit1, *Settings1,
         {[this](const std::function<void()>& command) { runCommand(command); },
-         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); }});
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); },
+         [this] { return glossary_ ? glossary_->paneHtml() : QString(); }});
+    glossary_ = new GlossaryUi(
+        *this, *this, session_, *Memo1, *Memo2, *Edit1,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); },
+         [this] { memory_->showLine(selectedLine()); }});
+    // The glossary lives in the memory's database: off and on with it.
+    connect(memory_->useAction(), &QAction::triggered, glossary_, [this] {
+        runCommand([this] { glossary_->reload(); });
+    });
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
@@ -1317,6 +1328,8 @@ void TForm1::enableActions() {
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(line < 0);
     review_->showLine(line);
+    if (glossary_)
+        glossary_->enableActions(line);
 }
 
 void TForm1::showLineState() {
@@ -1390,6 +1403,7 @@ bool TForm1::selectLineForEditing() {
 
 void TForm1::showSelectedLine() {
     const int line = selectedLine();
+    glossary_->showLine(line);
     memory_->showLine(line);
     Memo2->setReadOnly(line < 0);
     if (line < 0)

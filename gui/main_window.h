@@ -33,6 +33,7 @@ class ColumnFitting;
 class ContextPane;
 class FileDrop;
 class GameFontsUi;
+class GlossaryUi;
 class MemoryUi;
 class RecentFiles;
 class ReplaceBar;
@@ -312,6 +313,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     QPlainTextEdit* Memo2 = nullptr;
     ContextPane* contextPane_ = nullptr;
     MemoryUi* memory_ = nullptr;
+    GlossaryUi* glossary_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* checkStatus_ = nullptr;

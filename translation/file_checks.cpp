@@ -88,6 +88,8 @@ bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
 }
 
 void FileChecks::setGlossary(std::shared_ptr<const TermMatcher> glossary) {
+    if (glossary == glossary_)
+        return;
     glossary_ = std::move(glossary);
     kept_.clear();
 }

@@ -94,6 +94,7 @@ void TranslationSession::reloadFromDisk() {
         }
     }
     file_ = std::move(fresh);
+    file_->checks().setGlossary(glossary_);
     sideFileEncoding_ = read.encoding;
     sideFileProblem_ = read.problem;
     recountTranslated();

@@ -89,6 +89,8 @@ void TranslationSession::open() {
     bool noTexts = false;
     try {
         file_ = TranslationFile::open(fileName_, error);
+        if (file_)
+            file_->checks().setGlossary(glossary_);
         noTexts = file_ && file_->lines().empty();
         if (file_ && !noTexts)
             loadTranslations();
@@ -440,6 +442,12 @@ bool TranslationSession::toggleDiffersOnPurpose(size_t position) {
         return false;
     return recordStep(differsOnPurposeStep(items(), position,
                                            !items().record(position).differsOnPurpose));
+}
+
+void TranslationSession::setGlossary(std::shared_ptr<const TermMatcher> glossary) {
+    glossary_ = std::move(glossary);
+    if (file_)
+        file_->checks().setGlossary(glossary_);
 }
 
 bool TranslationSession::toggleNeedsReview(size_t position) {
