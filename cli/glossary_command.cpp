@@ -45,8 +45,7 @@ GlossaryFormat importFormatOf(const std::string& path) {
     if (first != std::string_view::npos && head[first] == '<')
         return GlossaryFormat::Tbx;
     const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
-    return line.find('\t') != std::string_view::npos ? GlossaryFormat::OmegaT
-                                                     : GlossaryFormat::Csv;
+    return line.find('\t') != std::string_view::npos ? GlossaryFormat::OmegaT : GlossaryFormat::Csv;
 }
 
 std::string joined(const std::vector<std::string>& texts) {
@@ -99,8 +98,8 @@ int GlossaryCommand::run(const Arguments& args, std::ostream& out, std::ostream&
                         readGlossaryFile(path, importFormatOf(path), *languages);
                     const Glossary::ImportCount count = glossary->import(rows);
                     out << printable(path) << ": " << count.terms << " new terms, "
-                        << count.translations << " new translations, " << count.known
-                        << " known, " << count.skipped << " skipped\n";
+                        << count.translations << " new translations, " << count.known << " known, "
+                        << count.skipped << " skipped\n";
                 } catch (const MemoryError&) {
                     throw;
                 } catch (const Error& error) {

@@ -62,8 +62,7 @@ void TermHighlighter::highlightBlock(const QString& text) {
                                     static_cast<size_t>(text.size()));
     for (const TermMatcher::Occurrence& found : matcher_->termsIn(units)) {
         format.setToolTip(fromUtf8(matcher_->terms()[found.term].source));
-        setFormat(static_cast<int>(found.begin), static_cast<int>(found.end - found.begin),
-                  format);
+        setFormat(static_cast<int>(found.begin), static_cast<int>(found.end - found.begin), format);
     }
 }
 
@@ -164,8 +163,8 @@ void GlossaryUi::enableActions(int line) {
     const bool used = ProgramMemory::enabled();
     add_->setEnabled(used);
     edit_->setEnabled(used);
-    const bool onLine = line >= 0 && session_.opened() &&
-                        static_cast<size_t>(line) < session_.items().count();
+    const bool onLine =
+        line >= 0 && session_.opened() && static_cast<size_t>(line) < session_.items().count();
     differs_->setEnabled(onLine);
     differs_->setChecked(onLine &&
                          session_.items().record(static_cast<size_t>(line)).differsOnPurpose);
@@ -185,13 +184,15 @@ void GlossaryUi::insertOffer(size_t index) {
 QString GlossaryUi::paneHtml() const {
     if (offers_.empty())
         return {};
-    QString html = QStringLiteral("<p style=\"margin-top:6px\"><b>%1</b></p>"
-                                  "<table cellspacing=\"0\" cellpadding=\"3\">")
+    QString html = QStringLiteral(
+                       "<p style=\"margin-top:6px\"><b>%1</b></p>"
+                       "<table cellspacing=\"0\" cellpadding=\"3\">")
                        .arg(tr("Glossary").toHtmlEscaped());
     for (size_t i = 0; i < offers_.size(); ++i) {
         const Offer& offer = offers_[i];
-        html += QStringLiteral("<tr><td style=\"color:gray\">%1</td><td>%2</td><td><b>%3</b></td>"
-                               "<td style=\"color:gray\">%4</td></tr>")
+        html += QStringLiteral(
+                    "<tr><td style=\"color:gray\">%1</td><td>%2</td><td><b>%3</b></td>"
+                    "<td style=\"color:gray\">%4</td></tr>")
                     .arg(i < kOffers ? QStringLiteral("Alt+%1").arg(i + 1) : QString(),
                          fromUtf8(offer.source).toHtmlEscaped(),
                          fromUtf8(offer.translation).toHtmlEscaped(),
@@ -339,9 +340,8 @@ void GlossaryUi::showGlossary() {
     }
     try {
         for (const auto& [id, term] : before) {
-            if (std::ranges::none_of(after, [id](const GlossaryTerm& kept) {
-                    return kept.id == id;
-                }))
+            if (std::ranges::none_of(after,
+                                     [id](const GlossaryTerm& kept) { return kept.id == id; }))
                 glossary->remove(term.source);
         }
         for (const GlossaryTerm& term : after) {

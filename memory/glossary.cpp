@@ -64,8 +64,8 @@ class Transaction {
 }  // namespace
 
 std::string foldedText(std::string_view text) {
-    icu::UnicodeString units =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString units = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     units.foldCase();
     std::string folded;
     units.toUTF8String(folded);
@@ -258,7 +258,8 @@ bool Glossary::remove(std::string_view source, const std::optional<std::string>&
         return false;
     bool removed = false;
     if (target) {
-        Statement erase = prepare("DELETE FROM glossary_translations WHERE term = ?1 AND target = ?2");
+        Statement erase =
+            prepare("DELETE FROM glossary_translations WHERE term = ?1 AND target = ?2");
         erase.bind(1, *id).bind(2, trimmed(*target));
         erase.run();
         removed = sqlite3_changes(db_) > 0;

@@ -331,9 +331,9 @@ std::vector<GlossaryRow> parseGlossaryTbx(std::string_view bytes,
         std::string why = error && error->message ? std::string(trimmed(error->message)) : "";
         if (!why.empty() && why.back() == '\n')
             why.pop_back();
-        throw glossaryError("not a well-formed XML file" +
-                            (error ? " (line " + std::to_string(error->line) + ": " + why + ")"
-                                   : std::string()));
+        throw glossaryError(
+            "not a well-formed XML file" +
+            (error ? " (line " + std::to_string(error->line) + ": " + why + ")" : std::string()));
     }
     if (declaresEntities(document.get()))
         throw glossaryError("declares entities, which are not expanded");
@@ -345,8 +345,7 @@ std::vector<GlossaryRow> parseGlossaryTbx(std::string_view bytes,
     return std::move(reader.rows);
 }
 
-std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path,
-                                          GlossaryFormat format,
+std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path, GlossaryFormat format,
                                           const MemoryLanguages& languages) {
     const std::string bytes = readBytes(path);
     try {
@@ -382,7 +381,8 @@ std::string csvField(const std::string& text) {
 
 // A tab or line break would end OmegaT's field or row: each becomes a blank.
 std::string tsvField(std::string text) {
-    std::ranges::replace_if(text, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     return text;
 }
 

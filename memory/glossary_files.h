@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "memory/glossary.h"
@@ -27,8 +27,7 @@ std::optional<GlossaryFormat> glossaryFormatOf(const std::filesystem::path& path
 /// Reads the glossary file at `path` in `format`: one row per source term and translation, the
 /// languages of a TBX matched by their primary subtag (`en_US` as `en`). Throws lexorin::Error
 /// naming the file and the problem.
-std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path,
-                                          GlossaryFormat format,
+std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path, GlossaryFormat format,
                                           const MemoryLanguages& languages);
 
 /// The rows read from `text`, for CSV and OmegaT's form (tests, the fuzzer). Throws Error.

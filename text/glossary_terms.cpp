@@ -50,7 +50,8 @@ constexpr size_t kInflectedEnd = 2;
 
 std::vector<std::string> foldedWords(std::string_view utf8) {
     std::vector<std::string> words;
-    const std::u16string units = utf16FromLineText(lineTextFromUtf8(utf8).value_or(std::string(utf8)));
+    const std::u16string units =
+        utf16FromLineText(lineTextFromUtf8(utf8).value_or(std::string(utf8)));
     for (TextWord& word : wordsOf(units))
         words.push_back(std::move(word.folded));
     return words;
@@ -81,8 +82,8 @@ std::vector<TextWord> wordsOf(std::u16string_view text) {
                 break;
             end = next;
         }
-        const std::u16string_view word = text.substr(static_cast<size_t>(start),
-                                                     static_cast<size_t>(end - start));
+        const std::u16string_view word =
+            text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
         words.push_back({static_cast<size_t>(start), static_cast<size_t>(end),
                          utf8FromLineText(foldCase(lineTextFromUtf16(word)))});
         i = end;

@@ -48,14 +48,13 @@ bool convert(const std::string& encoding, std::string_view text, bool toDictiona
     }
     UErrorCode status = U_ZERO_ERROR;
     converted.assign(text.size() * 4 + 8, '\0');
-    const int32_t length =
-        toDictionary
-            ? ucnv_convert(encoding.c_str(), "UTF-8", converted.data(),
-                           static_cast<int32_t>(converted.size()), text.data(),
-                           static_cast<int32_t>(text.size()), &status)
-            : ucnv_convert("UTF-8", encoding.c_str(), converted.data(),
-                           static_cast<int32_t>(converted.size()), text.data(),
-                           static_cast<int32_t>(text.size()), &status);
+    const int32_t length = toDictionary
+                               ? ucnv_convert(encoding.c_str(), "UTF-8", converted.data(),
+                                              static_cast<int32_t>(converted.size()), text.data(),
+                                              static_cast<int32_t>(text.size()), &status)
+                               : ucnv_convert("UTF-8", encoding.c_str(), converted.data(),
+                                              static_cast<int32_t>(converted.size()), text.data(),
+                                              static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status))
         return false;
     converted.resize(static_cast<size_t>(length));
@@ -93,7 +92,8 @@ std::vector<std::string> HunspellStemmer::stems(std::string_view word) const {
         for (const std::string& stem : hunspell_->stem(encoded)) {
             std::string decoded;
             if (convert(encoding_, stem, false, decoded))
-                found.push_back(utf8FromLineText(foldCase(lineTextFromUtf8(decoded).value_or(decoded))));
+                found.push_back(
+                    utf8FromLineText(foldCase(lineTextFromUtf8(decoded).value_or(decoded))));
         }
     }
     std::ranges::sort(found);

@@ -53,8 +53,8 @@ std::optional<CheckFinding> FileConsistency::of(size_t position,
     std::vector<std::pair<std::string, size_t>> variants(group->counts.begin(),
                                                          group->counts.end());
     if (counted(record)) {
-        auto own = std::ranges::find(variants, record.translation,
-                                     &std::pair<std::string, size_t>::first);
+        auto own =
+            std::ranges::find(variants, record.translation, &std::pair<std::string, size_t>::first);
         if (own != variants.end() && --own->second == 0)
             variants.erase(own);
     }
@@ -66,13 +66,12 @@ std::optional<CheckFinding> FileConsistency::of(size_t position,
     if (variants.size() < 2)
         return std::nullopt;
     // The most used first, then as the translations sort.
-    std::ranges::stable_sort(variants, [](const auto& a, const auto& b) {
-        return a.second > b.second;
-    });
+    std::ranges::stable_sort(variants,
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string listed;
     for (size_t i = 0; i < variants.size() && i < kVariantsNamed; ++i) {
-        listed += (listed.empty() ? "\"" : ", \"") + utf8FromLineText(variants[i].first) +
-                  "\" (" + std::to_string(variants[i].second) + ")";
+        listed += (listed.empty() ? "\"" : ", \"") + utf8FromLineText(variants[i].first) + "\" (" +
+                  std::to_string(variants[i].second) + ")";
     }
     Problem problem(ProblemId::TranslatedDifferently, {listed});
     problem.counting(static_cast<long long>(variants.size()));

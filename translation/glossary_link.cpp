@@ -10,7 +10,8 @@ std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
                                                  const MemoryLanguages& languages) {
     std::vector<AgreedTerm> terms;
     for (GlossaryTerm& term : glossary.terms())
-        terms.push_back({std::move(term.source), std::move(term.translations), std::move(term.note)});
+        terms.push_back(
+            {std::move(term.source), std::move(term.translations), std::move(term.note)});
     // Dictionaries take a while to read: only a glossary with terms needs them.
     std::shared_ptr<const WordStemmer> sourceStems;
     std::shared_ptr<const WordStemmer> targetStems;
