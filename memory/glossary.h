@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +95,14 @@ class Glossary {
     /// terms is read again once it differs.
     int64_t version() const;
 
+    /// What a layer above made of the terms (the checks' matcher), with the version() it was
+    /// made at: kept with this connection, so that a new connection never meets an old copy.
+    struct Derived {
+        int64_t version = -1;
+        std::shared_ptr<const void> value;
+    };
+    Derived& derived() const { return derived_; }
+
   private:
     class Statement;
     Statement prepare(std::string_view sql) const;
@@ -109,6 +118,7 @@ class Glossary {
     std::filesystem::path path_;
     const MemoryLanguages& languages_;
     mutable bool tablesMade_ = false;
+    mutable Derived derived_;
 };
 
 }  // namespace lexorin

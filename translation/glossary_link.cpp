@@ -24,24 +24,18 @@ std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
 }
 
 std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
-    static const TranslationMemory* cachedMemory = nullptr;
-    static int64_t cachedVersion = -1;
-    static std::shared_ptr<const TermMatcher> cached;
     TranslationMemory* memory = ProgramMemory::get(error);
-    if (!memory) {
-        cachedMemory = nullptr;
-        cached.reset();
+    if (!memory)
         return nullptr;
-    }
     try {
         Glossary& glossary = memory->glossary();
         const int64_t version = glossary.version();
-        if (memory != cachedMemory || version != cachedVersion || !cached) {
-            cached = termMatcherOf(glossary, memory->languages());
-            cachedMemory = memory;
-            cachedVersion = version;
+        Glossary::Derived& kept = glossary.derived();
+        if (version != kept.version || !kept.value) {
+            kept.value = termMatcherOf(glossary, memory->languages());
+            kept.version = version;
         }
-        return cached;
+        return std::static_pointer_cast<const TermMatcher>(kept.value);
     } catch (const std::exception& failure) {
         error = failure.what();
         return nullptr;
