@@ -13,7 +13,8 @@ namespace {
 TEST(GlossaryLintTest, LintUsesTheMemorysGlossaryUnlessTold) {
     test::TempDir dir;
     test::writeFile(dir / "Menu.class", test::classWith({"The Dragon wakes", "Slay the dragon"}));
-    test::writeFile(dir / "Menu.rus", utf8ToAnsi("[data]\r\n0=Змей проснулся\r\n1=Убей дракона\r\n"));
+    test::writeFile(dir / "Menu.rus",
+                    utf8ToAnsi("[data]\r\n0=Змей проснулся\r\n1=Убей дракона\r\n"));
     const std::string menu = (dir / "Menu.class").string();
     ASSERT_EQ(test::runCli({"glossary", "add", "Dragon", "Дракон"}).code, 0);
 

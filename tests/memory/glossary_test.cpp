@@ -132,9 +132,9 @@ TEST_F(GlossaryTest, ExchangeFilesRoundTripThroughPythonsReaders) {
               "('Tom & Jerry <3', 'Том и Джерри', 'line break')\n");
 
     // And each reads back into a glossary as it was written.
-    for (const auto& [path, format] : {std::pair(tbx, GlossaryFormat::Tbx),
-                                       std::pair(csv, GlossaryFormat::Csv),
-                                       std::pair(txt, GlossaryFormat::OmegaT)}) {
+    for (const auto& [path, format] :
+         {std::pair(tbx, GlossaryFormat::Tbx), std::pair(csv, GlossaryFormat::Csv),
+          std::pair(txt, GlossaryFormat::OmegaT)}) {
         SCOPED_TRACE(path);
         const std::vector<GlossaryRow> read = readGlossaryFile(path, format, languages);
         ASSERT_EQ(read.size(), 4u);
@@ -207,7 +207,8 @@ TEST_F(GlossaryTest, ReadsTbxAsLokalizeWritesItAndRefusesWhatItMustNotExpand) {
 
 TEST_F(GlossaryTest, CsvHeadersQuotesAndOmegaTComments) {
     const std::vector<GlossaryRow> csv = parseGlossaryCsv(
-        "\xEF\xBB\xBFSource,Target\r\nDragon,Дракон\r\n\"Back, home\",\"Назад \"\"домой\"\"\",note\n"
+        "\xEF\xBB\xBFSource,Target\r\nDragon,Дракон\r\n\"Back, home\",\"Назад "
+        "\"\"домой\"\"\",note\n"
         "\nOnly\n");
     ASSERT_EQ(csv.size(), 3u);
     EXPECT_EQ(csv[0].source, "Dragon");
@@ -232,8 +233,9 @@ TEST_F(GlossaryTest, CommandLine) {
               "new term\n");
     EXPECT_EQ(test::runCli({"glossary", "add", "dragon", "Змей"}).out, "translation added\n");
     EXPECT_EQ(test::runCli({"glossary", "add", "Dragon", "Змей"}).out, "already in the glossary\n");
-    const std::string csv = write("more.csv", "source,target,note\nBack,Назад,\nBack,Вернуться,\n"
-                                              "Dragon,Змей,\n,Пусто,\n");
+    const std::string csv = write("more.csv",
+                                  "source,target,note\nBack,Назад,\nBack,Вернуться,\n"
+                                  "Dragon,Змей,\n,Пусто,\n");
     const std::string txt = write("omegat.utf8", "Tab\tТаб\tkey\n");
     test::CliResult imported = test::runCli({"glossary", "import", csv, txt});
     EXPECT_EQ(imported.code, 0) << imported.err;

@@ -83,8 +83,7 @@ TEST_F(ConsistencyTest, DiffersOnPurposeIsOneStepToUndoAndKeptInTheSideFile) {
 
     session.saveRussianText();
     const std::string saved = ansiToUtf8(test::readText(dir / "game.rus"));
-    EXPECT_NE(saved.find("[a/Pause.class]\r\n0=Выйти\r\n0.d=1\r\n"), std::string::npos)
-        << saved;
+    EXPECT_NE(saved.find("[a/Pause.class]\r\n0=Выйти\r\n0.d=1\r\n"), std::string::npos) << saved;
     session.close();
     window.openPaths.push_back(jar());
     session.open();
