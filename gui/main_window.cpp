@@ -91,9 +91,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
          [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); },
          [this] { memory_->showLine(selectedLine()); }});
     // The glossary lives in the memory's database: off and on with it.
-    connect(memory_->useAction(), &QAction::triggered, glossary_, [this] {
-        runCommand([this] { glossary_->reload(); });
-    });
+    connect(memory_->useAction(), &QAction::triggered, glossary_,
+            [this] { runCommand([this] { glossary_->reload(); }); });
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);

@@ -381,10 +381,6 @@ const ProblemEntry kProblemEntries[] = {
                         "glossary-term-missing")},
     {ProblemId::TranslatedDifferently,
      QT_TRANSLATE_N_NOOP3("Problems", "translated %n ways: %1", "translated-differently")},
-    {ProblemId::GlossaryCaption, QT_TRANSLATE_NOOP3("Problems", "Glossary", "glossary")},
-    {ProblemId::NoGlossary,
-     QT_TRANSLATE_NOOP3("Problems", "%1\nThe window goes on without the glossary.",
-                        "no-glossary")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

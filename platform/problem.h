@@ -260,9 +260,7 @@ namespace lexorin {
     X(GlossaryTermMissing, "glossary-term-missing", "\"%1\" is not translated as agreed: %2",     \
       nullptr)                                                                                     \
     X(TranslatedDifferently, "translated-differently", "translated %n way: %1",                    \
-      "translated %n ways: %1")                                                                    \
-    X(GlossaryCaption, "glossary", "Glossary", nullptr)                                            \
-    X(NoGlossary, "no-glossary", "%1\nThe window goes on without the glossary.", nullptr)
+      "translated %n ways: %1")
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

@@ -440,8 +440,8 @@ bool TranslationSession::setNeedsReview(size_t position, bool needsReview) {
 bool TranslationSession::toggleDiffersOnPurpose(size_t position) {
     if (!opened_ || position >= items().count())
         return false;
-    return recordStep(differsOnPurposeStep(items(), position,
-                                           !items().record(position).differsOnPurpose));
+    return recordStep(
+        differsOnPurposeStep(items(), position, !items().record(position).differsOnPurpose));
 }
 
 void TranslationSession::setGlossary(std::shared_ptr<const TermMatcher> glossary) {

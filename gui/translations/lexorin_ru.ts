@@ -730,18 +730,6 @@ The window goes on without a translation memory.</source>
             <numerusform>переведено %n способами: %1</numerusform>
         </translation>
     </message>
-    <message>
-        <source>Glossary</source>
-        <comment>glossary</comment>
-        <translation>Глоссарий</translation>
-    </message>
-    <message>
-        <source>%1
-The window goes on without the glossary.</source>
-        <comment>no-glossary</comment>
-        <translation>%1
-Окно продолжает работу без глоссария.</translation>
-    </message>
 </context>
     <context>
         <name>SystemReasons</name>
