@@ -124,8 +124,37 @@ TermMatcher::TermMatcher(std::vector<AgreedTerm> terms,
             prepared.translationWords.push_back(foldedWords(translation));
             prepared.foldedTranslations.push_back(foldCase(translation));
         }
+        if (!prepared.sourceWords.empty()) {
+            for (std::string& key : wordKeys(prepared.sourceWords.front(), sourceStems_.get()))
+                byFirstWord_[std::move(key)].push_back(prepared_.size());
+        }
         prepared_.push_back(std::move(prepared));
     }
+}
+
+std::vector<std::string> TermMatcher::wordKeys(const std::string& word,
+                                               const WordStemmer* stemmer) {
+    // The first kShortestPrefix code points: equal words, and words sharing the prefix the rule
+    // asks, share them.
+    auto key = [](const std::string& text) {
+        size_t end = 0;
+        size_t points = 0;
+        while (end < text.size() && points <= kShortestPrefix) {
+            if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 &&
+                ++points > kShortestPrefix)
+                break;
+            ++end;
+        }
+        return text.substr(0, end);
+    };
+    std::vector<std::string> keys{key(word)};
+    if (stemmer) {
+        for (const std::string& stem : stemmer->stems(word))
+            keys.push_back(key(stem));
+    }
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
 }
 
 bool TermMatcher::matchesAt(const std::vector<TextWord>& words, size_t at,
@@ -146,7 +175,15 @@ std::vector<TermMatcher::Occurrence> TermMatcher::termsIn(std::u16string_view or
         // The longest term starting at this word.
         std::optional<Occurrence> best;
         size_t bestWords = 0;
-        for (size_t term = 0; term < prepared_.size(); ++term) {
+        std::vector<size_t> candidates;
+        for (const std::string& key : wordKeys(words[at].folded, sourceStems_.get())) {
+            if (auto found = byFirstWord_.find(key); found != byFirstWord_.end())
+                candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        }
+        // In the glossary's order, so that of two terms as long the first counts.
+        std::ranges::sort(candidates);
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (size_t term : candidates) {
             const std::vector<std::string>& phrase = prepared_[term].sourceWords;
             if (phrase.size() > bestWords && matchesAt(words, at, phrase, sourceStems_.get())) {
                 best = Occurrence{term, words[at].begin, words[at + phrase.size() - 1].end};

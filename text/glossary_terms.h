@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,11 +73,17 @@ class TermMatcher {
         std::vector<std::string> foldedTranslations;
     };
     /// Whether `phrase` matches the words of `words` from `at` on.
+    /// The keys of a word: its first four letters, and those of each of its stems. Two words
+    /// that sameWord takes for one share a key.
+    static std::vector<std::string> wordKeys(const std::string& word, const WordStemmer* stemmer);
     static bool matchesAt(const std::vector<TextWord>& words, size_t at,
                           const std::vector<std::string>& phrase, const WordStemmer* stemmer);
 
     std::vector<AgreedTerm> terms_;
     std::vector<Prepared> prepared_;
+    /// The keys a word can match by (wordKeys), each with the terms whose first word has it: a
+    /// line is matched against the few terms that can begin at each of its words, not all.
+    std::map<std::string, std::vector<size_t>, std::less<>> byFirstWord_;
     std::shared_ptr<const WordStemmer> sourceStems_;
     std::shared_ptr<const WordStemmer> targetStems_;
 };
