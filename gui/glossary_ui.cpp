@@ -338,19 +338,24 @@ void GlossaryUi::showGlossary() {
             continue;
         after.push_back(std::move(term));
     }
+    std::vector<int64_t> removed;
+    for (const auto& [id, term] : before) {
+        if (std::ranges::none_of(after, [id](const GlossaryTerm& kept) { return kept.id == id; }))
+            removed.push_back(id);
+    }
+    std::vector<GlossaryTerm> changed;
+    for (GlossaryTerm& term : after) {
+        auto old = before.find(term.id);
+        if (old == before.end() || !(old->second == term))
+            changed.push_back(std::move(term));
+    }
     try {
-        for (const auto& [id, term] : before) {
-            if (std::ranges::none_of(after,
-                                     [id](const GlossaryTerm& kept) { return kept.id == id; }))
-                glossary->remove(term.source);
-        }
-        for (const GlossaryTerm& term : after) {
-            auto old = before.find(term.id);
-            if (old == before.end() || !(old->second == term))
-                glossary->store(term);
-        }
+        // All or nothing: a table that lists one term twice changes nothing.
+        glossary->update(removed, changed);
     } catch (const std::invalid_argument&) {
-        hooks_.note(tr("The glossary holds that term already; each term is listed once."));
+        hooks_.note(
+            tr("The glossary holds that term already; each term is listed once. Nothing "
+               "was changed."));
     } catch (const std::exception& error) {
         hooks_.note(fromText(error.what()));
     }

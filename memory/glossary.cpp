@@ -284,23 +284,21 @@ bool Glossary::remove(std::string_view source, const std::optional<std::string>&
     return removed;
 }
 
-void Glossary::store(const GlossaryTerm& term) {
-    ensureTables();
-    bool failed = false;
-    Transaction transaction(db_, failed);
-    if (failed)
-        fail("write");
+void Glossary::eraseTerm(int64_t id) {
+    Statement translations = prepare("DELETE FROM glossary_translations WHERE term = ?1");
+    translations.bind(1, id);
+    translations.run();
+    Statement erase = prepare("DELETE FROM glossary_terms WHERE id = ?1");
+    erase.bind(1, id);
+    erase.run();
+}
+
+void Glossary::storeOne(const GlossaryTerm& term) {
     const std::string folded = foldedText(trimmed(term.source));
     if (const std::optional<int64_t> other = termId(folded); other && *other != term.id)
         throw std::invalid_argument("the glossary holds this term already");
-    if (term.id != 0) {
-        Statement translations = prepare("DELETE FROM glossary_translations WHERE term = ?1");
-        translations.bind(1, term.id);
-        translations.run();
-        Statement erase = prepare("DELETE FROM glossary_terms WHERE id = ?1");
-        erase.bind(1, term.id);
-        erase.run();
-    }
+    if (term.id != 0)
+        eraseTerm(term.id);
     bool first = true;
     for (const std::string& target : term.translations) {
         if (trimmed(target).empty() || trimmed(term.source).empty())
@@ -308,6 +306,23 @@ void Glossary::store(const GlossaryTerm& term) {
         addOne(term.source, target, first ? std::optional(term.note) : std::nullopt);
         first = false;
     }
+}
+
+void Glossary::store(const GlossaryTerm& term) {
+    update({}, {term});
+}
+
+void Glossary::update(const std::vector<int64_t>& removed,
+                      const std::vector<GlossaryTerm>& stored) {
+    ensureTables();
+    bool failed = false;
+    Transaction transaction(db_, failed);
+    if (failed)
+        fail("write");
+    for (int64_t id : removed)
+        eraseTerm(id);
+    for (const GlossaryTerm& term : stored)
+        storeOne(term);
     if (!transaction.commit())
         fail("write");
 }

@@ -80,6 +80,11 @@ class Glossary {
     /// and std::invalid_argument when another term has the same source.
     void store(const GlossaryTerm& term);
 
+    /// What the Glossary table's OK does, as one transaction: removes the terms numbered
+    /// `removed`, then stores each of `stored` as store() does. Nothing changes when one fails
+    /// (std::invalid_argument for two terms of one source; MemoryError).
+    void update(const std::vector<int64_t>& removed, const std::vector<GlossaryTerm>& stored);
+
     struct ImportCount {
         size_t terms = 0;
         size_t translations = 0;
@@ -113,6 +118,8 @@ class Glossary {
     std::optional<int64_t> termId(std::string_view folded) const;
     Added addOne(std::string_view source, std::string_view target,
                  const std::optional<std::string>& note);
+    void eraseTerm(int64_t id);
+    void storeOne(const GlossaryTerm& term);
 
     sqlite3* db_;
     std::filesystem::path path_;

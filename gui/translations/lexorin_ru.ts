@@ -1728,8 +1728,8 @@ Site:	https://lexorin.org</source>
             <translation>&amp;Удалить</translation>
         </message>
         <message>
-            <source>The glossary holds that term already; each term is listed once.</source>
-            <translation>Такой термин в глоссарии уже есть; каждый термин указывается один раз.</translation>
+            <source>The glossary holds that term already; each term is listed once. Nothing was changed.</source>
+            <translation>Такой термин в глоссарии уже есть; каждый термин указывается один раз. Ничего не изменено.</translation>
         </message>
     </context>
 </TS>

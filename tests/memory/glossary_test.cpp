@@ -71,6 +71,15 @@ TEST_F(GlossaryTest, TermsAreAddedEditedAndRemovedWhateverTheirCase) {
     clash.source = "SWORD";
     EXPECT_THROW(glossary.store(clash), std::invalid_argument);
 
+    // The table's OK is one transaction: a clash anywhere changes nothing.
+    GlossaryTerm renamed = *glossary.find("Back");
+    renamed.source = "Return";
+    EXPECT_THROW(glossary.update({glossary.find("Dragon")->id}, {renamed, clash}),
+                 std::invalid_argument);
+    EXPECT_TRUE(glossary.find("Dragon"));
+    EXPECT_TRUE(glossary.find("Back"));
+    EXPECT_FALSE(glossary.find("Return"));
+
     EXPECT_TRUE(glossary.remove("dragon", std::string("Змей")));
     EXPECT_EQ(glossary.find("Dragon")->translations, std::vector<std::string>{"Дракон"});
     EXPECT_FALSE(glossary.remove("dragon", std::string("Змей")));
