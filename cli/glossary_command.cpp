@@ -29,25 +29,6 @@ Glossary* openGlossary(std::ostream& err, const MemoryLanguages*& languages) {
     return &memory->glossary();
 }
 
-// The format of a file to import: by its name, else by what it begins with.
-GlossaryFormat importFormatOf(const std::string& path) {
-    if (std::optional<GlossaryFormat> named = glossaryFormatOf(path))
-        return *named;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    char start[512] = {};
-    size_t got = 0;
-    if (file) {
-        got = std::fread(start, 1, sizeof start, file);
-        std::fclose(file);
-    }
-    const std::string_view head(start, got);
-    const size_t first = head.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
-    if (first != std::string_view::npos && head[first] == '<')
-        return GlossaryFormat::Tbx;
-    const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
-    return line.find('\t') != std::string_view::npos ? GlossaryFormat::OmegaT : GlossaryFormat::Csv;
-}
-
 std::string joined(const std::vector<std::string>& texts) {
     std::string line;
     for (const std::string& text : texts)
@@ -95,7 +76,7 @@ int GlossaryCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             for (const std::string& path : rest) {
                 try {
                     const std::vector<GlossaryRow> rows =
-                        readGlossaryFile(path, importFormatOf(path), *languages);
+                        readGlossaryFile(path, std::nullopt, *languages);
                     const Glossary::ImportCount count = glossary->import(rows);
                     out << printable(path) << ": " << count.terms << " new terms, "
                         << count.translations << " new translations, " << count.known << " known, "

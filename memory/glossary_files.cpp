@@ -345,9 +345,22 @@ std::vector<GlossaryRow> parseGlossaryTbx(std::string_view bytes,
     return std::move(reader.rows);
 }
 
-std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path, GlossaryFormat format,
+GlossaryFormat glossaryFormatOfContent(std::string_view bytes) {
+    const std::string_view head = withoutBom(bytes.substr(0, 4096));
+    const size_t first = head.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && head[first] == '<')
+        return GlossaryFormat::Tbx;
+    const std::string_view line = head.substr(0, head.find_first_of("\r\n"));
+    return line.find('\t') != std::string_view::npos ? GlossaryFormat::OmegaT : GlossaryFormat::Csv;
+}
+
+std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path,
+                                          std::optional<GlossaryFormat> named,
                                           const MemoryLanguages& languages) {
     const std::string bytes = readBytes(path);
+    if (!named)
+        named = glossaryFormatOf(path);
+    const GlossaryFormat format = named ? *named : glossaryFormatOfContent(bytes);
     try {
         switch (format) {
             case GlossaryFormat::Tbx:

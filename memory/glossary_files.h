@@ -24,10 +24,16 @@ enum class GlossaryFormat { Tbx, OmegaT, Csv };
 /// for OmegaT's; none for any other.
 std::optional<GlossaryFormat> glossaryFormatOf(const std::filesystem::path& path);
 
-/// Reads the glossary file at `path` in `format`: one row per source term and translation, the
-/// languages of a TBX matched by their primary subtag (`en_US` as `en`). Throws lexorin::Error
-/// naming the file and the problem.
-std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path, GlossaryFormat format,
+/// The format of a file whose name names none, by what it begins with: `<` (after blanks and a
+/// byte order mark) TBX, a tab in its first line OmegaT's, else CSV.
+GlossaryFormat glossaryFormatOfContent(std::string_view bytes);
+
+/// Reads the glossary file at `path` in `format` (none: by its name, else by its content; never
+/// waiting on a FIFO or a device): one row per source term and translation, the languages of a
+/// TBX matched by their primary subtag (`en_US` as `en`). Throws lexorin::Error naming the file
+/// and the problem.
+std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path,
+                                          std::optional<GlossaryFormat> format,
                                           const MemoryLanguages& languages);
 
 /// The rows read from `text`, for CSV and OmegaT's form (tests, the fuzzer). Throws Error.

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "tests/memory/memory_fixture.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/fifo_guard.h"
 #include "tests/support/temp_dir.h"
 
 namespace lexorin {
@@ -265,8 +266,17 @@ TEST_F(GlossaryTest, CommandLine) {
     EXPECT_EQ(test::runCli({"glossary", "list"}).out,
               "Back\tВернуться\t\nDragon\tДракон | Змей\tthe foe\n");
 
+    // A file of no known name is read as what it begins with.
+    const std::string plain = write("terms", "\xEF\xBB\xBFSword\tМеч\n");
+    EXPECT_EQ(test::runCli({"glossary", "import", plain}).out,
+              plain + ": 1 new terms, 1 new translations, 0 known, 0 skipped\n");
+
     // Files that cannot be read, a memory that cannot be used.
     EXPECT_EQ(test::runCli({"glossary", "import", (dir / "none.csv").string()}).code, 1);
+    test::makeFifo(dir / "fifo");
+    test::expectNoWaitOn(dir / "fifo", [&] {
+        EXPECT_EQ(test::runCli({"glossary", "import", (dir / "fifo").string()}).code, 1);
+    });
     EXPECT_EQ(test::runCli({"--no-memory", "glossary", "list"}).code, 1);
     write("not-a-db", "this is no database, only text that fills a page......................");
     EXPECT_EQ(test::runCli({"--memory", (dir / "not-a-db").string(), "glossary", "list"}).code, 1);
