@@ -1,7 +1,5 @@
 #include "gui/spell_checker.h"
 
-#include "text/word_stems.h"
-
 #include <unicode/ucnv.h>
 #include <hunspell.hxx>
 
@@ -87,10 +85,8 @@ std::shared_future<std::shared_ptr<Hunspell>> readDictionary(const SpellDictiona
         const QByteArray affix = QFile::encodeName(dictionary.affixPath);
         const QByteArray words = QFile::encodeName(dictionary.wordsPath);
         future = std::async(std::launch::async, [affix, words]() -> std::shared_ptr<Hunspell> {
-                     // The glossary's stems read the same dictionary (text/word_stems.h).
-                     auto hunspell = sharedHunspell(affix.toStdString(), words.toStdString());
-                     if (!hunspell)
-                         return nullptr;
+                     auto hunspell =
+                         std::make_shared<Hunspell>(affix.constData(), words.constData());
                      const QString encoding = QString::fromStdString(hunspell->get_dict_encoding());
                      // An encoding ICU does not know: no word could be asked about.
                      if (!isUtf8(encoding) && !openConverter(encoding))

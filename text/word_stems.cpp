@@ -67,23 +67,10 @@ std::vector<std::string> hunspellFolders() {
     return {"/usr/share/hunspell"};
 }
 
-std::shared_ptr<Hunspell> sharedHunspell(const std::string& affixPath,
-                                         const std::string& wordsPath) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<Hunspell>> read;
-    if (::access(affixPath.c_str(), R_OK) != 0 || ::access(wordsPath.c_str(), R_OK) != 0)
-        return nullptr;
-    const std::lock_guard lock(mutex);
-    std::shared_ptr<Hunspell>& hunspell = read[affixPath + '\n' + wordsPath];
-    if (!hunspell)
-        hunspell = std::make_shared<Hunspell>(affixPath.c_str(), wordsPath.c_str());
-    return hunspell;
-}
-
 HunspellStemmer::HunspellStemmer(const std::string& affixPath, const std::string& wordsPath) {
-    std::shared_ptr<Hunspell> hunspell = sharedHunspell(affixPath, wordsPath);
-    if (!hunspell)
+    if (::access(affixPath.c_str(), R_OK) != 0 || ::access(wordsPath.c_str(), R_OK) != 0)
         return;
+    auto hunspell = std::make_unique<Hunspell>(affixPath.c_str(), wordsPath.c_str());
     encoding_ = hunspell->get_dict_encoding();
     // An encoding ICU does not know: no word could be asked about.
     if (!isUtf8(encoding_) && !openConverter(encoding_))

@@ -25,12 +25,6 @@ class WordStemmer {
 /// Where Debian installs Hunspell dictionaries.
 std::vector<std::string> hunspellFolders();
 
-/// The dictionary of these files, read once for the program and shared by whoever asks (the
-/// window's spelling and the glossary's stems); none when it cannot be read. May be called from
-/// any thread; the dictionary itself is to be used from one at a time.
-std::shared_ptr<Hunspell> sharedHunspell(const std::string& affixPath,
-                                         const std::string& wordsPath);
-
 /// The stemmer of the installed dictionary for `language` (a primary subtag such as "ru", or
 /// "ru_RU"): `<language>.aff` or the first `<language>_*.aff` in `folders`, read once for the
 /// program. None when no dictionary of that language is installed or it cannot be read.
@@ -47,7 +41,7 @@ class HunspellStemmer final : public WordStemmer {
     std::vector<std::string> stems(std::string_view word) const override;
 
   private:
-    std::shared_ptr<Hunspell> hunspell_;
+    std::unique_ptr<Hunspell> hunspell_;
     std::string encoding_;
     mutable std::mutex mutex_;
     /// The answers given so far: a file names its heroes again and again.
