@@ -9,6 +9,7 @@
 #include "cli/check_command.h"
 #include "cli/export_po_command.h"
 #include "cli/font_command.h"
+#include "cli/glossary_command.h"
 #include "cli/import_po_command.h"
 #include "cli/lint_command.h"
 #include "cli/memory_command.h"
@@ -31,6 +32,7 @@ std::vector<std::unique_ptr<Command>> allCommands() {
     commands.push_back(std::make_unique<PretranslateCommand>());
     commands.push_back(std::make_unique<FontCommand>());
     commands.push_back(std::make_unique<MigrateCommand>());
+    commands.push_back(std::make_unique<GlossaryCommand>());
     return commands;
 }
 

@@ -1,12 +1,15 @@
 #include "cli/lint_command.h"
 
 #include "cli/printable.h"
+#include "text/glossary_terms.h"
 #include "text/side_file.h"
+#include "translation/glossary_link.h"
 #include "translation/translation_file.h"
 
 namespace lexorin::cli {
 
-bool LintCommand::lintFile(const std::string& path, bool review, std::ostream& out,
+bool LintCommand::lintFile(const std::string& path, bool review,
+                           const std::shared_ptr<const TermMatcher>& glossary, std::ostream& out,
                            std::ostream& err, bool& found) {
     std::unique_ptr<TranslationFile> file = openOrReport(path, err);
     if (!file)
@@ -14,6 +17,7 @@ bool LintCommand::lintFile(const std::string& path, bool review, std::ostream& o
     const bool allLoaded = !reportNotLoaded(*file, path, err);
     if (!readSideFile(*file, err))
         return false;
+    file->checks().setGlossary(glossary);
     if (const std::string shared = sharedTargetsWarning(file->fonts().settings()); !shared.empty())
         err << printable(path) << ": " << printable(shared) << '\n';
     const FileLines& lines = file->lines();
@@ -43,10 +47,18 @@ int LintCommand::run(const Arguments& args, std::ostream& out, std::ostream& err
     if (args.operands.empty())
         return usageError(err, "no file given");
     const bool review = !args.values("--review").empty();
+    std::shared_ptr<const TermMatcher> glossary;
+    if (args.values("--no-glossary").empty()) {
+        // Without a memory there is no glossary to check against; the other checks go on.
+        std::string problem;
+        glossary = programGlossary(problem);
+        if (!glossary && !problem.empty())
+            err << "lexorin-cli: " << printable(problem) << "; the glossary check is skipped\n";
+    }
     bool found = false;
     bool allLoaded = true;
     for (const std::string& path : args.operands)
-        allLoaded = lintFile(path, review, out, err, found) && allLoaded;
+        allLoaded = lintFile(path, review, glossary, out, err, found) && allLoaded;
     out.flush();
     return !found && allLoaded ? 0 : 1;
 }

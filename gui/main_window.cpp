@@ -38,6 +38,7 @@
 #include "gui/file_drop.h"
 #include "gui/font_preview_ui.h"
 #include "gui/game_fonts_ui.h"
+#include "gui/glossary_ui.h"
 #include "gui/memory_ui.h"
 #include "gui/problem_texts.h"
 #include "gui/recent_files.h"
@@ -83,7 +84,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     memory_ = new MemoryUi(
         *this, *this, session_, *Memo2, *filter_, *Edit1, *Settings1,
         {[this](const std::function<void()>& command) { runCommand(command); },
-         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); }});
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); },
+         [this] { return glossary_ ? glossary_->paneHtml() : QString(); }});
+    glossary_ = new GlossaryUi(
+        *this, *this, session_, *Memo1, *Memo2, *Edit1,
+        {[this](const std::function<void()>& command) { runCommand(command); },
+         [this](const QString& note) { showNote(note); }, [this] { return selectedLine(); },
+         [this] { memory_->showLine(selectedLine()); }});
+    // The glossary lives in the memory's database: off and on with it.
+    connect(memory_->useAction(), &QAction::triggered, glossary_,
+            [this] { runCommand([this] { glossary_->reload(); }); });
     restoreWindowState();
     showSessionState();
     setAcceptDrops(true);
@@ -1325,6 +1335,8 @@ void TForm1::enableActions() {
     // No line to store it in: the box takes no typing.
     Memo2->setReadOnly(line < 0);
     review_->showLine(line);
+    if (glossary_)
+        glossary_->enableActions(line);
 }
 
 void TForm1::showLineState() {
@@ -1417,6 +1429,7 @@ bool TForm1::selectLineForEditing() {
 
 void TForm1::showSelectedLine() {
     const int line = selectedLine();
+    glossary_->showLine(line);
     memory_->showLine(line);
     Memo2->setReadOnly(line < 0);
     if (line < 0)

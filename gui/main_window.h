@@ -34,6 +34,7 @@ class ContextPane;
 class FileDrop;
 class FontPreview;
 class GameFontsUi;
+class GlossaryUi;
 class MemoryUi;
 class RecentFiles;
 class ReplaceBar;
@@ -315,6 +316,7 @@ class TForm1 : public QMainWindow, public WindowOperations {
     /// The selected line drawn in the game's font, under the translation box.
     FontPreview* preview_ = nullptr;
     MemoryUi* memory_ = nullptr;
+    GlossaryUi* glossary_ = nullptr;
     QLabel* lineStatus_ = nullptr;
     QLabel* lengthWarning_ = nullptr;
     QLabel* checkStatus_ = nullptr;

@@ -223,10 +223,12 @@ void MemoryUi::render() {
         list_->setHtml(QString());
         return;
     }
+    const QString more = hooks_.moreHtml ? hooks_.moreHtml() : QString();
     if (suggestions_.empty()) {
         list_->setHtml(QStringLiteral("<p style=\"color:gray\">%1</p>")
                            .arg(shownLine_ < 0 ? tr("Select a line to see what the memory holds.")
-                                               : tr("The memory holds nothing like this line.")));
+                                               : tr("The memory holds nothing like this line.")) +
+                       more);
         return;
     }
     const std::string original =
@@ -246,7 +248,7 @@ void MemoryUi::render() {
                                               : QStringLiteral(" (%1)").arg(tr("unreviewed")));
     }
     html += QStringLiteral("</table>");
-    list_->setHtml(html);
+    list_->setHtml(html + more);
 }
 
 void MemoryUi::useSuggestion(size_t index) {

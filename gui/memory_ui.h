@@ -35,6 +35,8 @@ class MemoryUi : public QObject {
         std::function<void(const std::function<void()>&)> runCommand;
         std::function<void(const QString&)> note;
         std::function<int()> selectedLine;
+        /// Rich text shown under the suggestions (the glossary's offers); may be empty.
+        std::function<QString()> moreHtml = {};
     };
 
     /// Adds the pane as a dock of `window`, its commands to `editMenu` and `settingsMenu`. Opens

@@ -418,6 +418,11 @@ const ProblemEntry kProblemEntries[] = {
     {ProblemId::GameReadsItInDefault,
      QT_TRANSLATE_NOOP3("Problems", "the game reads it in the phone's default charset",
                         "game-reads-it-in-default")},
+    {ProblemId::GlossaryTermMissing,
+     QT_TRANSLATE_NOOP3("Problems", "\"%1\" is not translated as agreed: %2",
+                        "glossary-term-missing")},
+    {ProblemId::TranslatedDifferently,
+     QT_TRANSLATE_N_NOOP3("Problems", "translated %n ways: %1", "translated-differently")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

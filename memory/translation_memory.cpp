@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "memory/glossary.h"
 #include "memory/memory_score.h"
 #include "text/line_text.h"
 
@@ -230,7 +231,14 @@ TranslationMemory::TranslationMemory(Passkey, std::filesystem::path path, sqlite
     : path_(std::move(path)), db_(db) {}
 
 TranslationMemory::~TranslationMemory() {
+    glossary_.reset();
     sqlite3_close_v2(db_);
+}
+
+Glossary& TranslationMemory::glossary() {
+    if (!glossary_)
+        glossary_ = std::make_unique<Glossary>(db_, path_, languages_);
+    return *glossary_;
 }
 
 void TranslationMemory::fail(std::string_view doing) const {

@@ -27,6 +27,8 @@ struct sqlite3;
 
 namespace lexorin {
 
+class Glossary;
+
 /// A memory that cannot be opened, read or written: one message naming the database and why.
 class MemoryError : public Error {
   public:
@@ -147,6 +149,9 @@ class TranslationMemory {
     };
     Stats stats() const;
 
+    /// The glossary kept in the same database (memory/glossary.h), in the memory's languages.
+    Glossary& glossary();
+
     /// Made only by open().
     struct Passkey {
         explicit Passkey() = default;
@@ -179,6 +184,7 @@ class TranslationMemory {
     mutable std::unique_ptr<GramIndex> index_;
     /// PRAGMA data_version when the index was read.
     mutable int64_t indexVersion_ = 0;
+    std::unique_ptr<Glossary> glossary_;
 };
 
 /// The trigrams of `units` padded with two marks at either end, each as a 31-bit hash (a

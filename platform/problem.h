@@ -235,7 +235,8 @@ namespace lexorin {
     X(PoMarkedReview, "po-marked-review", "Marked fuzzy, the translation needs review: %1",        \
       nullptr)                                                                                     \
     X(PoLeftOut, "po-left-out",                                                                    \
-      "Left out, a PO file cannot hold the original (U+0000, U+0004 or a lone surrogate): %1", nullptr)    \
+      "Left out, a PO file cannot hold the original (U+0000, U+0004 or a lone surrogate): %1",     \
+      nullptr)                                                                                     \
     X(PoMarkedFuzzy, "po-marked-fuzzy",                                                            \
       "Marked fuzzy, the translation does not begin or end with a line break as the original "     \
       "does: %1",                                                                                  \
@@ -255,7 +256,7 @@ namespace lexorin {
     X(PoNotUtf16, "po-not-utf16", "%1: the file is not valid UTF-16", nullptr)                     \
     /* The translation memory. */                                                                  \
     X(MemoryCaption, "memory", "Translation Memory", nullptr)                                      \
-    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)    \
+    X(NoMemory, "no-memory", "%1\nThe window goes on without a translation memory.", nullptr)      \
     /* The game's font drawn: pixel widths, the width check, font --render. */                     \
     X(TimesAsWide, "times-as-wide", "%1 times as wide as the original", nullptr)                   \
     X(WiderThanScreen, "wider-than-screen", "%1 pixels wide, the screen %2", nullptr)              \
@@ -283,7 +284,12 @@ namespace lexorin {
       nullptr)                                                                                     \
     X(GameReadsItAs, "game-reads-it-as", "the game reads it as %1", nullptr)                       \
     X(GameReadsItInDefault, "game-reads-it-in-default",                                            \
-      "the game reads it in the phone's default charset", nullptr)
+      "the game reads it in the phone's default charset", nullptr)                                 \
+    /* The glossary and consistency checks. */                                                     \
+    X(GlossaryTermMissing, "glossary-term-missing", "\"%1\" is not translated as agreed: %2",      \
+      nullptr)                                                                                     \
+    X(TranslatedDifferently, "translated-differently", "translated %n way: %1",                    \
+      "translated %n ways: %1")
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

@@ -3,7 +3,8 @@
 # in two columns, translated lines drawn green, a translation being typed and the count of
 # translated lines in the status bar; then docs/screenshot-archive.png (a game's archive) and
 # docs/screenshot-context.png (where a piece of a sentence is used), docs/screenshot-ru.png
-# (the Russian interface, a game with a text resource open) and docs/screenshot-review.png (a line
+# (the Russian interface, a game with a text resource open), docs/screenshot-glossary*.png (the
+# glossary's terms, in English and Russian) and docs/screenshot-review.png (a line
 # needing review, a line's note), docs/screenshot-take.png (File, Take Translations From) and
 # docs/screenshot-letters*.png (Edit, Game Font Letters) and docs/screenshot-preview*.png (a line
 # drawn in the game's own font under the translation box).
@@ -73,6 +74,17 @@ jar cf "$work/game.jar" -C "$work/game-classes" .
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb \
     "$build/gui/lexorin_screenshot" "$work/game.jar" "$root/docs/screenshot-archive.png"
 echo "wrote $root/docs/screenshot-archive.png"
+
+# The glossary's terms in the same game, in English and in Russian, from a memory of their own:
+# docs/screenshot-glossary.png and docs/screenshot-glossary-ru.png.
+for lang in C ru_RU.UTF-8; do
+    picture=$root/docs/screenshot-glossary.png
+    [ "$lang" = C ] || picture=$root/docs/screenshot-glossary-ru.png
+    xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb LANG=$lang \
+        LEXORIN_MEMORY="$work/glossary-$lang.db" \
+        "$build/gui/lexorin_screenshot" --glossary "$work/game.jar" "$picture"
+    echo "wrote $picture"
+done
 
 # The same game with a text resource, in the Russian interface: docs/screenshot-ru.png.
 mkdir -p "$work/game-classes/lang"

@@ -10,6 +10,7 @@ namespace {
 // Added to a position's key for its review flag and for its note.
 constexpr std::string_view kReviewFlagSuffix = ".f";
 constexpr std::string_view kNoteSuffix = ".n";
+constexpr std::string_view kDiffersSuffix = ".d";
 constexpr std::string_view kFlagSet = "1";
 
 }  // namespace
@@ -36,6 +37,18 @@ void writeReviewKeys(ProfileIni& ini, std::string_view section, const std::strin
         ini.writeString(section, noteKey(key), exactSideFileForm(record.note));
     else
         ini.removeKey(section, noteKey(key));
+    if (record.differsOnPurpose)
+        ini.writeString(section, differsKey(key), kFlagSet);
+    else
+        ini.removeKey(section, differsKey(key));
+}
+
+std::string differsKey(const std::string& key) {
+    return key + std::string(kDiffersSuffix);
+}
+
+void readDiffersKey(data& record, const std::optional<std::u16string>& flag) {
+    record.differsOnPurpose = flag && *flag == u"1";
 }
 
 void readReviewKeys(data& record, const std::optional<std::u16string>& flag,

@@ -35,4 +35,8 @@ std::string noteKey(const std::string& key);
 void readReviewKeys(data& record, const std::optional<std::u16string>& flag,
                     const std::optional<std::u16string>& note, bool exactCounted);
 
+/// "<key>.d=1": the line's translation differs on purpose from other lines with its original.
+std::string differsKey(const std::string& key);
+void readDiffersKey(data& record, const std::optional<std::u16string>& flag);
+
 }  // namespace lexorin

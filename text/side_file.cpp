@@ -458,7 +458,17 @@ class StoredValues {
 };
 
 // The keys a position has in a side file.
-enum KeyKind { kNumbered, kExact, kOriginal, kWritten, kPrevious, kReviewFlag, kNote, kKeyKinds };
+enum KeyKind {
+    kNumbered,
+    kExact,
+    kOriginal,
+    kWritten,
+    kPrevious,
+    kReviewFlag,
+    kNote,
+    kDiffers,
+    kKeyKinds
+};
 
 // One position's values as read; a missing key's has no bytes (present()).
 using PositionValues = std::array<std::string_view, kKeyKinds>;
@@ -499,6 +509,9 @@ bool positionKey(std::string_view key, size_t& position, KeyKind& kind) {
             return true;
         case 'n':
             kind = kNote;
+            return true;
+        case 'd':
+            kind = kDiffers;
             return true;
         default:
             return false;
@@ -582,6 +595,7 @@ void readSection(const StoredValues& values, std::string_view section, StringLis
         readReviewKeys(list.record(position),
                        exactCounted ? values.unitsOf(stored[kReviewFlag]) : std::nullopt,
                        values.unitsOf(stored[kNote]), exactCounted);
+        readDiffersKey(list.record(position), values.unitsOf(stored[kDiffers]));
         readRememberedOriginal(values, stored, list, position);
         scratch[position] = {};
     }

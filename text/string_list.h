@@ -25,6 +25,9 @@ struct data {
     /// The translator's note on the line (a line text, "\n" between its lines); empty when it
     /// has none.
     std::string note = {};
+    /// The translator said this line's translation differs on purpose from those of other lines
+    /// with the same original: the consistency check leaves it out.
+    bool differsOnPurpose = false;
 };
 
 /// Ordered lines, each an original (a line text: as the class holds it) with its own record. A

@@ -431,6 +431,10 @@ std::string_view checkName(TranslationCheck check) {
             return "glyphs";
         case TranslationCheck::Width:
             return "width";
+        case TranslationCheck::Glossary:
+            return "glossary";
+        case TranslationCheck::Consistency:
+            return "consistency";
     }
     return {};
 }

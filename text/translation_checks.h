@@ -29,10 +29,16 @@ enum class TranslationCheck {
     /// A line drawn with a game's own font is wider than the game's screen; told where the
     /// font's picture and the screen's width are known (translation/file_fonts.h).
     Width,
+    /// The original holds a glossary term and the translation none of its agreed translations;
+    /// told where a glossary is given (text/glossary_terms.h).
+    Glossary,
+    /// Lines of one file with the same original have different translations; told by the
+    /// file (translation/file_consistency.h).
+    Consistency,
 };
 
 /// The check's name as `lint` prints it: "placeholders", "blanks", "line-breaks", "punctuation",
-/// "length", "unwritable", "unchanged", "glyphs", "width".
+/// "length", "unwritable", "unchanged", "glyphs", "width", "glossary", "consistency".
 std::string_view checkName(TranslationCheck check);
 
 /// One failed check of a line: the problem, and its short English message ("%d missing").

@@ -4,15 +4,18 @@
 #include "classfile/class_file.h"
 #include "classfile/utf8_uses.h"
 
+#include "text/glossary_terms.h"
 #include "text/receiver_marks.h"
 #include "text/shared_lines.h"
+#include "translation/file_consistency.h"
 #include "translation/file_contexts.h"
 #include "translation/file_fonts.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
 
-FileChecks::FileChecks(const UnitList& units) : units_(units) {}
+FileChecks::FileChecks(const UnitList& units)
+    : units_(units), consistency_(std::make_unique<FileConsistency>(units)) {}
 FileChecks::~FileChecks() = default;
 
 const std::vector<CheckFinding>& FileChecks::of(size_t position) const {
@@ -52,6 +55,12 @@ std::vector<CheckFinding> FileChecks::check(size_t position, std::string_view tr
             findings.push_back(std::move(*glyphs));
         fonts_->measureChecks(position, original, translation, findings);
     }
+    if (glossary_) {
+        for (CheckFinding& finding : glossary_->check(original, translation))
+            findings.push_back(std::move(finding));
+    }
+    if (std::optional<CheckFinding> variants = consistency_->of(position, translation))
+        findings.push_back(std::move(*variants));
     return findings;
 }
 
@@ -79,13 +88,26 @@ bool FileChecks::recordComponentNames(size_t unitIndex, size_t line) const {
                                      unit.lines->record(line).cpIndex);
 }
 
+void FileChecks::setGlossary(std::shared_ptr<const TermMatcher> glossary) {
+    if (glossary == glossary_)
+        return;
+    glossary_ = std::move(glossary);
+    kept_.clear();
+}
+
 void FileChecks::lineChanged(size_t position) {
     if (position < kept_.size())
         kept_[position].fresh = false;
+    for (size_t same : consistency_->sameOriginal(position)) {
+        if (same < kept_.size())
+            kept_[same].fresh = false;
+    }
+    consistency_->forget();
 }
 
 void FileChecks::forget() {
     kept_.clear();
+    consistency_->forget();
 }
 
 }  // namespace lexorin

@@ -14,8 +14,10 @@
 
 namespace lexorin {
 
+class FileConsistency;
 class FileContexts;
 class FileFonts;
+class TermMatcher;
 class Utf8Uses;
 
 class FileChecks {
@@ -37,8 +39,12 @@ class FileChecks {
     /// game's fonts, for the glyphs check. Both must outlive this object.
     void setContexts(const FileContexts* contexts) { contexts_ = contexts; }
     void setFonts(const FileFonts* fonts) { fonts_ = fonts; }
+    /// The glossary whose terms the glossary check looks for; none: no glossary check.
+    void setGlossary(std::shared_ptr<const TermMatcher> glossary);
+    const TermMatcher* glossary() const { return glossary_.get(); }
 
-    /// Line `position`'s translation changed.
+    /// Line `position`'s translation (or its "differs on purpose" mark) changed; the lines with
+    /// its original are checked again too.
     void lineChanged(size_t position);
     /// Any line may have changed.
     void forget();
@@ -55,6 +61,8 @@ class FileChecks {
     const UnitList& units_;
     const FileContexts* contexts_ = nullptr;
     const FileFonts* fonts_ = nullptr;
+    std::shared_ptr<const TermMatcher> glossary_;
+    std::unique_ptr<FileConsistency> consistency_;
     mutable std::vector<Kept> kept_;
     /// By unit: what its class uses each entry for; none until asked.
     mutable std::vector<std::unique_ptr<Utf8Uses>> uses_;

@@ -7,13 +7,14 @@
 namespace lexorin {
 
 LineState lineStateOf(const data& record) {
-    return {record.translation, record.needsReview, record.note};
+    return {record.translation, record.needsReview, record.note, record.differsOnPurpose};
 }
 
 void setLineState(data& record, LineState state) {
     record.needsReview = state.needsReview && !state.translation.empty();
     record.translation = std::move(state.translation);
     record.note = std::move(state.note);
+    record.differsOnPurpose = state.differsOnPurpose;
 }
 
 TranslationStep reviewFlagStep(const FileLines& lines, size_t position, bool needsReview) {
@@ -33,6 +34,15 @@ TranslationStep noteStep(const FileLines& lines, size_t position, std::string no
     const data& record = lines.record(position);
     LineState after = lineStateOf(record);
     after.note = std::move(note);
+    return {{position, lineStateOf(record), std::move(after)}};
+}
+
+TranslationStep differsOnPurposeStep(const FileLines& lines, size_t position, bool differs) {
+    if (position >= lines.count() || lines.record(position).differsOnPurpose == differs)
+        return {};
+    const data& record = lines.record(position);
+    LineState after = lineStateOf(record);
+    after.differsOnPurpose = differs;
     return {{position, lineStateOf(record), std::move(after)}};
 }
 

@@ -30,6 +30,10 @@ TranslationStep reviewFlagStep(const FileLines& lines, size_t position, bool nee
 /// outside the list.
 TranslationStep noteStep(const FileLines& lines, size_t position, std::string note);
 
+/// The step that sets line `position`'s "differs on purpose" mark; empty when it has it already
+/// or is outside the list.
+TranslationStep differsOnPurposeStep(const FileLines& lines, size_t position, bool differs);
+
 /// How many lines need review.
 size_t needsReviewCount(const FileLines& lines);
 

@@ -131,6 +131,7 @@ void TranslationSession::reloadFromDisk() {
     history_.clear();
     history_.record(std::move(carried));
     file_ = std::move(fresh);
+    file_->checks().setGlossary(glossary_);
     sideFileEncoding_ = read.encoding;
     sideFileProblem_ = read.problem;
     recountTranslated();

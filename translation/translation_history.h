@@ -17,6 +17,7 @@ struct LineState {
     std::string translation;
     bool needsReview = false;
     std::string note = {};
+    bool differsOnPurpose = false;
 
     friend bool operator==(const LineState&, const LineState&) = default;
 };

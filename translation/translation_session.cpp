@@ -89,6 +89,8 @@ void TranslationSession::open() {
     bool noTexts = false;
     try {
         file_ = TranslationFile::open(fileName_, error);
+        if (file_)
+            file_->checks().setGlossary(glossary_);
         noTexts = file_ && file_->lines().empty();
         if (file_ && !noTexts)
             loadTranslations();
@@ -425,7 +427,8 @@ void TranslationSession::storeTranslation(size_t position, std::string text) {
 
 void TranslationSession::setLineState(size_t position, LineState state) {
     data& record = file_->lines().record(position);
-    const bool translationChanged = record.translation != state.translation;
+    const bool translationChanged = record.translation != state.translation ||
+                                    record.differsOnPurpose != state.differsOnPurpose;
     translatedCount_ -= !record.translation.empty();
     reviewCount_ -= record.needsReview && !record.translation.empty();
     lexorin::setLineState(record, std::move(state));
@@ -448,6 +451,19 @@ bool TranslationSession::setNeedsReview(size_t position, bool needsReview) {
     if (!opened_)
         return false;
     return recordStep(reviewFlagStep(items(), position, needsReview));
+}
+
+bool TranslationSession::toggleDiffersOnPurpose(size_t position) {
+    if (!opened_ || position >= items().count())
+        return false;
+    return recordStep(
+        differsOnPurposeStep(items(), position, !items().record(position).differsOnPurpose));
+}
+
+void TranslationSession::setGlossary(std::shared_ptr<const TermMatcher> glossary) {
+    glossary_ = std::move(glossary);
+    if (file_)
+        file_->checks().setGlossary(glossary_);
 }
 
 bool TranslationSession::toggleNeedsReview(size_t position) {

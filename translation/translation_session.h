@@ -27,6 +27,7 @@
 namespace lexorin {
 
 class ClassFile;
+class TermMatcher;
 class TranslationMemory;
 class Utf8CpInfo;
 struct MemoryFill;
@@ -137,6 +138,14 @@ class TranslationSession {
     bool setNeedsReview(size_t position, bool needsReview);
     /// Edit, Needs Review: the flag of line `position` the other way round (see setNeedsReview).
     bool toggleNeedsReview(size_t position);
+    /// Edit, Differs on Purpose: marks line `position` (or clears its mark) as translated
+    /// differently on purpose from the other lines of its original, which the consistency
+    /// check then leaves out; one step to undo. False outside the list or with no file open.
+    bool toggleDiffersOnPurpose(size_t position);
+    /// The glossary the checks of this and every file opened later look for (none: no
+    /// glossary check); the marks follow at once.
+    void setGlossary(std::shared_ptr<const TermMatcher> glossary);
+    const std::shared_ptr<const TermMatcher>& glossary() const { return glossary_; }
     /// Stores the note typed for line `position` (a line text): one step to undo when it differs
     /// from the line's note. Nothing while no file is open or for a position outside the list.
     void storeNote(size_t position, std::string note);
@@ -334,6 +343,7 @@ class TranslationSession {
     /// set until Save Russian Text or the next open.
     bool closedModified_ = false;
     std::unique_ptr<TranslationFile> file_;
+    std::shared_ptr<const TermMatcher> glossary_;
     /// Set once the user chose to leave the open archive's signature out.
     std::optional<SignatureHandling> signatureChoice_;
     /// An entry's written encoding, the font settings or a line's font were chosen since the

@@ -3,7 +3,8 @@
 // where a line of a sentence glued from pieces is used; with --review a line needing review and
 // a line's note; with --take FROM the dialog of File, Take Translations From after the open file
 // took another build's translations; with --letters the table of Edit, Game Font Letters filled
-// from the suggestion for a game drawing with fonts of its own.
+// from the suggestion for a game drawing with fonts of its own; with --glossary the glossary's
+// terms marked in the original and offered under the memory's suggestions.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,9 @@
 #include "gui/dialogs.h"
 #include "gui/interface_language.h"
 #include "gui/main_window.h"
+#include "memory/glossary.h"
+#include "memory/memory_location.h"
+#include "memory/translation_memory.h"
 
 namespace {
 
@@ -95,6 +99,33 @@ bool showReview(QWidget* window, QAbstractItemView* list) {
     typeKeys(QStringLiteral("Check it on the phone."));
     clickLine(list, lineOf(list, sources[2]));  // leaving the field stores the note
     clickLine(list, lineOf(list, sources[3]));
+    return true;
+}
+
+// The glossary's terms marked in the original of a line whose translation renders one of them
+// otherwise, their agreed translations under the memory's suggestions (Alt+1 …).
+bool showGlossary(QAbstractItemView* list) {
+    const QStringList sources = {"The dark forest", "Buy a sword for 100 coins?"};
+    if (!hasLines(list, sources))
+        return false;
+    typeTranslation(list, sources[0], QStringLiteral(u"Тёмный лес"));
+    typeTranslation(list, sources[1], QStringLiteral(u"Купить клинок за 100 монет?"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    clickLine(list, lineOf(list, sources[1]));
+    return true;
+}
+
+// Terms for the glossary's picture, in the picture's own memory.
+bool addGlossaryTerms() {
+    std::string problem;
+    lexorin::TranslationMemory* memory = lexorin::ProgramMemory::get(problem);
+    if (!memory)
+        return false;
+    lexorin::Glossary& glossary = memory->glossary();
+    glossary.add("Sword", "Меч", std::string("the hero's only weapon"));
+    glossary.add("Coin", "Монета", std::string("the game's money"));
+    glossary.add("Coin", "Золотой");
+    glossary.add("Dark Forest", "Тёмный лес");
     return true;
 }
 
@@ -217,12 +248,14 @@ int main(int argc, char** argv) {
     const bool context = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--context";
     const bool review = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--review";
     const bool letters = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--letters";
+    const bool glossary = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--glossary";
     // The file as it opens, with its side file's translations and nothing typed.
     const bool asOpened = argc == 4 && QString::fromLocal8Bit(argv[1]) == "--as-opened";
-    if (argc != 3 && !context && !asOpened && !review && !take && !letters && !preview) {
+    if (argc != 3 && !context && !asOpened && !review && !take && !letters && !preview &&
+        !glossary) {
         std::fputs(
-            "usage: lexorin_screenshot [--context | --as-opened | --review | --letters | --take "
-            "FROM | --preview ZOOM] CLASS_FILE PNG_FILE\n"
+            "usage: lexorin_screenshot [--context | --as-opened | --review | --letters | "
+            "--glossary | --take FROM | --preview ZOOM] CLASS_FILE PNG_FILE\n"
             "       lexorin_screenshot --font-pictures FOLDER\n",
             stderr);
         return 2;
@@ -234,8 +267,12 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     // The interface in the locale's language, as the program starts it (LANG=ru_RU.UTF-8: Russian).
     const lexorin::InterfaceLanguage language(QLocale::system());
+    if (glossary && !addGlossaryTerms()) {
+        std::fputs("no translation memory for the glossary\n", stderr);
+        return 1;
+    }
     lexorin::TForm1 window;
-    window.resize(860, preview ? 600 : context || review ? 480 : 440);
+    window.resize(860, preview ? 600 : context || review || glossary ? 520 : 440);
     window.show();
     window.activateWindow();  // there is no window manager to do it under Xvfb
     if (!QTest::qWaitForWindowActive(&window)) {
@@ -257,6 +294,9 @@ int main(int argc, char** argv) {
             return 1;
     } else if (preview) {
         if (!showPreview(&window, list, std::clamp(QString::fromLocal8Bit(argv[2]).toInt(), 1, 4)))
+            return 1;
+    } else if (glossary) {
+        if (!showGlossary(list))
             return 1;
     } else if (asOpened) {
         list->setCurrentIndex(list->model()->index(1, 0));

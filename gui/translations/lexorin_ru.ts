@@ -776,6 +776,25 @@ The window goes on without a translation memory.</source>
         <comment>game-reads-it-in-default</comment>
         <translation>игра читает его в кодировке телефона по умолчанию</translation>
     </message>
+    <message>
+        <source>Left out, a PO file cannot hold the original (U+0000 or a lone surrogate): %1</source>
+        <comment>po-left-out</comment>
+        <translation>Пропущены, PO-файл не может хранить оригинал (U+0000 или одиночный суррогат): %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not translated as agreed: %2</source>
+        <comment>glossary-term-missing</comment>
+        <translation>«%1» переведено не так, как условлено: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>translated %n ways: %1</source>
+        <comment>translated-differently</comment>
+        <translation>
+            <numerusform>переведено %n способом: %1</numerusform>
+            <numerusform>переведено %n способами: %1</numerusform>
+            <numerusform>переведено %n способами: %1</numerusform>
+        </translation>
+    </message>
 </context>
     <context>
         <name>SystemReasons</name>
@@ -1736,6 +1755,93 @@ Site:	https://lexorin.org</source>
         <message>
             <source>Drawn in font %1</source>
             <translation>Шрифт игры %1</translation>
+        </message>
+    </context>
+<context>
+        <name>lexorin::GlossaryUi</name>
+        <message>
+            <source>Add to Glossar&amp;y...</source>
+            <translation>Добавить в глоссари&amp;й...</translation>
+        </message>
+        <message>
+            <source>Glossary...</source>
+            <translation>Глоссарий...</translation>
+        </message>
+        <message>
+            <source>Differs on Purpose</source>
+            <translation>Отличается намеренно</translation>
+        </message>
+        <message>
+            <source>This translation differs from those of the same original on purpose: the consistency check leaves it out</source>
+            <translation>Этот перевод намеренно отличается от переводов того же оригинала: проверка согласованности его не учитывает</translation>
+        </message>
+        <message>
+            <source>The glossary is kept in the translation memory, which is turned off (Settings, Use Translation Memory).</source>
+            <translation>Глоссарий хранится в памяти переводов, а она выключена (Настройки, Использовать память переводов).</translation>
+        </message>
+        <message>
+            <source>Glossary</source>
+            <translation>Глоссарий</translation>
+        </message>
+        <message>
+            <source>Glossary: &quot;%1&quot; added</source>
+            <translation>Глоссарий: «%1» добавлен</translation>
+        </message>
+        <message>
+            <source>Glossary: &quot;%1&quot; added to &quot;%2&quot;</source>
+            <translation>Глоссарий: «%1» добавлен к «%2»</translation>
+        </message>
+        <message>
+            <source>Glossary: &quot;%1&quot; holds &quot;%2&quot; already</source>
+            <translation>Глоссарий: у «%1» уже есть «%2»</translation>
+        </message>
+        <message>
+            <source>A glossary term needs a source and a translation.</source>
+            <translation>Термину глоссария нужны оригинал и перевод.</translation>
+        </message>
+        <message>
+            <source>Add to Glossary</source>
+            <translation>Добавить в глоссарий</translation>
+        </message>
+        <message>
+            <source>&amp;Term:</source>
+            <translation>&amp;Термин:</translation>
+        </message>
+        <message>
+            <source>T&amp;ranslation:</source>
+            <translation>&amp;Перевод:</translation>
+        </message>
+        <message>
+            <source>&amp;Note:</source>
+            <translation>&amp;Заметка:</translation>
+        </message>
+        <message>
+            <source>Several agreed translations of a term go in one cell, with &quot; | &quot; between them.</source>
+            <translation>Несколько условленных переводов термина пишутся в одной ячейке через « | ».</translation>
+        </message>
+        <message>
+            <source>Term</source>
+            <translation>Термин</translation>
+        </message>
+        <message>
+            <source>Translations</source>
+            <translation>Переводы</translation>
+        </message>
+        <message>
+            <source>Note</source>
+            <translation>Заметка</translation>
+        </message>
+        <message>
+            <source>&amp;New Term</source>
+            <translation>&amp;Новый термин</translation>
+        </message>
+        <message>
+            <source>&amp;Delete</source>
+            <translation>&amp;Удалить</translation>
+        </message>
+        <message>
+            <source>The glossary holds that term already; each term is listed once. Nothing was changed.</source>
+            <translation>Такой термин в глоссарии уже есть; каждый термин указывается один раз. Ничего не изменено.</translation>
         </message>
     </context>
 </TS>

@@ -86,7 +86,11 @@ TEST_F(FindTest, EditMenuStandsBetweenFileAndHelp) {
                                   "Spelling &Language ",
                                   "-",
                                   "Fill From &Memory... ",
-                                  "Searc&h Memory... Ctrl+Shift+M"}));
+                                  "Searc&h Memory... Ctrl+Shift+M",
+                                  "-",
+                                  "Add to Glossar&y... Ctrl+Shift+G",
+                                  "Glossary... ",
+                                  "Differs on Purpose "}));
 }
 
 TEST_F(FindTest, FilterKeepsLinesByOriginalOrTranslationAndPositionsStay) {

@@ -61,7 +61,7 @@ TEST(MenusTest, AccessKeysAreUniqueInEveryMenuInEnglishAndRussian) {
         }
         EXPECT_EQ(sharedAccessKeys("menu bar", window.menuBar()->actions()), QStringList())
             << "every menu item with an access key";
-        EXPECT_EQ(window.findChild<QMenu*>("Edit1")->actions().size(), 24);
+        EXPECT_EQ(window.findChild<QMenu*>("Edit1")->actions().size(), 28);
     }
 }
 
