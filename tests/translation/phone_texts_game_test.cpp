@@ -176,8 +176,9 @@ TEST_F(PhoneTextsGameTest, ApplyWritesTheManifestAndTheJadAlike) {
     const std::string manifestBefore = manifestOf(jar());
     const test::CliResult result = test::runCli({"apply", jar().string()});
     EXPECT_EQ(result.code, 0) << result.err;
-    // The long name is more than half again as long as the original.
-    EXPECT_EQ(result.out, jar().string() + ": 3 translations applied in 1 entry, 1 fails checks\n");
+    // The long name is more than half again as long as the original, and it and the MIDlet's
+    // name give "Space Raiders" two translations.
+    EXPECT_EQ(result.out, jar().string() + ": 3 translations applied in 1 entry, 2 fail checks\n");
     // Translating the name is warned of.
     EXPECT_NE(result.err.find("MIDlet-Name is translated: a phone takes the game as a new one"),
               std::string::npos)
