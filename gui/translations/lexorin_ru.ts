@@ -1437,6 +1437,10 @@ Site:	https://lexorin.org</source>
             <source>, %1 to review</source>
             <translation>, к проверке %1</translation>
         </message>
+        <message>
+            <source>Clear the filter text</source>
+            <translation>Очистить текст фильтра</translation>
+        </message>
     </context>
     <context>
         <name>lexorin::MemoryUi</name>
