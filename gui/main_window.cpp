@@ -1259,6 +1259,9 @@ void TForm1::runCommand(const std::function<void()>& command) {
         showNote(noteAfter);
     model_->refresh();
     showSessionState();
+    // A save stored the translations in the memory: its pane shows them.
+    if (memory_)
+        memory_->followSaves();
 }
 
 bool TForm1::storePendingTranslation() {

@@ -1532,6 +1532,10 @@ Site:	https://lexorin.org</source>
             <source>Searc&amp;h Memory...</source>
             <translation>Поиск в памяти п&amp;ереводов...</translation>
         </message>
+        <message>
+            <source>Looking in the memory...</source>
+            <translation>Поиск в памяти переводов...</translation>
+        </message>
     </context>
     <context>
         <name>lexorin::FontLettersDialog</name>
