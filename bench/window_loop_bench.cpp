@@ -31,12 +31,14 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@
 #include "gui/memory_ui.h"
 #include "memory/memory_location.h"
 #include "memory/translation_memory.h"
+#include "translation/memory_lookups.h"
 
 namespace {
 
@@ -226,12 +229,24 @@ class Recorder : public QObject {
 
 Recorder* recorder = nullptr;
 
+// The longest time the window thread spent on one event (with what it handled within), since
+// last set to 0: the longest frame the window could not draw.
+double longestEventMs = 0;
+
 // The application, so that the end of each event's delivery is seen.
 class TimedApplication : public QApplication {
+  private:
+    int depth_ = 0;
+
   public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        const bool outermost = depth_++ == 0;
+        const double before = outermost ? threadCpuMs() : 0;
         const bool done = QApplication::notify(receiver, event);
+        --depth_;
+        if (outermost)
+            longestEventMs = std::max(longestEventMs, threadCpuMs() - before);
         if (recorder)
             recorder->delivered();
         return done;
@@ -292,11 +307,12 @@ void keyText(const Parts& parts, char letter) {
 
 // The filter's keys in the file at `path` of `lines` lines, `runs` times, each after opening it
 // afresh with the middle line selected: the first key ("t", which keeps every line of the class),
-// two keys more, Escape; then a first key that hides the selected line ("q") and Escape.
+// two keys more ("te", "tex"), Escape; then a first key that hides the selected line ("q") and
+// Escape.
 void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, double goalMs,
                 const char* what) {
-    std::vector<double> first, firstWall, later, laterWall, escape, escapeWall, hiding, hidingWall,
-        hidingEscape, hidingEscapeWall;
+    std::vector<double> first, firstWall, second, secondWall, later, laterWall, escape, escapeWall,
+        hiding, hidingWall, hidingEscape, hidingEscapeWall;
     for (int run = 0; run < runs; ++run) {
         parts.window->openFile(QString::fromStdString(path.string()));
         settle();
@@ -312,11 +328,12 @@ void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, d
                         qPrintable(parts.filter->text()));
         first.push_back(cost.cpuMs);
         firstWall.push_back(cost.wallMs);
-        for (char letter : {'e', 'x'}) {
-            cost = measure([&] { keyText(parts, letter); });
-            later.push_back(cost.cpuMs);
-            laterWall.push_back(cost.wallMs);
-        }
+        cost = measure([&] { keyText(parts, 'e'); });
+        second.push_back(cost.cpuMs);
+        secondWall.push_back(cost.wallMs);
+        cost = measure([&] { keyText(parts, 'x'); });
+        later.push_back(cost.cpuMs);
+        laterWall.push_back(cost.wallMs);
         cost = measure([&] { key(parts, Qt::Key_Escape); });
         escape.push_back(cost.cpuMs);
         escapeWall.push_back(cost.wallMs);
@@ -344,10 +361,114 @@ void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, d
     };
     std::printf("%s (%d lines, medians of %d runs)\n", what, lines, runs);
     line("first key, every line kept", first, firstWall, true);
-    line("later keys", later, laterWall, false);
+    line("second key", second, secondWall, false);
+    line("third key", later, laterWall, false);
     line("Escape", escape, escapeWall, true);
     line("first key, selected line hidden", hiding, hidingWall, true);
     line("Escape, back to the hidden line", hidingEscape, hidingEscapeWall, true);
+}
+
+// Waits until the pane has its suggestions; the real time it took, or -1.
+double waitForSuggestions(const lexorin::MemoryUi& pane) {
+    const Clock::time_point start = Clock::now();
+    while (pane.lookingUp()) {
+        QTest::qWait(1);
+        if (msBetween(start, Clock::now()) > 120000)
+            return -1;
+    }
+    return msBetween(start, Clock::now());
+}
+
+// The suggestions pane with a memory of `entries` entries, read by a window just started: the
+// longest event of the window thread from its start to the first line's suggestions shown (the
+// trigram index is read then), the time until they show, a Save's time and the time until the
+// pane shows what it stored.
+void memoryPane(const fs::path& folder, size_t entries) {
+    const fs::path database = folder / "pane-memory.db";
+    const char* words[] = {"press", "start", "level", "sound", "score", "menu",  "back", "again",
+                           "bonus", "lives", "music", "exit",  "play",  "next",  "high", "select",
+                           "game",  "over",  "you",   "win",   "lose",  "pause", "quit", "sure"};
+    {
+        auto memory = lexorin::TranslationMemory::open(database);
+        std::vector<lexorin::MemoryEntry> made;
+        made.reserve(entries);
+        uint32_t random = 12345;
+        const auto next = [&random] { return random = random * 1103515245u + 12345u; };
+        for (size_t i = 0; i < entries; ++i) {
+            lexorin::MemoryEntry entry;
+            const int count = 2 + static_cast<int>((next() >> 16) % 7);
+            for (int w = 0; w < count; ++w)
+                entry.original +=
+                    std::string(w ? " " : "") + words[(next() >> 16) % std::size(words)];
+            entry.original += " " + std::to_string(i);
+            entry.translation = "Перевод " + std::to_string(i);
+            entry.file = "/games/old" + std::to_string(i % 50) + ".jar";
+            made.push_back(std::move(entry));
+        }
+        memory->import(made);
+    }
+    const fs::path game = folder / "Pane.class";
+    const std::string bytes = classBytes("Pane", 3, 3, [](int i) {
+        return std::array<std::string, 3>{"press start level 7", "Sound on?",
+                                          "You win the game again"}[static_cast<size_t>(i)];
+    });
+    std::ofstream(game, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    {
+        const std::lock_guard<std::mutex> guard(lexorin::memoryLock());
+        lexorin::ProgramMemory::usePath(database);
+    }
+    longestEventMs = 0;
+    const Clock::time_point started = Clock::now();
+    lexorin::TForm1 window;
+    window.resize(1200, 800);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return;
+    auto* pane = window.findChild<lexorin::MemoryUi*>();
+    auto* list = window.findChild<QTreeView*>("ListBox1");
+    window.openFile(QString::fromStdString(game.string()));
+    settle(50);
+    const QModelIndex first = list->model()->index(0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    const double shown = waitForSuggestions(*pane);
+    const double sinceStart = msBetween(started, Clock::now());
+    settle(50);
+    const double longestFirst = longestEventMs;
+    const size_t found = pane->suggestions().size();
+
+    // Translated and saved: the pane shows the line's own entry.
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_A,
+                        QStringLiteral(u"Нажмите старт"), Qt::NoModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle(50);
+    longestEventMs = 0;
+    const Clock::time_point saving = Clock::now();
+    window.Save1Click();
+    const double saveMs = msBetween(saving, Clock::now());
+    const double afterSave = waitForSuggestions(*pane);
+    const bool stored = !pane->suggestions().empty() && pane->suggestions()[0].score == 100;
+    settle(50);
+    std::printf("The memory's pane, %zu entries (a window just started)\n", entries);
+    std::printf(
+        "  first line's suggestions shown %7.1f ms after the click (%.1f ms after the "
+        "start), %zu found\n",
+        shown, sinceStart, found);
+    std::printf("  longest event of the window thread meanwhile %7.1f ms (goal <= 16 ms: %s)\n",
+                longestFirst, longestFirst <= 16 ? "met" : "NOT met");
+    std::printf("  Save %7.1f ms; the pane shows the stored translation %.1f ms later: %s\n",
+                saveMs, afterSave, stored ? "yes" : "NO");
+    std::printf("  longest event from the Save on %7.1f ms\n", longestEventMs);
+    window.Close1Click();
+    {
+        const std::lock_guard<std::mutex> guard(lexorin::memoryLock());
+        lexorin::ProgramMemory::restoreDefaults();
+    }
 }
 
 long peakKiB() {
@@ -411,6 +532,7 @@ int main(int argc, char** argv) {
         window.Close1Click();
     }
     std::printf("peak memory (ru_maxrss): %ld KiB\n", peakKiB());
+    memoryPane(folder, 200000);
     recorder = nullptr;
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -204,20 +204,15 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
 }
 
 bool LineFilter::originalHolds(const std::string& original, LineTexts& line) const {
-    if (line.original == kUnread && pooled_.size() + original.size() <= kPoolLimit) {
-        // The text is read once, where it stands: the copy is checked and folded in place.
-        const size_t at = pooled_.size();
+    // Searched where it stands the first time, copied into the pool the next: the first key
+    // reads each text once and writes nothing, the next ones read the pool.
+    if (line.original == kAsIs && pooled_.size() + original.size() <= kPoolLimit) {
+        line.original = kPooled;
+        line.at = static_cast<uint32_t>(pooled_.size());
+        line.size = static_cast<uint32_t>(original.size());
         pooled_.append(original);
-        const std::string_view copy = std::string_view(pooled_).substr(at);
-        if (isAscii(copy)) {
-            for (char& c : std::span(pooled_).subspan(at))
-                c = static_cast<char>(lowerAscii(c));
-            line.original = kPooled;
-            line.at = static_cast<uint32_t>(at);
-            line.size = static_cast<uint32_t>(original.size());
-        } else {
-            pooled_.resize(at);
-        }
+        for (char& c : std::span(pooled_).subspan(line.at))
+            c = static_cast<char>(lowerAscii(c));
     }
     if (line.original == kPooled) {
         return foldedPlain_ &&
