@@ -243,7 +243,7 @@ void LineFilter::forgetLines() {
 void LineFilter::clearFolded() const {
     lines_.clear();
     foldedOriginals_.clear();
-    pooled_.clear();
+    std::string().swap(pooled_);  // the room kept for a long list goes with it
     originals_.clear();
     foldedOthers_.clear();
     freeOthers_.clear();

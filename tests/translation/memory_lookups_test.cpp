@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "tests/memory/memory_fixture.h"
+#include "tests/support/class_builder.h"
+#include "tests/support/fake_window.h"
 #include "tests/support/temp_dir.h"
+#include "translation/translation_session.h"
 
 namespace lexorin::test {
 namespace {
@@ -74,6 +77,36 @@ TEST_F(MemoryLookupsTest, AnUnreadableMemorySaysWhy) {
     EXPECT_TRUE(given.back().unreadable);
     EXPECT_NE(given.back().problem.find(memoryPath()), std::string::npos) << given.back().problem;
     EXPECT_TRUE(given.back().matches.empty());
+}
+
+// What a pane showing the memory follows: each save of the session that stored its translations
+// counts, and a lookup then finds them.
+TEST_F(MemoryLookupsTest, ASessionsSavesAreCountedForThePane) {
+    const auto path = dir / "Game.class";
+    const Bytes bytes = classWith({"Sound on?", "Sound off?"});
+    writeFile(path, std::string(bytes.begin(), bytes.end()));
+    FakeWindow window;
+    TranslationSession session(window);
+    window.openPaths.push_back(path.string());
+    session.open();
+    ASSERT_TRUE(session.opened());
+    session.storeTranslation(0, "Звук вкл.?");
+    const uint64_t before = memorySaves();
+    session.saveRussianText();
+    EXPECT_EQ(memorySaves(), before + 1);
+    lookups.request({1, "Sound on!", 70, {}, 9});
+    const std::vector<MemoryLookupResult> given = waitFor(1);
+    ASSERT_EQ(given.back().matches.size(), 1u);
+    EXPECT_EQ(given.back().matches[0].entry.translation, "Звук вкл.?");
+
+    // Nothing stored when the memory is off: nothing for a pane to follow.
+    {
+        const std::lock_guard<std::mutex> guard(memoryLock());
+        ProgramMemory::setEnabled(false);
+    }
+    session.storeTranslation(1, "Звук выкл.?");
+    session.saveRussianText();
+    EXPECT_EQ(memorySaves(), before + 1);
 }
 
 }  // namespace
