@@ -206,13 +206,24 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
 bool LineFilter::originalHolds(const std::string& original, LineTexts& line) const {
     // Searched where it stands the first time, copied into the pool the next: the first key
     // reads each text once and writes nothing, the next ones read the pool.
-    if (line.original == kAsIs && pooled_.size() + original.size() <= kPoolLimit) {
-        line.original = kPooled;
-        line.at = static_cast<uint32_t>(pooled_.size());
-        line.size = static_cast<uint32_t>(original.size());
-        pooled_.append(original);
-        for (char& c : std::span(pooled_).subspan(line.at))
-            c = static_cast<char>(lowerAscii(c));
+    if (line.original == kAsIs) {
+        if (recent_.empty())
+            recent_.resize(kRecentCopies);
+        PooledText& copy =
+            recent_[(reinterpret_cast<uintptr_t>(&original) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                    (64 - std::countr_zero(kRecentCopies))];
+        if (copy.text != &original && pooled_.size() + original.size() <= kPoolLimit) {
+            copy = {&original, static_cast<uint32_t>(pooled_.size()),
+                    static_cast<uint32_t>(original.size())};
+            pooled_.append(original);
+            for (char& c : std::span(pooled_).subspan(copy.at))
+                c = static_cast<char>(lowerAscii(c));
+        }
+        if (copy.text == &original) {
+            line.original = kPooled;
+            line.at = copy.at;
+            line.size = copy.size;
+        }
     }
     if (line.original == kPooled) {
         return foldedPlain_ &&
@@ -244,6 +255,7 @@ void LineFilter::clearFolded() const {
     lines_.clear();
     foldedOriginals_.clear();
     std::string().swap(pooled_);  // the room kept for a long list goes with it
+    recent_.clear();
     originals_.clear();
     foldedOthers_.clear();
     freeOthers_.clear();
@@ -260,6 +272,7 @@ void LineFilter::linesChanged(size_t first, size_t last) {
     }
     // A changed text may sit where another was; the folded copies other lines name stay.
     originals_.clear();
+    recent_.clear();
 }
 
 }  // namespace lexorin

@@ -105,6 +105,16 @@ class LineFilter {
     mutable std::vector<LineTexts> lines_;
     mutable std::vector<std::string> foldedOriginals_;
     mutable std::string pooled_;
+    /// The copies made last, by the text's place in memory: lines that show one text (see
+    /// StringList) share its copy, so that a class naming a few texts many times pools only
+    /// those few. A fixed table: a text pushed out is copied again at worst.
+    struct PooledText {
+        const std::string* text = nullptr;
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
+    static constexpr size_t kRecentCopies = 4096;
+    mutable std::vector<PooledText> recent_;
     /// The folded original of each text shown in another script, by the text's place in memory.
     mutable std::unordered_map<const std::string*, uint32_t> originals_;
     /// Folded translations and notes in other scripts, and the slots free among them.
