@@ -211,13 +211,14 @@ class Recorder : public QObject {
         return false;
     }
     // Called after an event was delivered: a frame ends here.
-    void delivered() {
+    bool delivered() {
         if (!frameDue_)
-            return;
+            return false;
         frameDue_ = false;
         lastFrameCpu = threadCpuMs();
         lastFrameWall = Clock::now();
         ++frames;
+        return true;
     }
     double lastFrameCpu = 0;
     Clock::time_point lastFrameWall;
@@ -230,8 +231,10 @@ class Recorder : public QObject {
 Recorder* recorder = nullptr;
 
 // The longest time the window thread spent on one event (with what it handled within), since
-// last set to 0: the longest frame the window could not draw.
+// last set to 0: the longest frame the window could not draw. And the longest since the last
+// frame: what the window does while idle.
 double longestEventMs = 0;
+double longestSinceFrameMs = 0;
 
 // The application, so that the end of each event's delivery is seen.
 class TimedApplication : public QApplication {
@@ -245,10 +248,12 @@ class TimedApplication : public QApplication {
         const double before = outermost ? threadCpuMs() : 0;
         const bool done = QApplication::notify(receiver, event);
         --depth_;
+        if (recorder && recorder->delivered())
+            longestSinceFrameMs = 0;
+        else if (outermost)
+            longestSinceFrameMs = std::max(longestSinceFrameMs, threadCpuMs() - before);
         if (outermost)
             longestEventMs = std::max(longestEventMs, threadCpuMs() - before);
-        if (recorder)
-            recorder->delivered();
         return done;
     }
 };
@@ -272,6 +277,11 @@ Cost measure(const std::function<void()>& action) {
     action();
     settle();
     return {recorder->lastFrameCpu - cpu, msBetween(wall, recorder->lastFrameWall)};
+}
+
+// The longest event the window thread ran after the last frame of `cost`'s action.
+double longestIdle(const Cost&) {
+    return longestSinceFrameMs;
 }
 
 double median(std::vector<double> values) {
@@ -311,6 +321,7 @@ void keyText(const Parts& parts, char letter) {
 // Escape.
 void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, double goalMs,
                 const char* what) {
+    std::vector<double> idleSlice;
     std::vector<double> first, firstWall, second, secondWall, later, laterWall, escape, escapeWall,
         hiding, hidingWall, hidingEscape, hidingEscapeWall;
     for (int run = 0; run < runs; ++run) {
@@ -322,12 +333,15 @@ void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, d
         }
         clickRow(parts, lines / 2);
         key(parts, Qt::Key_F, Qt::ControlModifier);
+        settle();
+        longestEventMs = 0;
         Cost cost = measure([&] { keyText(parts, 't'); });
         if (parts.filter->text() != QStringLiteral("t"))
             std::printf("%s: the key did not reach the filter (\"%s\")\n", what,
                         qPrintable(parts.filter->text()));
         first.push_back(cost.cpuMs);
         firstWall.push_back(cost.wallMs);
+        idleSlice.push_back(longestIdle(cost));
         cost = measure([&] { keyText(parts, 'e'); });
         second.push_back(cost.cpuMs);
         secondWall.push_back(cost.wallMs);
@@ -361,6 +375,8 @@ void filterKeys(const Parts& parts, const fs::path& path, int lines, int runs, d
     };
     std::printf("%s (%d lines, medians of %d runs)\n", what, lines, runs);
     line("first key, every line kept", first, firstWall, true);
+    std::printf("  %-34s cpu %7.1f ms (the longest event after the first key's last frame)\n",
+                "copying for the next keys, a slice", median(idleSlice));
     line("second key", second, secondWall, false);
     line("third key", later, laterWall, false);
     line("Escape", escape, escapeWall, true);

@@ -140,6 +140,7 @@ void LineFilter::setText(std::string_view text) {
         text.remove_prefix(1);
     foldedText_ = foldCase(text);
     foldedPlain_ = isAscii(foldedText_);
+    poolFrom_ = 0;  // the lines this text reads may be others
 }
 
 bool LineFilter::holds(const std::string& text, uint32_t& how,
@@ -203,28 +204,27 @@ bool LineFilter::keepsLine(size_t position, size_t lineCount, const std::string&
            (!untranslated && holds(translation, line.translation, foldedOthers_));
 }
 
-bool LineFilter::originalHolds(const std::string& original, LineTexts& line) const {
-    // Searched where it stands the first time, copied into the pool the next: the first key
-    // reads each text once and writes nothing, the next ones read the pool.
-    if (line.original == kAsIs) {
-        if (recent_.empty())
-            recent_.resize(kRecentCopies);
-        PooledText& copy =
-            recent_[(reinterpret_cast<uintptr_t>(&original) >> 4) * 0x9E3779B97F4A7C15ULL >>
-                    (64 - std::countr_zero(kRecentCopies))];
-        if (copy.text != &original && pooled_.size() + original.size() <= kPoolLimit) {
-            copy = {&original, static_cast<uint32_t>(pooled_.size()),
-                    static_cast<uint32_t>(original.size())};
-            pooled_.append(original);
-            for (char& c : std::span(pooled_).subspan(copy.at))
-                c = static_cast<char>(lowerAscii(c));
-        }
-        if (copy.text == &original) {
-            line.original = kPooled;
-            line.at = copy.at;
-            line.size = copy.size;
-        }
+void LineFilter::pool(const std::string& original, LineTexts& line) const {
+    if (recent_.empty())
+        recent_.resize(kRecentCopies);
+    PooledText& copy =
+        recent_[(reinterpret_cast<uintptr_t>(&original) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                (64 - std::countr_zero(kRecentCopies))];
+    if (copy.text != &original && pooled_.size() + original.size() <= kPoolLimit) {
+        copy = {&original, static_cast<uint32_t>(pooled_.size()),
+                static_cast<uint32_t>(original.size())};
+        pooled_.append(original);
+        for (char& c : std::span(pooled_).subspan(copy.at))
+            c = static_cast<char>(lowerAscii(c));
     }
+    if (copy.text == &original) {
+        line.original = kPooled;
+        line.at = copy.at;
+        line.size = copy.size;
+    }
+}
+
+bool LineFilter::originalHolds(const std::string& original, LineTexts& line) const {
     if (line.original == kPooled) {
         return foldedPlain_ &&
                std::string_view(pooled_).substr(line.at, line.size).find(foldedText_) !=
@@ -256,6 +256,7 @@ void LineFilter::clearFolded() const {
     foldedOriginals_.clear();
     std::string().swap(pooled_);  // the room kept for a long list goes with it
     recent_.clear();
+    poolFrom_ = 0;
     originals_.clear();
     foldedOthers_.clear();
     freeOthers_.clear();
@@ -273,6 +274,7 @@ void LineFilter::linesChanged(size_t first, size_t last) {
     // A changed text may sit where another was; the folded copies other lines name stay.
     originals_.clear();
     recent_.clear();
+    poolFrom_ = std::min(poolFrom_, first);
 }
 
 }  // namespace lexorin

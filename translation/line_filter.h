@@ -53,6 +53,22 @@ class LineFilter {
                keepsLine(position, lines.count(), lines.text(position), lines.record(position));
     }
 
+    /// Copies up to `count` more of the ASCII originals a filter has read into the pool, which
+    /// the keys after are quicker to search; for the window to call while it is idle, so that no
+    /// key pays for it. Whether any are left to copy.
+    template <class Lines>
+    bool poolMore(const Lines& lines, size_t count) const {
+        if (lines_.size() != lines.count())
+            return false;
+        for (; poolFrom_ < lines_.size() && count > 0; ++poolFrom_) {
+            if (lines_[poolFrom_].original == kAsIs) {
+                pool(lines.text(poolFrom_), lines_[poolFrom_]);
+                --count;
+            }
+        }
+        return poolFrom_ < lines_.size();
+    }
+
     /// The folded texts kept are stale: another list, or any of its lines changed.
     void forgetLines();
     /// Lines first..last (inclusive) changed their text or translation.
@@ -81,6 +97,8 @@ class LineFilter {
     /// How many bytes of copies pooled_ holds at most, so that many lines showing one long text
     /// cost no copy each: the texts beyond are searched where they stand.
     static constexpr size_t kPoolLimit = size_t{64} << 20;
+    /// Copies `line`'s original (ASCII) folded into the pool, or names the copy of the same text.
+    void pool(const std::string& original, LineTexts& line) const;
     /// Whether `line`'s original holds the folded text.
     bool originalHolds(const std::string& original, LineTexts& line) const;
     /// Whether `text`, searched as `how` says (read now when kUnread), holds the folded text.
@@ -115,6 +133,8 @@ class LineFilter {
     };
     static constexpr size_t kRecentCopies = 4096;
     mutable std::vector<PooledText> recent_;
+    /// The first line poolMore has not looked at.
+    mutable size_t poolFrom_ = 0;
     /// The folded original of each text shown in another script, by the text's place in memory.
     mutable std::unordered_map<const std::string*, uint32_t> originals_;
     /// Folded translations and notes in other scripts, and the slots free among them.

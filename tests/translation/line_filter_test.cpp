@@ -78,6 +78,21 @@ TEST_F(LineFilterTest, FindsAsciiTextsInAnyCaseWherever) {
         filter.setText(c.text);
         EXPECT_EQ(kept(), c.kept) << c.text;
     }
+    // Copied for the next keys, two lines at a time, the texts are found the same.
+    filter.setText("e");
+    const std::vector<size_t> before = kept();
+    int rounds = 1;
+    while (filter.poolMore(list, 2))
+        ++rounds;
+    EXPECT_GE(rounds, 3);
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        EXPECT_EQ(kept(), c.kept) << c.text << ", copied";
+    }
+    filter.setText("e");
+    EXPECT_EQ(kept(), before);
+    add("One more", "");
+    EXPECT_FALSE(filter.poolMore(list, 100)) << "another list: nothing of it read yet";
 }
 
 TEST_F(LineFilterTest, MatchesEveryScriptInAnyCase) {
