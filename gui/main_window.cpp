@@ -494,7 +494,16 @@ QWidget* TForm1::createFilterBar() {
         tr("Keeps the lines whose original or translation contains the text.\n"
            "@name keeps the lines loaded in a class or method whose name contains "
            "it (@Menu.paint); @@ stands for a plain @."));
-    FilterEdit->setClearButtonEnabled(true);
+    // A clear button of our own: Qt's fades in and out over 160 ms, drawing the window a dozen
+    // times after the first key and after Escape.
+    auto* clearFilter = FilterEdit->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                              QLineEdit::TrailingPosition);
+    clearFilter->setObjectName(QStringLiteral("ClearFilterButton"));
+    clearFilter->setToolTip(tr("Clear the filter text"));
+    clearFilter->setVisible(false);
+    connect(clearFilter, &QAction::triggered, FilterEdit, &QLineEdit::clear);
+    connect(FilterEdit, &QLineEdit::textChanged, clearFilter,
+            [clearFilter](const QString& text) { clearFilter->setVisible(!text.isEmpty()); });
     // Reached by Ctrl+F or a click: the Tab key still goes between the list and the box.
     FilterEdit->setFocusPolicy(Qt::ClickFocus);
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
@@ -1266,6 +1275,9 @@ void TForm1::runCommand(const std::function<void()>& command) {
         showNote(noteAfter);
     model_->refresh();
     showSessionState();
+    // A save stored the translations in the memory: its pane shows them.
+    if (memory_)
+        memory_->followSaves();
 }
 
 bool TForm1::storePendingTranslation() {

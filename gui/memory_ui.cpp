@@ -19,9 +19,11 @@
 #include <QSpinBox>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <mutex>
 
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -130,14 +132,30 @@ MemoryUi::MemoryUi(QMainWindow& window, WindowOperations& operations, Translatio
         takeActions_.push_back(take);
     }
 
+    slow_ = new QTimer(this);
+    slow_->setSingleShot(true);
+    slow_->setInterval(100);
+    connect(slow_, &QTimer::timeout, this, [this] {
+        if (looking_)
+            render();
+    });
+    lookups_ = std::make_unique<MemoryLookups>([this](MemoryLookupResult result) {
+        QMetaObject::invokeMethod(
+            this, [this, result = std::move(result)]() mutable { take(std::move(result)); },
+            Qt::QueuedConnection);
+    });
+
     const bool used = memorySettings().value(QLatin1String(kUseKey), true).toBool();
     use_->setChecked(used);
-    ProgramMemory::setEnabled(used);
+    {
+        const std::lock_guard<std::mutex> guard(memoryLock());
+        ProgramMemory::setEnabled(used);
+    }
     pane_->setVisible(used);
     fill_->setEnabled(used);
     search_->setEnabled(used);
-    if (used)
-        memory();
+    if (used && memory())
+        lookups_->prepare();
     render();
 }
 
@@ -145,7 +163,11 @@ MemoryUi::~MemoryUi() = default;
 
 TranslationMemory* MemoryUi::memory() {
     std::string problem;
-    TranslationMemory* memory = ProgramMemory::get(problem);
+    TranslationMemory* memory = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(memoryLock());
+        memory = ProgramMemory::get(problem);
+    }
     if (!memory && !problem.empty() && !ProgramMemory::problemSaid()) {
         ProgramMemory::problemSaid() = true;
         operations_.showMessageBox(Problem(ProblemId::NoMemory, {problem}),
@@ -158,7 +180,12 @@ void MemoryUi::setMemoryUsed(bool used) {
     use_->setChecked(used);
     if (memorySettings().value(QLatin1String(kUseKey), true).toBool() != used)
         memorySettings().setValue(QLatin1String(kUseKey), used);
-    ProgramMemory::setEnabled(used);
+    {
+        const std::lock_guard<std::mutex> guard(memoryLock());
+        ProgramMemory::setEnabled(used);
+    }
+    if (used && memory())
+        lookups_->prepare();
     pane_->setVisible(used);
     fill_->setEnabled(used);
     search_->setEnabled(used);
@@ -200,21 +227,60 @@ QString MemoryUi::markedDifferences(const std::string& original, const std::stri
 void MemoryUi::showLine(int position) {
     shownLine_ = position;
     suggestions_.clear();
+    ticket_ = 0;
+    looking_ = false;
+    slow_->stop();
+    lookedAfter_ = memorySaves();
     if (position >= 0 && session_.opened() &&
         static_cast<size_t>(position) < session_.items().count() && ProgramMemory::enabled()) {
-        if (TranslationMemory* memory = this->memory()) {
-            const auto line = static_cast<size_t>(position);
-            const TranslationUnit& unit = session_.unitAt(line);
-            const MemoryPlace place{memoryFileName(session_.fileName()), unit.entryName,
-                                    static_cast<int64_t>(line - unit.first)};
-            try {
-                suggestions_ = memory->lookup(session_.items().text(line), kSuggestionMinimum,
-                                              place, kSuggestions);
-            } catch (const std::exception& error) {
-                hooks_.note(fromText(error.what()));
-            }
-        }
+        const auto line = static_cast<size_t>(position);
+        const TranslationUnit& unit = session_.unitAt(line);
+        ticket_ = ++lastTicket_;
+        looking_ = true;
+        lookedFor_ = session_.items().text(line);
+        lookups_->request({ticket_, lookedFor_, kSuggestionMinimum,
+                           MemoryPlace{memoryFileName(session_.fileName()), unit.entryName,
+                                       static_cast<int64_t>(line - unit.first)},
+                           kSuggestions});
+        // What the pane showed stays until the suggestions come, unless they are slow.
+        slow_->start();
+        return;
     }
+    render();
+}
+
+bool MemoryUi::showsLookedFor() const {
+    return shownLine_ >= 0 && session_.opened() &&
+           static_cast<size_t>(shownLine_) < session_.items().count() &&
+           session_.items().text(static_cast<size_t>(shownLine_)) == lookedFor_;
+}
+
+void MemoryUi::followSaves() {
+    if (memorySaves() != lookedAfter_)
+        showLine(shownLine_);
+}
+
+void MemoryUi::take(MemoryLookupResult result) {
+    if (result.ticket != ticket_ || !looking_)
+        return;  // asked for a line no longer shown
+    looking_ = false;
+    slow_->stop();
+    // The file may have gone meanwhile (a message box of a failed open lets results in).
+    if (!showsLookedFor()) {
+        shownLine_ = -1;
+        render();
+        return;
+    }
+    if (result.unreadable) {
+        if (!ProgramMemory::problemSaid()) {
+            ProgramMemory::problemSaid() = true;
+            operations_.showMessageBox(Problem(ProblemId::NoMemory, {result.problem}),
+                                       Problem(ProblemId::MemoryCaption), MessageIcon::Warning);
+        }
+    } else if (!result.problem.empty()) {
+        hooks_.note(fromText(result.problem));
+    }
+    suggestions_ = std::move(result.matches);
     render();
 }
 
@@ -227,12 +293,16 @@ void MemoryUi::render() {
     if (suggestions_.empty()) {
         list_->setHtml(QStringLiteral("<p style=\"color:gray\">%1</p>")
                            .arg(shownLine_ < 0 ? tr("Select a line to see what the memory holds.")
+                                : looking_     ? tr("Looking in the memory...")
                                                : tr("The memory holds nothing like this line.")) +
                        more);
         return;
     }
-    const std::string original =
-        shownLine_ >= 0 ? session_.items().text(static_cast<size_t>(shownLine_)) : std::string();
+    if (!showsLookedFor()) {
+        list_->setHtml(more);  // the suggestions were another line's; the terms are this one's
+        return;
+    }
+    const std::string& original = lookedFor_;
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">");
     for (size_t i = 0; i < suggestions_.size(); ++i) {
         const MemoryMatch& match = suggestions_[i];
@@ -254,11 +324,13 @@ void MemoryUi::render() {
 void MemoryUi::useSuggestion(size_t index) {
     if (index >= suggestions_.size() || shownLine_ < 0 || translationBox_.isReadOnly())
         return;
+    // Taken first: entering the box shows the line again, which looks the line up again.
+    const QString taken = fromTextLines(suggestions_[index].entry.translation);
     // Focus first: entering the box from the list fills it from the line.
     translationBox_.setFocus();
     QTextCursor cursor(translationBox_.document());
     cursor.select(QTextCursor::Document);
-    cursor.insertText(fromTextLines(suggestions_[index].entry.translation));
+    cursor.insertText(taken);
     translationBox_.moveCursor(QTextCursor::End);
 }
 
@@ -273,6 +345,7 @@ void MemoryUi::fillFromMemory(int minScore) {
     QString problem;
     hooks_.runCommand([&] {
         try {
+            const std::lock_guard<std::mutex> guard(memoryLock());
             fill = session_.fillFromMemory(*memory, minScore, shown);
         } catch (const MemoryError& error) {
             problem = fromText(error.what());
@@ -363,6 +436,7 @@ void MemoryUi::showSearch() {
             return;
         std::vector<MemoryEntry> found;
         try {
+            const std::lock_guard<std::mutex> guard(memoryLock());
             found = memory->entriesContaining(utf8FromLineText(toText(field->text())), 1000);
         } catch (const MemoryError& error) {
             count->setText(fromText(error.what()));

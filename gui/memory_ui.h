@@ -5,11 +5,14 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "memory/translation_memory.h"
+#include "translation/memory_lookups.h"
 
 class QAction;
 class QDockWidget;
@@ -17,6 +20,7 @@ class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
 class QTextBrowser;
+class QTimer;
 
 namespace lexorin {
 
@@ -47,8 +51,14 @@ class MemoryUi : public QObject {
              QMenu& settingsMenu, Hooks hooks);
     ~MemoryUi() override;
 
-    /// Lists the memory's suggestions for line `position` (-1: none).
+    /// Lists the memory's suggestions for line `position` (-1: none), once the lookup, which runs
+    /// beside the window, has found them.
     void showLine(int position);
+    /// Looks again for the line shown when a save has stored translations since it looked: the
+    /// pane shows what the save stored.
+    void followSaves();
+    /// Whether the pane waits for its lookup.
+    bool lookingUp() const { return looking_; }
     /// The suggestions shown, best first.
     const std::vector<MemoryMatch>& suggestions() const { return suggestions_; }
     /// Replaces the translation box's text with suggestion `index` (0 for Ctrl+1), as one edit
@@ -77,6 +87,10 @@ class MemoryUi : public QObject {
     void askFill();
     void showSearch();
     void render();
+    /// Whether the session still shows the text the pane looked up at its line.
+    bool showsLookedFor() const;
+    /// The lookup's result, on the window's thread.
+    void take(MemoryLookupResult result);
 
     QMainWindow& window_;
     WindowOperations& operations_;
@@ -92,6 +106,19 @@ class MemoryUi : public QObject {
     std::vector<QAction*> takeActions_;
     int shownLine_ = -1;
     std::vector<MemoryMatch> suggestions_;
+    // The lookup the pane waits for (0: none), and whether it waits.
+    uint64_t ticket_ = 0;
+    uint64_t lastTicket_ = 0;
+    // The original looked up for shownLine_.
+    std::string lookedFor_;
+    bool looking_ = false;
+    // memorySaves() when the pane last looked.
+    uint64_t lookedAfter_ = 0;
+    // Says that the pane is looking when a lookup takes longer than a few frames (the first one
+    // reads the memory's index); a quick one just replaces what the pane showed.
+    QTimer* slow_ = nullptr;
+    // Last: it goes first, so that no result comes once the rest is gone.
+    std::unique_ptr<MemoryLookups> lookups_;
 };
 
 }  // namespace lexorin

@@ -1,5 +1,7 @@
 #include "gui/string_list_filter.h"
 
+#include <QTimer>
+
 #include "gui/window_text.h"
 #include "translation/translation_session.h"
 
@@ -10,6 +12,13 @@ StringListFilter::StringListFilter(const TranslationSession& session, QObject* p
     // A line must not vanish under the user's click when its translation is stored: the rows
     // change only when the filter does.
     setDynamicSortFilter(false);
+    pooling_ = new QTimer(this);
+    pooling_->setInterval(0);  // whenever nothing else waits
+    connect(pooling_, &QTimer::timeout, this, [this] {
+        // A few milliseconds at a time, so that every frame is still drawn in time.
+        if (!filter_.poolMore(session_.items(), 16384))
+            pooling_->stop();
+    });
     // A filter beginning with "@" looks in the places that load each line, worked out class by
     // class only once such a filter asks.
     filter_.setPlacesOf([this](size_t position) {
@@ -42,6 +51,7 @@ void StringListFilter::setFilter(const QString& text, bool untranslatedOnly, boo
     // One layout change for the whole list, which keeps the selection where it is still shown;
     // row by row removals would cost a pass over the view each.
     invalidate();
+    pooling_->start();
 }
 
 int StringListFilter::lineAt(int row) const {

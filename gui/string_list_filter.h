@@ -6,6 +6,8 @@
 
 #include "translation/line_filter.h"
 
+class QTimer;
+
 namespace lexorin {
 
 class TranslationSession;
@@ -42,6 +44,8 @@ class StringListFilter final : public QSortFilterProxyModel {
   private:
     const TranslationSession& session_;
     LineFilter filter_;
+    // While the window is idle after a key, the texts it read are copied for the next keys.
+    QTimer* pooling_ = nullptr;
 };
 
 }  // namespace lexorin

@@ -1,10 +1,12 @@
 #include "translation/memory_link.h"
 
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include "memory/memory_location.h"
 #include "text/line_context.h"
+#include "translation/memory_lookups.h"
 #include "translation/review_state.h"
 #include "translation/translation_file.h"
 #include "translation/translation_session.h"
@@ -15,11 +17,13 @@ namespace {
 
 // Stores the file's entries; the problem, when there is one, in `problem`.
 bool storeSaved(const TranslationFile& file, const std::string& path, std::string& problem) {
+    const std::lock_guard<std::mutex> guard(memoryLock());
     TranslationMemory* memory = ProgramMemory::get(problem);
     if (!memory)
         return problem.empty();
     try {
         memory->remember(memoryEntriesOf(file, path, memory->languages()));
+        countMemorySave();
         return true;
     } catch (const std::exception& error) {
         problem = error.what();

@@ -1528,7 +1528,11 @@ Site:	https://lexorin.org</source>
             <source>The translation is %1 times as wide as the original</source>
             <translation>Перевод в %1 раза шире оригинала</translation>
         </message>
-    </context>
+        <message>
+            <source>Clear the filter text</source>
+            <translation>Очистить текст фильтра</translation>
+        </message>
+</context>
     <context>
         <name>lexorin::MemoryUi</name>
         <message>
@@ -1619,7 +1623,11 @@ Site:	https://lexorin.org</source>
             <source>Searc&amp;h Memory...</source>
             <translation>Поиск в памяти п&amp;ереводов...</translation>
         </message>
-    </context>
+        <message>
+            <source>Looking in the memory...</source>
+            <translation>Поиск в памяти переводов...</translation>
+        </message>
+</context>
     <context>
         <name>lexorin::FontLettersDialog</name>
         <message>

@@ -1,11 +1,14 @@
 // The translation memory in the window: a saved class gives the next one its suggestions, Ctrl+N
 // takes one, Fill From Memory is one step to undo, and the memory can be turned off.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+#include <QThread>
 
 #include "gui/memory_ui.h"
+#include "gui/window_text.h"
 #include "memory/memory_location.h"
 #include "tests/gui/window_fixture.h"
 
@@ -17,6 +20,14 @@ class MemoryWindowTest : public WindowTest {
     MemoryUi& memory() const { return *window.findChild<MemoryUi*>(); }
     QString pane() const {
         return window.findChild<QTextBrowser*>("MemorySuggestions")->toPlainText();
+    }
+    // The lookups run beside the window: their results come through its event loop.
+    void waitForSuggestions() {
+        for (int waited = 0; memory().lookingUp() && waited < 10000; ++waited) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::usleep(100);
+        }
+        ASSERT_FALSE(memory().lookingUp());
     }
 };
 
@@ -31,6 +42,7 @@ TEST_F(MemoryWindowTest, ASavedClassGivesTheNextItsSuggestions) {
         writeClass("Second.class", {"Start the window game!", "Quit the window game", "Other"});
     openClass(second);
     clickLine(0);
+    waitForSuggestions();
     ASSERT_EQ(memory().suggestions().size(), 2u);  // "Quit the window game" scores too
     EXPECT_EQ(memory().suggestions()[0].score, 95);
     EXPECT_TRUE(pane().contains(QStringLiteral(u"Начать оконную игру"))) << pane().toStdString();
@@ -44,6 +56,7 @@ TEST_F(MemoryWindowTest, ASavedClassGivesTheNextItsSuggestions) {
     EXPECT_EQ(translationBox()->toPlainText(), QStringLiteral(u"Начать оконную игру"));
     clickLine(2);  // leaving the box stores what Ctrl+1 put there
     EXPECT_EQ(translation(0), "Начать оконную игру");
+    waitForSuggestions();
     EXPECT_TRUE(pane().contains(QStringLiteral("nothing like"))) << pane().toStdString();
 
     memory().fillFromMemory(100);
@@ -52,6 +65,41 @@ TEST_F(MemoryWindowTest, ASavedClassGivesTheNextItsSuggestions) {
     window.Undo1Click();
     EXPECT_TRUE(translation(1).empty());
     EXPECT_EQ(translation(0), "Начать оконную игру");
+}
+
+TEST_F(MemoryWindowTest, ThePaneShowsWhatASaveStored) {
+    const auto path = writeClass("Stored.class", {"Open the castle gate", "Close the gate"});
+    openClass(path);
+    clickLine(0);
+    waitForSuggestions();
+    EXPECT_TRUE(memory().suggestions().empty());
+    // Saved with the line still selected: the pane looks again and finds the line itself, by
+    // Save Russian Text and by Save, each time with what it stored last.
+    const struct {
+        void (TForm1::*save)();
+        QString translation;
+    } saves[] = {{&TForm1::SaveRussianText1Click, QStringLiteral(u"Открыть ворота замка")},
+                 {&TForm1::Save1Click, QStringLiteral(u"Открыть главные ворота замка")}};
+    for (const auto& [save, typed] : saves) {
+        typeTranslation(0, typed);
+        typeTranslation(1, QStringLiteral(u"Закрыть ворота"));
+        clickLine(0);
+        waitForSuggestions();
+        (window.*save)();
+        EXPECT_TRUE(memory().lookingUp());
+        waitForSuggestions();
+        ASSERT_FALSE(memory().suggestions().empty());
+        EXPECT_EQ(memory().suggestions()[0].score, 100);
+        EXPECT_EQ(fromText(memory().suggestions()[0].entry.translation), typed);
+        EXPECT_TRUE(pane().contains(typed)) << pane().toStdString();
+        // A selection that moves on takes no stale result: the last line's come instead.
+        clickLine(1);
+        clickLine(0);
+        clickLine(1);
+        waitForSuggestions();
+        EXPECT_TRUE(pane().contains(QStringLiteral(u"Закрыть ворота"))) << pane().toStdString();
+        EXPECT_FALSE(pane().contains(typed)) << pane().toStdString();
+    }
 }
 
 TEST_F(MemoryWindowTest, TurnedOffInTheSettings) {

@@ -52,6 +52,49 @@ TEST_F(LineFilterTest, KeepsLinesByOriginalOrTranslationInAnyCase) {
     }
 }
 
+TEST_F(LineFilterTest, FindsAsciiTextsInAnyCaseWherever) {
+    list.clear();
+    add("aaB", "");
+    add("[Menu]@_`", "");
+    add("ab", "");
+    add("Kelvin", "");
+    add("Ab", "CAB");
+    // Longer than the sixteen and eight bytes read at once.
+    add("Press 5 to start, then the hero JUMPS", "");
+    add("0123456789abcdef0123456789ABCDEFxy", "");
+    const struct {
+        const char* text;
+        std::vector<size_t> kept;
+    } cases[] = {
+        {"AB", {0, 2, 4, 6}},  // after a false start ("aaB"), at the end, by the translation
+        {"aab", {0}},         {"[menu]", {1}},
+        {"]@_`", {1}},  // no letters: their bytes as they are
+        {"`", {1}},           {"_", {1}},
+        {"abcx", {}},          // longer than the text
+        {"\u212Aelvin", {3}},  // KELVIN SIGN folds to "k"
+        {"ка", {}},            // no ASCII text holds Cyrillic
+    };
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        EXPECT_EQ(kept(), c.kept) << c.text;
+    }
+    // Copied for the next keys, two lines at a time, the texts are found the same.
+    filter.setText("e");
+    const std::vector<size_t> before = kept();
+    int rounds = 1;
+    while (filter.poolMore(list, 2))
+        ++rounds;
+    EXPECT_GE(rounds, 3);
+    for (const auto& c : cases) {
+        filter.setText(c.text);
+        EXPECT_EQ(kept(), c.kept) << c.text << ", copied";
+    }
+    filter.setText("e");
+    EXPECT_EQ(kept(), before);
+    add("One more", "");
+    EXPECT_FALSE(filter.poolMore(list, 100)) << "another list: nothing of it read yet";
+}
+
 TEST_F(LineFilterTest, MatchesEveryScriptInAnyCase) {
     list.clear();
     add("Zażółć GĘŚLĄ jaźń", "");
@@ -151,16 +194,29 @@ TEST_F(LineFilterTest, LeadingHashMatchesNotesAndReviewChoiceKeepsLinesToReview)
 }
 
 TEST_F(LineFilterTest, FollowsChangedLinesOnlyOnceTold) {
-    filter.setText("exit");
+    list.record(2).translation = "Выйти";
+    filter.setText("выход");
     EXPECT_EQ(kept(), std::vector<size_t>{});
-    list.record(2).translation = "Exit";
-    list.setText(0, "exit game");
-    // The folded texts are kept until the lines are said to have changed.
+    list.record(2).translation = "ВЫХОД";
+    list.setText(0, "Выход из игры");
+    // The folded copies of texts in other scripts are kept until the lines are said to have
+    // changed.
     EXPECT_EQ(kept(), std::vector<size_t>{});
     filter.linesChanged(2, 2);
     EXPECT_EQ(kept(), std::vector<size_t>{2});
     filter.forgetLines();
     EXPECT_EQ(kept(), (std::vector<size_t>{0, 2}));
+    // A translation read again takes the place of its old folded copy.
+    list.record(2).translation = "Вход";
+    filter.linesChanged(2, 2);
+    EXPECT_EQ(kept(), std::vector<size_t>{0});
+    filter.setText("ХОД");
+    EXPECT_EQ(kept(), (std::vector<size_t>{0, 2}));
+    // ASCII texts are read where they stand, in any case.
+    filter.setText("exit");
+    list.setText(1, "EXIT game");
+    filter.linesChanged(1, 1);
+    EXPECT_EQ(kept(), std::vector<size_t>{1});
 
     // Another list, of another length, is folded anew.
     list.clear();
