@@ -25,6 +25,7 @@
 #include "memory/translation_memory.h"
 #include "text/line_text.h"
 #include "translation/glossary_link.h"
+#include "translation/memory_lookups.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -208,7 +209,11 @@ bool GlossaryUi::addTerm(const QString& source, const QString& target, const QSt
     try {
         const std::optional<std::string> kept =
             note.trimmed().isEmpty() ? std::nullopt : std::optional(toUtf8(note));
-        const Glossary::Added added = glossary->add(toUtf8(source), toUtf8(target), kept);
+        Glossary::Added added;
+        {
+            const std::lock_guard<std::mutex> guard(memoryLock());  // one connection, shared
+            added = glossary->add(toUtf8(source), toUtf8(target), kept);
+        }
         hooks_.note(added == Glossary::Added::NewTerm ? tr("Glossary: \"%1\" added").arg(source)
                     : added == Glossary::Added::NewTranslation
                         ? tr("Glossary: \"%1\" added to \"%2\"").arg(target, source)
@@ -255,6 +260,7 @@ void GlossaryUi::showGlossary() {
         return;
     std::vector<GlossaryTerm> terms;
     try {
+        const std::lock_guard<std::mutex> guard(memoryLock());  // one connection, shared
         terms = glossary->terms();
     } catch (const std::exception& error) {
         hooks_.note(fromText(error.what()));
@@ -351,6 +357,7 @@ void GlossaryUi::showGlossary() {
     }
     try {
         // All or nothing: a table that lists one term twice changes nothing.
+        const std::lock_guard<std::mutex> guard(memoryLock());  // one connection, shared
         glossary->update(removed, changed);
     } catch (const std::invalid_argument&) {
         hooks_.note(

@@ -212,7 +212,7 @@ std::unique_ptr<TranslationMemory> TranslationMemory::open(const std::filesystem
         throw MemoryError(name + ": the translation memory is not a regular file");
     sqlite3* db = nullptr;
     const int result =
-        sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (result != SQLITE_OK) {
         const std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(result);
         sqlite3_close(db);

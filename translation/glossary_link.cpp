@@ -3,6 +3,7 @@
 #include "memory/glossary.h"
 #include "memory/memory_location.h"
 #include "memory/translation_memory.h"
+#include "translation/memory_lookups.h"
 
 namespace lexorin {
 
@@ -24,6 +25,8 @@ std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
 }
 
 std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
+    // The window's memory lookups use the same connection on a thread of their own.
+    const std::lock_guard<std::mutex> guard(memoryLock());
     TranslationMemory* memory = ProgramMemory::get(error);
     if (!memory)
         return nullptr;

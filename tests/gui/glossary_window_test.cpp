@@ -79,6 +79,7 @@ TEST_F(GlossaryWindowTest, TermsAreMarkedListedAndInsertedByAltN) {
 
     clickLine(1);
     clickLine(0);
+    waitForSuggestions();
     EXPECT_EQ(marked(), (QStringList{QStringLiteral("Dragon"), QStringLiteral("dark forest")}));
     ASSERT_EQ(glossary().offers().size(), 3u);
     EXPECT_EQ(glossary().offers()[1].translation, "Змей");

@@ -21,14 +21,6 @@ class MemoryWindowTest : public WindowTest {
     QString pane() const {
         return window.findChild<QTextBrowser*>("MemorySuggestions")->toPlainText();
     }
-    // The lookups run beside the window: their results come through its event loop.
-    void waitForSuggestions() {
-        for (int waited = 0; memory().lookingUp() && waited < 10000; ++waited) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::usleep(100);
-        }
-        ASSERT_FALSE(memory().lookingUp());
-    }
 };
 
 TEST_F(MemoryWindowTest, ASavedClassGivesTheNextItsSuggestions) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "classfile/class_file.h"
+#include "gui/memory_ui.h"
 #include "platform/ansi_code_page.h"
 #include "tests/support/class_builder.h"
 #include "text/string_list.h"
@@ -238,6 +240,16 @@ bool hasPixelNear(const QImage& image, const QColor& colour, int tolerance) {
         }
     }
     return false;
+}
+
+void WindowTest::waitForSuggestions() {
+    const MemoryUi* memory = window.findChild<MemoryUi*>();
+    ASSERT_NE(memory, nullptr);
+    for (int waited = 0; memory->lookingUp() && waited < 10000; ++waited) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::usleep(100);
+    }
+    ASSERT_FALSE(memory->lookingUp());
 }
 
 }  // namespace lexorin::test

@@ -123,6 +123,8 @@ class WindowTest : public ::testing::Test {
     void activate();
     /// Selects line `row` and types its translation, leaving the focus in the translation box.
     void typeTranslation(int row, const QString& text);
+    /// Waits for the memory pane's lookup: its results come through the event loop.
+    void waitForSuggestions();
 
     /// The translation of line `row`, in UTF-8.
     std::string translation(size_t row) const;
