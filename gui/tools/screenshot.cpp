@@ -40,6 +40,8 @@ int lineOf(QAbstractItemView* list, const QString& text) {
 }
 
 void clickLine(QAbstractItemView* list, int row) {
+    // A line below the visible ones is scrolled to first, as a user would.
+    list->scrollTo(list->model()->index(row, 0));
     const QRect line = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
 }
