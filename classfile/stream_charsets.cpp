@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "classfile/bytecode_operands.h"
 #include "classfile/class_file.h"
 #include "classfile/code_attr_info.h"
 #include "classfile/cp_info.h"
@@ -63,40 +64,20 @@ int64_t freshId(uint32_t method, size_t pc) {
     return static_cast<int64_t>(method) << 32 | static_cast<int64_t>(pc);
 }
 
-int typeSlots(char c) {
-    return c == 'J' || c == 'D' ? 2 : 1;
-}
-
 bool parseDescriptor(std::string_view d, Member& member) {
-    if (d.empty() || d[0] != '(')
+    std::optional<MethodSlots> slots = methodSlots(d);
+    if (!slots)
         return false;
-    size_t i = 1;
-    while (i < d.size() && d[i] != ')') {
-        const size_t start = i;
-        while (i < d.size() && d[i] == '[')
-            ++i;
-        if (i >= d.size())
-            return false;
-        if (d[i] == 'L') {
-            i = d.find(';', i);
-            if (i == std::string_view::npos)
-                return false;
-        }
-        member.parameters.push_back(static_cast<uint8_t>(i == start ? typeSlots(d[i]) : 1));
-        ++i;
-    }
-    if (i + 1 >= d.size())
-        return false;
-    member.resultSlots = d[i + 1] == 'V' ? 0 : typeSlots(d[i + 1]);
+    member.parameters = std::move(slots->parameters);
+    member.resultSlots = slots->result;
     return true;
 }
 
 uint16_t u2(std::span<const uint8_t> code, size_t at) {
-    return static_cast<uint16_t>(code[at] << 8 | code[at + 1]);
+    return codeU2(code, at);
 }
 int32_t s4(std::span<const uint8_t> code, size_t at) {
-    return static_cast<int32_t>(uint32_t{code[at]} << 24 | uint32_t{code[at + 1]} << 16 |
-                                uint32_t{code[at + 2]} << 8 | code[at + 3]);
+    return codeS4(code, at);
 }
 
 class Analysis {

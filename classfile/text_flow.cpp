@@ -5,6 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "classfile/bytecode_operands.h"
 #include "classfile/class_file.h"
 #include "classfile/code_attr_info.h"
 #include "classfile/string_loads.h"
@@ -76,43 +77,22 @@ struct Ref {
     bool returnsString = false;
 };
 
-int typeSlots(char c) {
-    return c == 'J' || c == 'D' ? 2 : 1;
-}
-
 /// Parses a method descriptor into `ref`; false when malformed.
 bool parseMethodDescriptor(std::string_view d, Ref& ref) {
-    if (d.empty() || d[0] != '(')
+    std::optional<MethodSlots> slots = methodSlots(d);
+    if (!slots)
         return false;
-    size_t i = 1;
-    while (i < d.size() && d[i] != ')') {
-        const size_t start = i;
-        while (i < d.size() && d[i] == '[')
-            ++i;
-        if (i >= d.size())
-            return false;
-        if (d[i] == 'L') {
-            i = d.find(';', i);
-            if (i == std::string_view::npos)
-                return false;
-        }
-        ref.parameters.push_back(static_cast<uint8_t>(i == start ? typeSlots(d[i]) : 1));
-        ++i;
-    }
-    if (i + 1 >= d.size())
-        return false;
-    const std::string_view result = d.substr(i + 1);
-    ref.returnSlots = result == "V" ? 0 : typeSlots(result[0]);
-    ref.returnsString = result == "Ljava/lang/String;";
+    ref.parameters = std::move(slots->parameters);
+    ref.returnSlots = slots->result;
+    ref.returnsString = slots->resultType == "Ljava/lang/String;";
     return true;
 }
 
 uint16_t u2(std::span<const uint8_t> code, size_t at) {
-    return static_cast<uint16_t>(code[at] << 8 | code[at + 1]);
+    return codeU2(code, at);
 }
 int32_t s4(std::span<const uint8_t> code, size_t at) {
-    return static_cast<int32_t>(uint32_t{code[at]} << 24 | uint32_t{code[at + 1]} << 16 |
-                                uint32_t{code[at + 2]} << 8 | code[at + 3]);
+    return codeS4(code, at);
 }
 
 /// What an instruction does to the flow of control.
