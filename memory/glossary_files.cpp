@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "memory/exchange_file.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -56,35 +57,6 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
         text.remove_suffix(1);
     return text;
-}
-
-// The file's bytes, read without waiting on a FIFO or a device, at most kMaxGlossaryFileSize.
-std::string readBytes(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw glossaryError("Unable to read " + name);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw glossaryError("Unable to read " + name + ": not a regular file");
-    }
-    if (static_cast<uint64_t>(status.st_size) > kMaxGlossaryFileSize) {
-        ::close(fd);
-        throw glossaryError(name + ": larger than 256 MiB, not read");
-    }
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got <= 0) {
-            ::close(fd);
-            throw glossaryError("Unable to read " + name);
-        }
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    return bytes;
 }
 
 // The language's primary subtag, lower case: "en_US" and "EN-us" are "en".
@@ -357,7 +329,7 @@ GlossaryFormat glossaryFormatOfContent(std::string_view bytes) {
 std::vector<GlossaryRow> readGlossaryFile(const std::filesystem::path& path,
                                           std::optional<GlossaryFormat> named,
                                           const MemoryLanguages& languages) {
-    const std::string bytes = readBytes(path);
+    const std::string bytes = readExchangeFile(path, kMaxGlossaryFileSize);
     if (!named)
         named = glossaryFormatOf(path);
     const GlossaryFormat format = named ? *named : glossaryFormatOfContent(bytes);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "memory/exchange_file.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/line_text.h"
@@ -102,35 +103,6 @@ bool declaresEntities(xmlDoc* doc) {
     return false;
 }
 
-// The file's bytes, read without waiting on a FIFO or a device, at most kMaxTmxFileSize of them.
-std::string readBytes(const std::filesystem::path& path) {
-    const std::string name = path.string();
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw tmxError("Unable to read " + name);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw tmxError("Unable to read " + name + ": not a regular file");
-    }
-    if (static_cast<uint64_t>(status.st_size) > kMaxTmxFileSize) {
-        ::close(fd);
-        throw tmxError(name + ": larger than 256 MiB, not read");
-    }
-    std::string bytes(static_cast<size_t>(status.st_size), '\0');
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (got <= 0) {
-            ::close(fd);
-            throw tmxError("Unable to read " + name);
-        }
-        done += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    return bytes;
-}
-
 // What libxml2 says of the first problem, gathered by the reader's error handler.
 struct ReaderErrors {
     std::string first;
@@ -181,7 +153,7 @@ std::string formatTmxDate(int64_t seconds) {
 TmxContents readTmx(const std::filesystem::path& path, const MemoryLanguages& languages,
                     const std::function<void(double)>& progress) {
     const std::string name = path.string();
-    const std::string bytes = readBytes(path);
+    const std::string bytes = readExchangeFile(path, kMaxTmxFileSize);
     // No DTD is loaded, no entity substituted, nothing fetched from the network.
     const int options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING;
     // Once asked for, the document is no longer the reader's to free: freed after the reader.
