@@ -340,6 +340,25 @@ bool endsWithAbbreviation(std::u16string_view units) {
 // The punctuation a text ends with, after what follows it without ending it: "." "!" "?" ":" or
 // "…" ("..." counts as one); empty for none. `abbreviations` passes a full stop that ends one.
 std::string_view endingPunctuation(std::string_view text, bool abbreviations = false) {
+    // Most texts end in an ASCII character that nothing passes over: decided from the bytes.
+    if (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80 &&
+        !passedAfterPunctuation(static_cast<unsigned char>(text.back())) &&
+        !(abbreviations && text.back() == '.')) {
+        if (text.ends_with("..."))
+            return "\xE2\x80\xA6";
+        switch (text.back()) {
+            case '.':
+                return ".";
+            case '!':
+                return "!";
+            case '?':
+                return "?";
+            case ':':
+                return ":";
+            default:
+                return {};
+        }
+    }
     const std::u16string whole = utf16FromLineText(text);
     std::u16string_view units = whole;
     while (!units.empty()) {

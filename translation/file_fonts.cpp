@@ -20,18 +20,22 @@ void FileFonts::setSettings(FontSettings settings) {
 void FileFonts::readSideFile(const ProfileIni& ini, const std::vector<SideFileSection>& sections) {
     setSettings(readFontSettings(ini));
     chosen_.clear();
+    // One pass over each section; of a key given twice the first counts, as readString takes it.
+    std::vector<bool> seen;
     for (size_t index = 0; index < sections.size() && index < units_.size(); ++index) {
         const TranslationUnit& unit = *units_[index];
-        for (const std::string& key : ini.keysOf(sections[index].name)) {
+        seen.assign(unit.count, false);
+        ini.forEachKey(sections[index].name, [&](std::string_view key, std::string_view value) {
             if (!key.ends_with(".font"))
-                continue;
+                return;
             size_t line = 0;
-            const std::string_view digits(key.data(), key.size() - 5);
+            const std::string_view digits = key.substr(0, key.size() - 5);
             const auto [end, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), line);
-            if (error != std::errc() || end != digits.data() + digits.size() || line >= unit.count)
-                continue;
-            const std::string value = ini.readString(sections[index].name, key, "");
+            if (error != std::errc() || end != digits.data() + digits.size() ||
+                line >= unit.count || seen[line])
+                return;
+            seen[line] = true;
             size_t font = 0;
             if (value == "phone") {
                 chosen_[unit.first + line] = kPhoneFont;
@@ -40,7 +44,7 @@ void FileFonts::readSideFile(const ProfileIni& ini, const std::vector<SideFileSe
                        bad == std::errc() && at == value.data() + value.size() && font > 0) {
                 chosen_[unit.first + line] = font;
             }
-        }
+        });
     }
 }
 
