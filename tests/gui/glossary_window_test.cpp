@@ -25,6 +25,17 @@ namespace {
 
 class GlossaryWindowTest : public WindowTest {
   protected:
+    // The test process's memory is shared by its tests: each begins with an empty glossary.
+    void SetUp() override {
+        std::string problem;
+        TranslationMemory* memory = ProgramMemory::get(problem);
+        ASSERT_NE(memory, nullptr) << problem;
+        std::vector<int64_t> all;
+        for (const GlossaryTerm& term : memory->glossary().terms())
+            all.push_back(term.id);
+        memory->glossary().update(all, {});
+        glossary().reload();
+    }
     GlossaryUi& glossary() const { return *window.findChild<GlossaryUi*>(); }
     QString pane() const {
         return window.findChild<QTextBrowser*>("MemorySuggestions")->toPlainText();
