@@ -375,14 +375,21 @@ const xmlChar* xml(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
 }
 
-// Characters XML 1.0 cannot hold (control characters but tab and line breaks) left out.
+// Characters XML 1.0 cannot hold left out: control characters but tab and line breaks, U+FFFE,
+// U+FFFF, and bytes that are no UTF-8 (a lone surrogate among them).
 std::string xmlSafe(const std::string& text) {
     std::string safe;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
-            continue;
-        safe += c;
+    safe.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        const int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                             (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (allowed)
+            safe.append(text, static_cast<size_t>(start), static_cast<size_t>(at - start));
     }
     return safe;
 }

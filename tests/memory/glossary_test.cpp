@@ -155,6 +155,21 @@ TEST_F(GlossaryTest, ExchangeFilesRoundTripThroughPythonsReaders) {
     }
 }
 
+// What XML 1.0 cannot hold (a control character, U+FFFE, U+FFFF, bytes that are no UTF-8) is
+// left out of a TBX file, which then reads back.
+TEST_F(GlossaryTest, ATbxFileLeavesOutWhatXmlCannotHold) {
+    const std::vector<GlossaryTerm> terms = {
+        {0, "Bell\x07", {"Звонок\xEF\xBF\xBF"}, "note\xEF\xBF\xBE\xED\xA0\x80"}};
+    const std::string tbx = (dir / "odd.tbx").string();
+    writeGlossaryFile(tbx, terms, GlossaryFormat::Tbx, MemoryLanguages{});
+    const std::vector<GlossaryRow> read =
+        readGlossaryFile(tbx, GlossaryFormat::Tbx, MemoryLanguages{});
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].source, "Bell");
+    EXPECT_EQ(read[0].target, "Звонок");
+    EXPECT_EQ(read[0].note, "note");
+}
+
 TEST_F(GlossaryTest, ReadsTbxAsLokalizeWritesItAndRefusesWhatItMustNotExpand) {
     // As Lokalize writes it, with a DTD that would break the read if it were fetched.
     const std::string lokalize = write("lokalize.tbx", R"(<?xml version="1.0" encoding="UTF-8"?>
