@@ -11,6 +11,7 @@
 #include "classfile/class_file.h"
 #include "classfile/code_attr_info.h"
 #include "classfile/cp_info.h"
+#include "classfile/member_refs.h"
 #include "classfile/text_flow.h"
 
 namespace lexorin {
@@ -141,30 +142,13 @@ const Member& Analysis::member(int32_t index) {
     Member& m = found->second;
     if (!inserted)
         return m;
-    const CpInfo* entry = pool_.entryAt(index);
-    if (!entry)
+    std::optional<MemberRefNames> names = memberRefNames(pool_, index);
+    if (!names)
         return m;
-    const int tag = entry->tag();
-    int32_t nameAndType = 0;
-    if (tag == kTagFieldref || tag == kTagMethodref || tag == kTagInterfaceMethodref) {
-        const auto* ref = static_cast<const RefCpInfo*>(entry);
-        const CpInfo* owner = pool_.entryAt(ref->class_index);
-        if (!owner || owner->tag() != kTagClass)
-            return m;
-        m.owner = std::string(
-            pool_.utf8BytesAt(static_cast<const ClassCpInfo*>(owner)->name_index()).value_or(""));
-        nameAndType = ref->name_and_type_index;
-    } else if (tag == kTagInvokeDynamic) {
-        nameAndType = static_cast<const InvokeDynamicCpInfo*>(entry)->name_and_type_index();
-    } else {
-        return m;
-    }
-    const CpInfo* nt = pool_.entryAt(nameAndType);
-    if (!nt || nt->tag() != kTagNameAndType)
-        return m;
-    const auto* pair = static_cast<const NameAndTypeCpInfo*>(nt);
-    m.name = std::string(pool_.utf8BytesAt(pair->name_index()).value_or(""));
-    m.descriptor = std::string(pool_.utf8BytesAt(pair->descriptor_index()).value_or(""));
+    const int tag = names->tag;
+    m.owner = std::move(names->owner);
+    m.name = std::move(names->name);
+    m.descriptor = std::move(names->descriptor);
     if (m.descriptor.empty())
         return m;
     if (tag == kTagFieldref) {

@@ -8,6 +8,7 @@
 #include "classfile/bytecode_operands.h"
 #include "classfile/class_file.h"
 #include "classfile/code_attr_info.h"
+#include "classfile/member_refs.h"
 #include "classfile/string_loads.h"
 
 namespace lexorin {
@@ -204,30 +205,13 @@ const Ref& TextFlows::Impl::ref(int32_t index) {
     Ref& ref = found->second;
     if (!inserted)
         return ref;
-    const CpInfo* entry = pool_.entryAt(index);
-    if (!entry)
+    std::optional<MemberRefNames> names = memberRefNames(pool_, index);
+    if (!names)
         return ref;
-    int32_t nameAndType = 0;
-    const int tag = entry->tag();
-    if (tag == kTagFieldref || tag == kTagMethodref || tag == kTagInterfaceMethodref) {
-        const auto* member = static_cast<const RefCpInfo*>(entry);
-        const CpInfo* owner = pool_.entryAt(member->class_index);
-        if (!owner || owner->tag() != kTagClass)
-            return ref;
-        ref.owner = std::string(
-            pool_.utf8BytesAt(static_cast<const ClassCpInfo*>(owner)->name_index()).value_or(""));
-        nameAndType = member->name_and_type_index;
-    } else if (tag == kTagInvokeDynamic) {
-        nameAndType = static_cast<const InvokeDynamicCpInfo*>(entry)->name_and_type_index();
-    } else {
-        return ref;
-    }
-    const CpInfo* nt = pool_.entryAt(nameAndType);
-    if (!nt || nt->tag() != kTagNameAndType)
-        return ref;
-    const auto* pair = static_cast<const NameAndTypeCpInfo*>(nt);
-    ref.name = std::string(pool_.utf8BytesAt(pair->name_index()).value_or(""));
-    ref.descriptor = std::string(pool_.utf8BytesAt(pair->descriptor_index()).value_or(""));
+    const int tag = names->tag;
+    ref.owner = std::move(names->owner);
+    ref.name = std::move(names->name);
+    ref.descriptor = std::move(names->descriptor);
     if (ref.descriptor.empty())
         return ref;
     if (tag == kTagFieldref) {
