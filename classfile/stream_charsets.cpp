@@ -208,8 +208,6 @@ Value pop(State& state) {
 void push(State& state, Value value, int slots = 1) {
     for (int i = 0; i < slots; ++i)
         state.stack.push_back(value);
-    if (state.stack.size() > kMostStack)
-        state.stack.erase(state.stack.begin(), state.stack.end() - kMostStack);
 }
 
 void Analysis::invoke(uint32_t method, size_t pc, uint8_t op, State& state, int depth) {
@@ -328,8 +326,9 @@ void Analysis::run(uint32_t method, std::optional<uint32_t> callOffset, std::vec
                 // A loop's body, or a handler: the locals as they last were.
                 state.stack.clear();
             }
+            // Past the bound the pass stops, as a text's flow does (push drops nothing below).
             const size_t length = bytecodeInstructionLength(bytes, pc);
-            if (length == 0)
+            if (length == 0 || state.stack.size() > kMostStack)
                 break;
             const uint8_t op = bytes[pc];
             std::vector<size_t> targets;
