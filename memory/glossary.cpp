@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "memory/sqlite_statement.h"
+
 namespace lexorin {
 
 namespace {
@@ -72,50 +74,9 @@ std::string foldedText(std::string_view text) {
     return folded;
 }
 
-// One prepared statement; its texts are bound as parameters, never pasted into the SQL.
-class Glossary::Statement {
+class Glossary::Statement : public SqliteStatement<Glossary, &Glossary::fail> {
   public:
-    Statement(const Glossary& glossary, sqlite3_stmt* statement)
-        : glossary_(glossary), statement_(statement) {}
-    Statement(Statement&& other) noexcept
-        : glossary_(other.glossary_), statement_(std::exchange(other.statement_, nullptr)) {}
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement& bind(int index, std::string_view text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& bind(int index, int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
-        return *this;
-    }
-    bool step() {
-        const int result = sqlite3_step(statement_);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result == SQLITE_DONE)
-            return false;
-        glossary_.fail("read");
-    }
-    void run() {
-        while (step()) {
-        }
-    }
-    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string text(int column) const {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return bytes ? std::string(bytes,
-                                   static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
-                     : std::string();
-    }
-
-  private:
-    void check(int result) const {
-        if (result != SQLITE_OK)
-            glossary_.fail("use");
-    }
-    const Glossary& glossary_;
-    sqlite3_stmt* statement_;
+    using SqliteStatement::SqliteStatement;
 };
 
 Glossary::Glossary(sqlite3* db, std::filesystem::path path, const MemoryLanguages& languages)

@@ -17,6 +17,7 @@
 
 #include "memory/glossary.h"
 #include "memory/memory_score.h"
+#include "memory/sqlite_statement.h"
 #include "text/line_text.h"
 
 namespace lexorin {
@@ -129,65 +130,10 @@ std::vector<uint32_t> paddedGrams(std::u16string_view units) {
     return grams;
 }
 
-// One prepared statement; its parameters are bound, never pasted into the SQL.
-class TranslationMemory::Statement {
+class TranslationMemory::Statement
+    : public SqliteStatement<TranslationMemory, &TranslationMemory::fail> {
   public:
-    Statement(const TranslationMemory& memory, sqlite3_stmt* statement)
-        : memory_(memory), statement_(statement) {}
-    Statement(Statement&& other) noexcept
-        : memory_(other.memory_), statement_(std::exchange(other.statement_, nullptr)) {}
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement& bind(int index, std::string_view text) {
-        check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    Statement& bind(int index, int64_t value) {
-        check(sqlite3_bind_int64(statement_, index, value));
-        return *this;
-    }
-    Statement& bindBlob(int index, const std::optional<std::string>& bytes) {
-        if (!bytes)
-            check(sqlite3_bind_null(statement_, index));
-        else
-            check(sqlite3_bind_blob(statement_, index, bytes->data(),
-                                    static_cast<int>(bytes->size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    /// True while there is a row.
-    bool step() {
-        const int result = sqlite3_step(statement_);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result == SQLITE_DONE)
-            return false;
-        memory_.fail("read");
-    }
-    void run() {
-        while (step()) {
-        }
-        reset();
-    }
-    void reset() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-    bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
-    std::string text(int column) const {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return bytes ? std::string(bytes,
-                                   static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
-                     : std::string();
-    }
-
-  private:
-    void check(int result) const {
-        if (result != SQLITE_OK)
-            memory_.fail("use");
-    }
-    const TranslationMemory& memory_;
-    sqlite3_stmt* statement_;
+    using SqliteStatement::SqliteStatement;
 };
 
 std::unique_ptr<TranslationMemory> TranslationMemory::open(const std::filesystem::path& path) {
