@@ -99,28 +99,39 @@ RgbaImage drawText(const GameFont& font, const RgbaImage& picture, std::u16strin
         return {};
     const std::vector<int> widths = lineWidths(font, text);
     const int height = font.cellHeight;
-    RgbaImage out(std::max(1, *std::ranges::max_element(widths)),
-                  height * static_cast<int>(widths.size()));
+    // A class constant may hold 64 KB of letters and line breaks: what lies past the largest
+    // picture we read is left out rather than sized into one.
+    const long long tall = static_cast<long long>(height) * static_cast<long long>(widths.size());
+    RgbaImage out(std::clamp(*std::ranges::max_element(widths), 1, kLargestPictureSide),
+                  static_cast<int>(std::min<long long>(tall, kLargestPictureSide)));
     const int rows = std::min(height, picture.height);
     layOut(
         font, text,
         [&](int x, size_t line, GlyphCell cell) {
-            const int top = static_cast<int>(line) * height;
-            const int width = std::min(cell.width, picture.width - cell.x);
-            for (int y = 0; y < rows && width > 0; ++y)
+            const long long top = static_cast<long long>(line) * height;
+            const int width =
+                std::min({cell.width, picture.width - cell.x, out.width - std::min(x, out.width)});
+            for (int y = 0; y < rows && width > 0 && top + y < out.height; ++y)
                 std::copy_n(picture.at(cell.x, y), static_cast<size_t>(width) * 4,
-                            out.at(x, top + y));
+                            out.at(x, static_cast<int>(top + y)));
         },
         [&](int x, size_t line) {
-            const int top = static_cast<int>(line) * height;
+            const long long top = static_cast<long long>(line) * height;
+            if (top >= out.height || x >= out.width)
+                return;
+            const int y = static_cast<int>(top);
             const int width = missingWidth(font);
+            const auto mark = [&out](int px, int py) {
+                if (px < out.width && py < out.height)
+                    out.setPixel(px, py, kMissingGlyphColour);
+            };
             for (int dx = 0; dx < width; ++dx) {
-                out.setPixel(x + dx, top, kMissingGlyphColour);
-                out.setPixel(x + dx, top + height - 1, kMissingGlyphColour);
+                mark(x + dx, y);
+                mark(x + dx, y + height - 1);
             }
             for (int dy = 0; dy < height; ++dy) {
-                out.setPixel(x, top + dy, kMissingGlyphColour);
-                out.setPixel(x + width - 1, top + dy, kMissingGlyphColour);
+                mark(x, y + dy);
+                mark(x + width - 1, y + dy);
             }
         });
     return out;

@@ -45,8 +45,8 @@ std::vector<int> lineWidths(const GameFont& font, std::u16string_view text);
 int widestLine(const GameFont& font, std::u16string_view text);
 
 /// `text` drawn with `font` from its decoded `picture` on a transparent background, one cell
-/// height per line, as wide as the widest line (at least one pixel). Empty when the font is not
-/// measurable.
+/// height per line, as wide as the widest line (at least one pixel), what lies past
+/// kLargestPictureSide either way left out. Empty when the font is not measurable.
 RgbaImage drawText(const GameFont& font, const RgbaImage& picture, std::u16string_view text);
 
 }  // namespace lexorin

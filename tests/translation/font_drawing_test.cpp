@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive/font_drawing.h"
+#include "archive/png_image.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/receivers_game.h"
 #include "tests/support/temp_dir.h"
@@ -201,6 +202,32 @@ TEST_F(FontDrawingTest, LengthAndWidthAreCheckedInPixelsWhereThePictureIsKnown) 
     ASSERT_FALSE(file->checks().check(lineOf("HELLO"), "HELLO THERE").empty());
     EXPECT_EQ(file->checks().check(lineOf("HELLO"), "HELLO THERE").back().message,
               "66 pixels wide, the screen 40");
+}
+
+TEST(FontDrawingSizeTest, ALongTextOfManyLinesIsNotDrawnIntoAPictureOfEveryLineByTheWidest) {
+    // A strip of 8 x 10 cells. A text's picture is as wide as its widest line and as tall as
+    // all its lines: a constant of 32,000 letters and 32,000 line breaks, as a class may hold,
+    // asks for 335 GB, std::bad_alloc on the window's thread when its line is selected (and
+    // `font --render` with 20,000 of each, as its command line allows). Here 600 letters and
+    // 500 line breaks ask for 96 MB, past what a picture of the game may be.
+    GameFont font;
+    font.number = 1;
+    font.alphabet = u"AB";
+    font.imageEntry = "strip.png";
+    font.imageWidth = 16;
+    font.imageHeight = 10;
+    font.cellWidth = 8;
+    font.cellHeight = 10;
+    const RgbaImage strip(16, 10);
+    const std::u16string text = std::u16string(600, u'A') + std::u16string(500, u'\n');
+    try {
+        const RgbaImage drawn = drawText(font, strip, text);
+        EXPECT_LE(static_cast<size_t>(drawn.width) * static_cast<size_t>(drawn.height),
+                  static_cast<size_t>(kLargestPictureSide) * kLargestPictureSide)
+            << drawn.width << "x" << drawn.height;
+    } catch (const std::bad_alloc&) {
+        ADD_FAILURE() << "std::bad_alloc";
+    }
 }
 
 TEST(ScreenWidthTest, ANameTellsTheScreensWidth) {
