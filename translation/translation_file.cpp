@@ -113,6 +113,10 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
         }
         file->path_ = archive.string();
         names.insert(names.begin(), file->path_);
+    } else if (const std::filesystem::path jad = findJad(path); !jad.empty()) {
+        // The .jad a write updates is the game's as much as the archive is: its name may tell
+        // the screen's size too.
+        names.push_back(jad.string());
     }
     file->fonts_.setFileNames(std::move(names));
     // Read once: the bytes tell what the file is and are what it is read from.

@@ -239,6 +239,21 @@ TEST_F(FontsCommandsTest, FontRenderRefusesWhatItCannotDraw) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(FontsCommandsTest, TheJadBesideTheArchiveTellsTheScreenWhenTheArchiveIsOpened) {
+    const std::string hello = positionOf("HELLO");
+    test::writeFile(dir / "fonts.rus",
+                    utf8ToAnsi("[com/fonts/Screen.class]\r\n" + hello + "=HELLO THERE\r\n"));
+    // The .jad that goes with fonts.jar, the one a write updates: the same game whichever of
+    // the two is opened.
+    test::writeFile(dir / "fonts_40x64.jad",
+                    "MIDlet-Name: Fonts\r\nMIDlet-Jar-URL: fonts.jar\r\nMIDlet-Jar-Size: 1\r\n");
+    const std::string expected = ":" + hello + ": width: 66 pixels wide, the screen 40\n";
+    const test::CliResult byJad = test::runCli({"lint", (dir / "fonts_40x64.jad").string()});
+    ASSERT_NE(byJad.out.find(expected), std::string::npos) << byJad.out << byJad.err;
+    const test::CliResult byArchive = test::runCli({"lint", jar()});
+    EXPECT_NE(byArchive.out.find(expected), std::string::npos) << byArchive.out << byArchive.err;
+}
+
 TEST_F(FontsCommandsTest, LintChecksTheWidthWhereTheScreenIsKnown) {
     const std::string hello = positionOf("HELLO");
     const std::string section = "[com/fonts/Screen.class]\r\n" + hello + "=HELLO THERE\r\n";
