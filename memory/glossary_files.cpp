@@ -20,6 +20,9 @@ namespace lexorin {
 
 namespace {
 
+/// The synonyms of each language of one TBX entry that are paired with each other's.
+constexpr size_t kSynonymsPaired = 16;
+
 // What the glossary's files say, in the memory's own English.
 Error glossaryError(std::string text) {
     return Error(Problem::plain(std::move(text)));
@@ -166,9 +169,13 @@ struct TbxReader {
         walk(node);
         if (note.empty())
             note = sourceNote;
-        for (const std::string& source : sources) {
-            for (const std::string& target : targets)
-                rows.push_back({source, target, note});
+        // Each synonym translates as each of the other language's, up to a bound: an entry of
+        // thousands of synonyms would otherwise grow into millions of rows from a small file.
+        const size_t sourceCount = std::min(sources.size(), kSynonymsPaired);
+        const size_t targetCount = std::min(targets.size(), kSynonymsPaired);
+        for (size_t s = 0; s < sourceCount; ++s) {
+            for (size_t t = 0; t < targetCount; ++t)
+                rows.push_back({sources[s], targets[t], note});
         }
     }
     void find(const xmlNode* node) {

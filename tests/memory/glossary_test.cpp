@@ -230,6 +230,32 @@ TEST_F(GlossaryTest, ReadsTbxAsLokalizeWritesItAndRefusesWhatItMustNotExpand) {
     }
 }
 
+TEST_F(GlossaryTest, ATbxEntryOfManySynonymsIsNotMultipliedIntoRowsBeyondWhatTheFileHolds) {
+    // One entry of 1,000 source terms and 1,000 translations: 60 KB of XML. Every source paired
+    // with every translation is a million rows, and the 170 KB file of 3,000 of each holds an
+    // import for minutes and gigabytes.
+    constexpr int kTerms = 1000;
+    std::string sources;
+    std::string targets;
+    for (int i = 0; i < kTerms; ++i) {
+        sources += "<tig><term>s" + std::to_string(i) + "</term></tig>";
+        targets += "<tig><term>t" + std::to_string(i) + "</term></tig>";
+    }
+    const std::string path =
+        write("synonyms.tbx",
+              "<?xml version=\"1.0\"?><martif type=\"TBX\"><text><body><termEntry>"
+              "<langSet xml:lang=\"en\">" +
+                  sources + "</langSet><langSet xml:lang=\"ru\">" + targets +
+                  "</langSet></termEntry></body></text></martif>");
+    try {
+        const std::vector<GlossaryRow> rows =
+            readGlossaryFile(path, GlossaryFormat::Tbx, MemoryLanguages{});
+        EXPECT_LE(rows.size(), static_cast<size_t>(2 * kTerms));
+    } catch (const Error& error) {
+        SUCCEED() << "refused: " << error.what();
+    }
+}
+
 TEST_F(GlossaryTest, CsvHeadersQuotesAndOmegaTComments) {
     const std::vector<GlossaryRow> csv = parseGlossaryCsv(
         "\xEF\xBB\xBFSource,Target\r\nDragon,Дракон\r\n\"Back, home\",\"Назад "
