@@ -127,10 +127,12 @@ void GlossaryUi::reload() {
     showLine(hooks_.selectedLine());
 }
 
-bool GlossaryUi::refreshMatcher() {
+bool GlossaryUi::refreshMatcher(bool waitForMemory) {
     std::string problem;
-    std::shared_ptr<const TermMatcher> fresh = programGlossary(problem);
-    if (fresh == matcher_)
+    bool busy = false;
+    std::shared_ptr<const TermMatcher> fresh =
+        waitForMemory ? programGlossary(problem) : programGlossaryUnlessBusy(problem, busy);
+    if (busy || fresh == matcher_)
         return false;
     matcher_ = std::move(fresh);
     session_.setGlossary(matcher_);
@@ -139,8 +141,9 @@ bool GlossaryUi::refreshMatcher() {
 }
 
 void GlossaryUi::showLine(int line) {
-    // Another program may have changed the glossary since.
-    refreshMatcher();
+    // Another program may have changed the glossary since; moving between lines never waits
+    // for the memory's lookups, the next line looks again.
+    refreshMatcher(false);
     shownLine_ = line;
     offers_.clear();
     if (line >= 0 && matcher_ && session_.opened() &&
@@ -335,7 +338,8 @@ void GlossaryUi::showGlossary() {
         const QTableWidgetItem* source = table->item(at, 0);
         term.id = source ? source->data(Qt::UserRole).toLongLong() : 0;
         term.source = toUtf8(text(0));
-        for (const QString& translation : text(1).split(kTranslationsBetween.trimmed())) {
+        // Split as the cell was joined, so that a translation holding a bar stays whole.
+        for (const QString& translation : text(1).split(kTranslationsBetween)) {
             if (!translation.trimmed().isEmpty())
                 term.translations.push_back(toUtf8(translation));
         }

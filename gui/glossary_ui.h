@@ -93,7 +93,7 @@ class GlossaryUi : public QObject {
   private:
     Glossary* glossary();
     /// Takes the glossary as it is now; true when it changed.
-    bool refreshMatcher();
+    bool refreshMatcher(bool waitForMemory = true);
     void askAdd();
     void showGlossary();
     void toggleDiffers();

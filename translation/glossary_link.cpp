@@ -24,9 +24,10 @@ std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
                                                std::move(targetStems));
 }
 
-std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
-    // The window's memory lookups use the same connection on a thread of their own.
-    const std::lock_guard<std::mutex> guard(memoryLock());
+namespace {
+
+// programGlossary's work, with the memory's lock held.
+std::shared_ptr<const TermMatcher> lockedProgramGlossary(std::string& error) {
     TranslationMemory* memory = ProgramMemory::get(error);
     if (!memory)
         return nullptr;
@@ -43,6 +44,20 @@ std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
         error = failure.what();
         return nullptr;
     }
+}
+
+}  // namespace
+
+std::shared_ptr<const TermMatcher> programGlossary(std::string& error) {
+    // The window's memory lookups use the same connection on a thread of their own.
+    const std::lock_guard<std::mutex> guard(memoryLock());
+    return lockedProgramGlossary(error);
+}
+
+std::shared_ptr<const TermMatcher> programGlossaryUnlessBusy(std::string& error, bool& busy) {
+    std::unique_lock<std::mutex> guard(memoryLock(), std::try_to_lock);
+    busy = !guard.owns_lock();
+    return busy ? nullptr : lockedProgramGlossary(error);
 }
 
 }  // namespace lexorin

@@ -22,4 +22,9 @@ std::shared_ptr<const TermMatcher> termMatcherOf(const Glossary& glossary,
 /// given again while nobody changed the glossary.
 std::shared_ptr<const TermMatcher> programGlossary(std::string& error);
 
+/// As programGlossary, unless another thread holds the memory (a lookup reading its index
+/// after another program wrote to it may take a while): then none, with `busy` set, so that
+/// the window keeps the terms it has rather than wait.
+std::shared_ptr<const TermMatcher> programGlossaryUnlessBusy(std::string& error, bool& busy);
+
 }  // namespace lexorin

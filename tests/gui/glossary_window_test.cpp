@@ -156,6 +156,23 @@ TEST_F(GlossaryWindowTest, TheGlossaryTableEditsAndDeletesTerms) {
     EXPECT_EQ(checkNames(0), QString());
 }
 
+TEST_F(GlossaryWindowTest, TheGlossaryTableLeftAsItIsChangesNoTranslationHoldingABar) {
+    std::string problem;
+    TranslationMemory* memory = ProgramMemory::get(problem);
+    ASSERT_NE(memory, nullptr) << problem;
+    // As a TBX or CSV import may bring it: one agreed translation with a bar in it.
+    memory->glossary().add("Sound", "Вкл|Выкл");
+    const auto path = writeClass("Menu.class", {"Sound"});
+    openClass(path);
+    {
+        // The table opened and accepted without an edit.
+        ScopedDialogRunner runner([](QDialog&) { return int(QDialog::Accepted); });
+        window.findChild<QAction*>("Glossary1")->trigger();
+    }
+    EXPECT_EQ(memory->glossary().find("Sound")->translations,
+              (std::vector<std::string>{"Вкл|Выкл"}));
+}
+
 TEST_F(GlossaryWindowTest, DiffersOnPurposeLeavesALineOutOfTheConsistencyCheck) {
     const auto path = writeClass("Menu.class", {"Back", "Play", "Back"});
     openClass(path);
