@@ -48,7 +48,14 @@ class SqliteStatement {
             return true;
         if (result == SQLITE_DONE)
             return false;
-        fail("read");
+        // A failed step leaves the statement unusable until it is reset, and a cached one is
+        // bound again at its next use: reset once the message has been taken.
+        try {
+            fail("read");
+        } catch (...) {
+            sqlite3_reset(statement_);
+            throw;
+        }
     }
     /// Steps through every row, then makes the statement ready to run again.
     void run() {
