@@ -540,8 +540,13 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
                                  .with(*problem)
                                  .with(std::to_string(result.size));
         } else if (textsRefused) {
-            result.message =
-                Problem(ProblemId::JadTextsNotWritten, {result.jad.filename().string()});
+            // Only a MIDlet-Name that differs keeps a phone from installing the game; the other
+            // texts it shows from the .jad as they stand.
+            const bool nameDiffers = std::ranges::any_of(
+                texts, [](const PhoneTextValue& text) { return text.attribute == "MIDlet-Name"; });
+            result.message = Problem(
+                nameDiffers ? ProblemId::JadTextsNotWritten : ProblemId::JadTextsNotWrittenShown,
+                {result.jad.filename().string()});
         }
     }
     return result;

@@ -423,6 +423,13 @@ const ProblemEntry kProblemEntries[] = {
                         "glossary-term-missing")},
     {ProblemId::TranslatedDifferently,
      QT_TRANSLATE_N_NOOP3("Problems", "translated %n ways: %1", "translated-differently")},
+    {ProblemId::JadTextsNotWrittenShown,
+     QT_TRANSLATE_NOOP3(
+         "Problems",
+         "The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order "
+         "mark, so the phone's texts were not written into it; a phone shows the .jad's own "
+         "values for them",
+         "jad-texts-not-written-shown")},
 };
 
 const ProblemEntry* entryOf(ProblemId id) {

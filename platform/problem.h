@@ -289,7 +289,11 @@ namespace lexorin {
     X(GlossaryTermMissing, "glossary-term-missing", "\"%1\" is not translated as agreed: %2",      \
       nullptr)                                                                                     \
     X(TranslatedDifferently, "translated-differently", "translated %n way: %1",                    \
-      "translated %n ways: %1")
+      "translated %n ways: %1")                                                                    \
+    X(JadTextsNotWrittenShown, "jad-texts-not-written-shown",                                      \
+      "The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order mark, so the "   \
+      "phone's texts were not written into it; a phone shows the .jad's own values for them",      \
+      nullptr)
 
 enum class ProblemId : uint16_t {
 #define LEXORIN_PROBLEM_ID(id, key, one, many) id,

@@ -795,6 +795,11 @@ The window goes on without a translation memory.</source>
             <numerusform>переведено %n способами: %1</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The archive is saved, but %1 is neither UTF-8 nor UTF-16 with a byte order mark, so the phone&apos;s texts were not written into it; a phone shows the .jad&apos;s own values for them</source>
+        <comment>jad-texts-not-written-shown</comment>
+        <translation>Архив сохранён, но %1 не в UTF-8 и не в UTF-16 с меткой порядка байтов, поэтому тексты телефона в него не записаны; телефон покажет для них значения из самого .jad</translation>
+    </message>
 </context>
     <context>
         <name>SystemReasons</name>

@@ -275,11 +275,19 @@ TEST_F(PhoneTextsGameTest, TheJadKeepsItsEncodingOrIsLeftAlone) {
     EXPECT_EQ(result.err,
               "The archive is saved, but game.jad is neither UTF-8 nor UTF-16 with a "
               "byte order mark, so the phone's texts were not written into it; a "
-              "phone refuses the game while its .jad and its manifest disagree on "
-              "MIDlet-Name\n");
+              "phone shows the .jad's own values for them\n");
     // Its size is set all the same; its texts stay.
     EXPECT_EQ(test::readText(jad()), jadText(fs::file_size(jar()), "Space Raiders",
                                              "Shoot the invaders \xE9", "Space Raiders"));
+    // A translated MIDlet-Name left out of the .jad is what makes a phone refuse the game.
+    test::writeFile(jad(), ansi);
+    translate({"Космические налётчики", "Сбей всех"});
+    const test::CliResult named = test::runCli({"apply", jar().string()});
+    EXPECT_EQ(named.code, 1);
+    EXPECT_NE(named.err.find("; a phone refuses the game while its .jad and its manifest "
+                             "disagree on MIDlet-Name\n"),
+              std::string::npos)
+        << named.err;
 }
 
 // In the window: a .jad that disagrees is said on opening, translating the name is warned of
