@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cli/memory_command.h"
 #include "cli/printable.h"
 #include "memory/glossary.h"
 #include "memory/glossary_files.h"
@@ -15,16 +16,10 @@ namespace lexorin::cli {
 namespace {
 
 // The program's glossary, or none after saying why on `err`.
-Glossary* openGlossary(std::ostream& err, const MemoryLanguages*& languages) {
-    std::string problem;
-    TranslationMemory* memory = ProgramMemory::get(problem);
-    if (!memory) {
-        err << "lexorin-cli: "
-            << (problem.empty() ? std::string("the translation memory is turned off (--no-memory)")
-                                : printable(problem))
-            << '\n';
+Glossary* openGlossary(std::ostream& err, MemoryUse use, const MemoryLanguages*& languages) {
+    TranslationMemory* memory = openProgramMemory(err, use);
+    if (!memory)
         return nullptr;
-    }
     languages = &memory->languages();
     return &memory->glossary();
 }
@@ -67,7 +62,8 @@ int GlossaryCommand::run(const Arguments& args, std::ostream& out, std::ostream&
         action != "list")
         return usageError(err, "unknown glossary command '" + printable(action) + "'");
     const MemoryLanguages* languages = nullptr;
-    Glossary* glossary = openGlossary(err, languages);
+    const bool reads = action == "list" || action == "export";
+    Glossary* glossary = openGlossary(err, reads ? MemoryUse::Read : MemoryUse::Write, languages);
     if (!glossary)
         return 1;
     try {
@@ -94,7 +90,8 @@ int GlossaryCommand::run(const Arguments& args, std::ostream& out, std::ostream&
             const std::string& path = outputs.front();
             const std::vector<GlossaryTerm> terms = glossary->terms();
             writeGlossaryFile(path, terms, *glossaryFormatOf(path), *languages);
-            out << printable(path) << ": " << terms.size() << " terms written\n";
+            out << printable(path) << ": " << terms.size()
+                << (terms.size() == 1 ? " term written\n" : " terms written\n");
             return 0;
         }
         if (action == "add") {

@@ -56,18 +56,6 @@ class Progress {
     int last_ = -1;
 };
 
-// The program's memory, or none after saying why on `err`.
-TranslationMemory* openMemory(std::ostream& err) {
-    std::string problem;
-    TranslationMemory* memory = ProgramMemory::get(problem);
-    if (!memory)
-        err << "lexorin-cli: "
-            << (problem.empty() ? std::string("the translation memory is turned off (--no-memory)")
-                                : printable(problem))
-            << '\n';
-    return memory;
-}
-
 // "game.jar!Menu.class:3", or "imported from x.tmx".
 std::string whereOf(const MemoryEntry& entry) {
     std::string where = std::filesystem::path(entry.file).filename().string();
@@ -198,7 +186,7 @@ int stats(const TranslationMemory& memory, std::ostream& out) {
 
 int MemoryCommand::add(const std::vector<std::string>& files, std::ostream& out,
                        std::ostream& err) {
-    TranslationMemory* memory = openMemory(err);
+    TranslationMemory* memory = openProgramMemory(err, MemoryUse::Write);
     if (!memory)
         return 1;
     bool failed = false;
@@ -239,6 +227,24 @@ bool readMinScore(const Arguments& args, int fallback, int& minScore, std::strin
     return true;
 }
 
+TranslationMemory* openProgramMemory(std::ostream& err, MemoryUse use) {
+    std::error_code ec;
+    if (use == MemoryUse::Read && ProgramMemory::enabled() &&
+        !std::filesystem::exists(ProgramMemory::path(), ec)) {
+        err << "lexorin-cli: " << printable(ProgramMemory::path().string())
+            << ": no translation memory there\n";
+        return nullptr;
+    }
+    std::string problem;
+    TranslationMemory* memory = ProgramMemory::get(problem);
+    if (!memory)
+        err << "lexorin-cli: "
+            << (problem.empty() ? std::string("the translation memory is turned off (--no-memory)")
+                                : printable(problem))
+            << '\n';
+    return memory;
+}
+
 int MemoryCommand::run(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.operands.empty())
         return usageError(err, "no memory command given");
@@ -262,25 +268,25 @@ int MemoryCommand::run(const Arguments& args, std::ostream& out, std::ostream& e
         if (action == "search") {
             if (rest.size() != 1)
                 return usageError(err, "memory search takes one text");
-            TranslationMemory* memory = openMemory(err);
+            TranslationMemory* memory = openProgramMemory(err, MemoryUse::Read);
             return memory ? search(*memory, rest.front(), minScore, contains, out) : 1;
         }
         if (action == "import") {
             if (rest.empty())
                 return usageError(err, "memory import: no file given");
-            TranslationMemory* memory = openMemory(err);
+            TranslationMemory* memory = openProgramMemory(err, MemoryUse::Write);
             return memory ? import(*memory, rest, out, err) : 1;
         }
         if (action == "export") {
             if (outputs.size() != 1 || !rest.empty())
                 return usageError(err, "memory export takes -o FILE.tmx alone");
-            TranslationMemory* memory = openMemory(err);
+            TranslationMemory* memory = openProgramMemory(err, MemoryUse::Read);
             return memory ? exportTmx(*memory, outputs.front(), out) : 1;
         }
         if (action == "stats") {
             if (!rest.empty())
                 return usageError(err, "memory stats takes no argument");
-            TranslationMemory* memory = openMemory(err);
+            TranslationMemory* memory = openProgramMemory(err, MemoryUse::Read);
             return memory ? stats(*memory, out) : 1;
         }
     } catch (const Error& error) {

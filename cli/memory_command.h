@@ -2,6 +2,10 @@
 
 #include "cli/file_command.h"
 
+namespace lexorin {
+class TranslationMemory;
+}
+
 namespace lexorin::cli {
 
 /// `memory add|search|import|export|stats`: the translation memory (memory/) from the command
@@ -27,6 +31,13 @@ class MemoryCommand final : public FileCommand {
   private:
     static int add(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 };
+
+/// Whether a command only reads the memory: then a database that is not there is said, rather
+/// than made (a mistyped --memory would otherwise report an empty memory, and leave its folders).
+enum class MemoryUse { Read, Write };
+
+/// The program's memory, or none after saying why on `err`.
+TranslationMemory* openProgramMemory(std::ostream& err, MemoryUse use);
 
 /// Reads the value of `--min` (1 to 100; `fallback` when not given) into `minScore`; false with a
 /// problem for the usage error otherwise.

@@ -156,8 +156,19 @@ TEST_F(MemoryCommandsTest, MemoryChosenForOneCommand) {
     EXPECT_FALSE(fs::exists(memoryPath()));
     EXPECT_NE(test::runCli({"--memory", elsewhere, "memory", "stats"}).out.find("entries\t1\n"),
               std::string::npos);
-    // The next command line has the default memory again.
-    EXPECT_NE(test::runCli({"memory", "stats"}).out.find("entries\t0\n"), std::string::npos);
+    // The next command line has the default memory again; a command that only reads it makes
+    // no database where there is none, and says so.
+    const test::CliResult unmade = test::runCli({"memory", "stats"});
+    EXPECT_EQ(unmade.code, 1);
+    EXPECT_EQ(unmade.err, "lexorin-cli: " + memoryPath() + ": no translation memory there\n");
+    EXPECT_FALSE(fs::exists(memoryPath()));
+    const std::string mistyped = (dir / "no" / "such" / "memory.db").string();
+    for (const std::vector<std::string>& line :
+         {std::vector<std::string>{"--memory", mistyped, "memory", "stats"},
+          {"--memory", mistyped, "memory", "search", "x"},
+          {"--memory", mistyped, "glossary", "list"}})
+        EXPECT_EQ(test::runCli(line).code, 1) << line[3];
+    EXPECT_FALSE(fs::exists(dir / "no"));
     EXPECT_EQ(test::runCli({"--memory"}).code, cli::kUsageError);
 }
 
