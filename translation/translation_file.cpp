@@ -128,7 +128,7 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
             return nullptr;
         file->classBytes_ = std::move(bytes);
         collectStrings(*file->classFile_, file->classLines_);
-        file->addUnit(std::make_unique<ClassUnit>(*file->classFile_), {}, kClassSection, 0,
+        file->addUnit(std::make_unique<ClassUnit>(file->classFile_.get()), {}, kClassSection, 0,
                       file->classLines_);
         file->fonts_.fonts();
         return file;
@@ -171,8 +171,9 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
     for (size_t index = 0; index < classes.size(); ++index) {
         ArchiveClass& entry = classes[index];
         addResourcesBefore(entry.entryIndex);
-        if (entry.classFile && !entry.strings.empty())
-            file->addUnit(std::make_unique<ClassUnit>(*entry.classFile), entry.entryName, {},
+        // Only a class that loaded has lines; its model may be gone (KeptModels::None).
+        if (!entry.strings.empty())
+            file->addUnit(std::make_unique<ClassUnit>(entry.classFile.get()), entry.entryName, {},
                           entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
