@@ -106,7 +106,7 @@ void FileChecks::lineChanged(size_t position) {
 }
 
 void FileChecks::forget() {
-    kept_.clear();
+    kept_ = {};
     consistency_->forget();
 }
 
