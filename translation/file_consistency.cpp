@@ -69,10 +69,11 @@ void FileConsistency::build() const {
 
 void FileConsistency::forget() {
     built_ = false;
-    byOriginal_ = {};
-    groupStart_ = {};
-    groupOfLine_ = {};
-    counts_ = {};
+    // Swapped out, as assigning {} would keep their room.
+    std::vector<uint32_t>().swap(byOriginal_);
+    std::vector<uint32_t>().swap(groupStart_);
+    std::vector<uint32_t>().swap(groupOfLine_);
+    counts_ = decltype(counts_)();
 }
 
 std::optional<uint32_t> FileConsistency::groupOf(size_t position) const {
