@@ -294,6 +294,7 @@ struct ProfileIni::Section {
         if (line == KeyIndex::kNone)
             return false;
         lines_[line] = kRemovedLine;
+        changed = true;
         if (repeatedKeys) {
             for (std::string_view& other : lines_) {
                 if (!isRemoved(other) && foldedEqual(keyOf(other), key))
@@ -309,14 +310,25 @@ struct ProfileIni::Section {
         keys = KeyIndex();
         indexed = false;
         repeatedKeys = false;
-        lines_.shrink_to_fit();
+        if (changed) {
+            lines_.shrink_to_fit();
+            return;
+        }
+        // Lines as read are their text again: a rewrite that changes little of a large file
+        // holds little more than the file.
+        std::vector<std::string_view>().swap(lines_);
+        trailingBlanks = 0;
+        split = false;
     }
+    /// Whether any line was changed, added or removed since the section was read.
+    bool changed = false;
 
     /// A new key's line, after the last non-blank line.
     void insertKeyLine(std::string_view line) {
         ensureIndexed();
         size_t at = lines_.size() - trailingBlanks;
         lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), line);
+        changed = true;
         index(line, at);
     }
 
@@ -593,6 +605,7 @@ void ProfileIni::writeString(std::string_view section, std::string_view key,
     if (rawValueOf(text) == trim(value))
         return;
     text = keep({keyOf(text), "=", value});
+    target->changed = true;
     changed_ = true;
 }
 
