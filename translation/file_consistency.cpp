@@ -1,7 +1,9 @@
 #include "translation/file_consistency.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+#include <utility>
 
 #include "text/line_text.h"
 #include "translation/translation_file.h"
@@ -22,49 +24,50 @@ bool counted(const data& record) {
 void FileConsistency::build() const {
     built_ = true;
     counts_.clear();
-    // By hash of the original, then by position; equal hashes of different originals (rare) are
-    // told apart below.
-    std::vector<std::pair<size_t, uint32_t>> keyed;
-    keyed.reserve(FileLines(units_).count());
+    const size_t count = FileLines(units_).count();
     std::vector<const std::string*> texts;
-    texts.reserve(keyed.capacity());
+    texts.reserve(count);
     for (const auto& unit : units_) {
-        for (size_t line = 0; line < unit->count; ++line) {
-            const std::string& text = unit->lines->text(line);
-            keyed.emplace_back(std::hash<std::string_view>{}(text),
-                               static_cast<uint32_t>(texts.size()));
-            texts.push_back(&text);
-        }
+        for (size_t line = 0; line < unit->count; ++line)
+            texts.push_back(&unit->lines->text(line));
     }
-    std::ranges::sort(keyed);
-    byOriginal_.clear();
-    byOriginal_.reserve(keyed.size());
+    // Each line finds its group in an open-addressed table of groups by the original's hash, at
+    // most half full: one hash and a probe or two a line.
+    std::vector<uint32_t> slots(std::bit_ceil(std::max<size_t>(16, 2 * count)), 0);
+    const size_t mask = slots.size() - 1;
+    std::vector<size_t> groupHash;
+    std::vector<uint32_t> groupFirst;
+    groupOfLine_.assign(count, 0);
     groupStart_.clear();
-    groupOfLine_.assign(keyed.size(), 0);
-    for (size_t run = 0; run < keyed.size();) {
-        size_t end = run + 1;
-        while (end < keyed.size() && keyed[end].first == keyed[run].first)
-            ++end;
-        // Positions rise within the run; a stable sort by text keeps them so within each group.
-        const bool oneText = std::all_of(
-            keyed.begin() + static_cast<ptrdiff_t>(run),
-            keyed.begin() + static_cast<ptrdiff_t>(end),
-            [&](const auto& line) { return *texts[line.second] == *texts[keyed[run].second]; });
-        if (!oneText)
-            std::stable_sort(
-                keyed.begin() + static_cast<ptrdiff_t>(run),
-                keyed.begin() + static_cast<ptrdiff_t>(end),
-                [&](const auto& a, const auto& b) { return *texts[a.second] < *texts[b.second]; });
-        for (size_t at = run; at < end; ++at) {
-            const uint32_t position = keyed[at].second;
-            if (at == run || *texts[position] != *texts[byOriginal_.back()])
-                groupStart_.push_back(static_cast<uint32_t>(byOriginal_.size()));
-            groupOfLine_[position] = static_cast<uint32_t>(groupStart_.size() - 1);
-            byOriginal_.push_back(position);
+    for (size_t position = 0; position < count; ++position) {
+        const std::string& text = *texts[position];
+        const size_t hash = std::hash<std::string_view>{}(text);
+        size_t slot = hash & mask;
+        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+            const uint32_t group = slots[slot] - 1;
+            if (groupHash[group] == hash && *texts[groupFirst[group]] == text)
+                break;
         }
-        run = end;
+        if (slots[slot] == 0) {
+            slots[slot] = static_cast<uint32_t>(groupHash.size() + 1);
+            groupHash.push_back(hash);
+            groupFirst.push_back(static_cast<uint32_t>(position));
+            groupStart_.push_back(0);
+        }
+        const uint32_t group = slots[slot] - 1;
+        groupOfLine_[position] = group;
+        ++groupStart_[group];  // its size, until the runs are laid out below
     }
-    groupStart_.push_back(static_cast<uint32_t>(byOriginal_.size()));
+    // The groups' runs one after the other, in the order the groups were first met; filled in
+    // position order, so that each run's positions rise.
+    uint32_t start = 0;
+    for (uint32_t& at : groupStart_)
+        start += std::exchange(at, start);
+    groupStart_.push_back(start);
+    std::vector<uint32_t> next(groupStart_.begin(), groupStart_.end() - 1);
+    byOriginal_.assign(count, 0);
+    for (size_t position = 0; position < count; ++position)
+        byOriginal_[next[groupOfLine_[position]]++] = static_cast<uint32_t>(position);
 }
 
 void FileConsistency::forget() {
