@@ -251,7 +251,8 @@ void GameArchive::readClass(ArchiveClass& entry, std::vector<uint8_t>& classByte
                 namesPhoneClasses_ = namesPhoneClasses_ || holdsBytes(classBytes, kPhoneClasses);
                 collectStrings(*entry.classFile, entry.strings);
                 entry.strings.shrinkToFit();
-                if (entry.strings.empty() && kept_ == KeptModels::WithTexts)
+                if ((entry.strings.empty() && kept_ == KeptModels::WithTexts) ||
+                    kept_ == KeptModels::None)
                     entry.classFile.reset();
             } else {
                 entry.problem = held.problem.value_or(Problem(ProblemId::NoClassTheModelReads));

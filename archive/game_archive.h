@@ -50,8 +50,9 @@ struct ArchiveLimits {
 
 /// Which class models an archive keeps once it is read. Translating needs only the classes that
 /// hold texts; the others are written back as the archive holds them, so their models would only
-/// take memory. A check of every class needs them all.
-enum class KeptModels { WithTexts, All };
+/// take memory. A check of every class needs them all. Listing the texts alone needs none: each
+/// class's model goes once its lines are taken (None), and an archive so read is not written.
+enum class KeptModels { WithTexts, All, None };
 
 /// Chooses, from the path of every entry of an archive in directory order, the entries a read
 /// inflates: a class to parse, a possible text resource to look at. Every other entry is left as
@@ -67,7 +68,8 @@ struct ArchiveClass {
     /// The entry's index in the archive's directory.
     uint64_t entryIndex = 0;
     /// None when the entry did not load, or loaded without texts and the archive keeps only the
-    /// models with texts (KeptModels); the entry is then written back unchanged.
+    /// models with texts, or the archive keeps none (KeptModels); the entry is then written back
+    /// unchanged.
     std::unique_ptr<ClassFile> classFile;
     /// Why the entry did not load; none when it loaded.
     std::optional<Problem> problem;

@@ -99,6 +99,8 @@ bool ApplyCommand::applyTo(const std::string& path, const std::optional<std::str
             ++blocking;
         }
     }
+    // What the checks worked out is not needed again, and a large game's takes much memory.
+    file->checks().forget();
     if (blocking > 0) {
         err << printable(path) << ": not written: " << blocking
             << (blocking == 1 ? " finding" : " findings")

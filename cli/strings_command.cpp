@@ -33,7 +33,7 @@ void listUnit(const TranslationFile& file, const TranslationUnit& unit, StringsC
         StringsRow row;
         row.entry = unit.entryName.empty() ? nullptr : &unit.entryName;
         row.position = position;
-        if (classFile)
+        if (unit.kind() == UnitKind::Class)
             row.cpIndex = record.cpIndex;
         row.text = lines.text(position);
         if (!record.written.empty()) {
@@ -82,7 +82,11 @@ int StringsCommand::run(const Arguments& args, std::ostream& out, std::ostream& 
 
     const std::string& path = args.operands.front();
     std::optional<Problem> error;
-    std::unique_ptr<TranslationFile> file = openFile(path, error);
+    // The tab-separated columns of the text alone need nothing more of a class than its lines:
+    // its model goes as soon as they are taken, which is most of what a large game would hold.
+    const bool linesAlone = format == "tsv" && !columns.uses && !columns.context;
+    std::unique_ptr<TranslationFile> file =
+        openFile(path, error, linesAlone ? KeptModels::None : KeptModels::WithTexts);
     if (!file) {
         // A class that did not load has been reported by the model.
         if (error)

@@ -230,8 +230,7 @@ const char* pastLineEnd(const char* at, const char* end) {
 }  // namespace
 
 struct ProfileIni::Section {
-    Section(std::string_view header, std::pmr::memory_resource* arena)
-        : header(header), lines_(arena) {}
+    explicit Section(std::string_view header) : header(header) {}
 
     /// The header line as it stands in the file.
     std::string_view header;
@@ -241,7 +240,7 @@ struct ProfileIni::Section {
     std::string_view text;
 
     /// The section's lines; the last `trailingBlanks` of them are blank, and new keys go before.
-    std::pmr::vector<std::string_view>& lines() const {
+    std::vector<std::string_view>& lines() const {
         if (!split) {
             split = true;
             size_t count = 0;
@@ -295,6 +294,7 @@ struct ProfileIni::Section {
         if (line == KeyIndex::kNone)
             return false;
         lines_[line] = kRemovedLine;
+        changed = true;
         if (repeatedKeys) {
             for (std::string_view& other : lines_) {
                 if (!isRemoved(other) && foldedEqual(keyOf(other), key))
@@ -304,11 +304,31 @@ struct ProfileIni::Section {
         return true;
     }
 
+    /// Gives back what writing the section took beyond its lines: the index of its keys (built
+    /// again when next needed) and the room its list of lines grew by.
+    void compact() {
+        keys = KeyIndex();
+        indexed = false;
+        repeatedKeys = false;
+        if (changed) {
+            lines_.shrink_to_fit();
+            return;
+        }
+        // Lines as read are their text again: a rewrite that changes little of a large file
+        // holds little more than the file.
+        std::vector<std::string_view>().swap(lines_);
+        trailingBlanks = 0;
+        split = false;
+    }
+    /// Whether any line was changed, added or removed since the section was read.
+    bool changed = false;
+
     /// A new key's line, after the last non-blank line.
     void insertKeyLine(std::string_view line) {
         ensureIndexed();
         size_t at = lines_.size() - trailingBlanks;
         lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(at), line);
+        changed = true;
         index(line, at);
     }
 
@@ -328,7 +348,8 @@ struct ProfileIni::Section {
             repeatedKeys = true;  // the first of equal keys counts
     }
 
-    mutable std::pmr::vector<std::string_view> lines_;
+    // Not in the arena, which would keep every size it grew through.
+    mutable std::vector<std::string_view> lines_;
     mutable size_t trailingBlanks = 0;
     mutable bool split = false;
 };
@@ -409,6 +430,7 @@ void ProfileIni::recode(const std::function<std::string(std::string_view)>& reco
         text.remove_prefix(3);
     const std::string converted = recoded(text);
     lastSection_ = nullptr;
+    writing_ = nullptr;
     preamble_.clear();
     sectionIndex_.clear();
     sections_.clear();
@@ -456,7 +478,7 @@ void ProfileIni::parse() {
         else
             forEachLine(std::string_view(begin, static_cast<size_t>(lineStart - begin)),
                         [this](std::string_view before) { preamble_.push_back(before); });
-        sections_.push_back(std::make_unique<Section>(line, &arena_));
+        sections_.push_back(std::make_unique<Section>(line));
         current = sections_.back().get();
         current->text = std::string_view(pastLineEnd(lineStop, end), 0);
         sectionIndex_.emplace(name, current);  // the first of equal names counts
@@ -555,15 +577,23 @@ bool ProfileIni::forEachKey(
     return true;
 }
 
+void ProfileIni::writingTo(Section* section) {
+    // A file is written section by section: only the one being written keeps its index.
+    if (writing_ && writing_ != section)
+        writing_->compact();
+    writing_ = section;
+}
+
 void ProfileIni::writeString(std::string_view section, std::string_view key,
                              std::string_view value) {
     Section* target = findSection(section);
     if (!target) {
         std::string_view header = keep({"[", section, "]"});
-        sections_.push_back(std::make_unique<Section>(header, &arena_));
+        sections_.push_back(std::make_unique<Section>(header));
         target = sections_.back().get();
         sectionIndex_.emplace(trim(header.substr(1, header.size() - 2)), target);
     }
+    writingTo(target);
     size_t line = target->find(trim(key));
     if (line == KeyIndex::kNone) {
         target->insertKeyLine(keep({key, "=", value}));
@@ -575,12 +605,16 @@ void ProfileIni::writeString(std::string_view section, std::string_view key,
     if (rawValueOf(text) == trim(value))
         return;
     text = keep({keyOf(text), "=", value});
+    target->changed = true;
     changed_ = true;
 }
 
 bool ProfileIni::removeKey(std::string_view section, std::string_view key) {
     Section* target = findSection(section);
-    if (!target || !target->remove(trim(key)))
+    if (!target)
+        return false;
+    writingTo(target);
+    if (!target->remove(trim(key)))
         return false;
     changed_ = true;
     return true;

@@ -98,6 +98,8 @@ class ProfileIni {
     };
 
     Section* findSection(std::string_view name) const;
+    /// Notes that `section` is written to now.
+    void writingTo(Section* section);
     void parse();
     /// The parts joined, in storage that lives as long as this object.
     std::string_view keep(std::initializer_list<std::string_view> parts);
@@ -116,6 +118,8 @@ class ProfileIni {
     /// the rest of the lookup.
     mutable const Section* lastSection_ = nullptr;
     mutable std::string lastSectionName_;
+    /// The section last written to.
+    Section* writing_ = nullptr;
     /// The comment line a file of ours begins with; empty for none.
     std::string headerLine_;
     /// Why the file could not be used (problem()): writing it would lose what it holds.

@@ -33,13 +33,14 @@ void forEachText(const ClassFile& classFile, Offer offer) {
 }  // namespace
 
 void collectStrings(const ClassFile& classFile, StringList& list) {
-    // Lines whose String entries name one Utf8 entry share its text.
-    std::unordered_map<int32_t, std::shared_ptr<const std::string>> shared;
+    // Lines whose String entries name one Utf8 entry share its text: the first line's.
+    std::unordered_map<int32_t, size_t> shared;
     forEachText(classFile, [&](int32_t, int32_t utf8Index, std::string_view text) {
-        std::shared_ptr<const std::string>& line = shared[utf8Index];
-        if (!line)
-            line = std::make_shared<const std::string>(text);
-        list.add(line, data{utf8Index, {}});
+        auto [first, added] = shared.try_emplace(utf8Index, list.count());
+        if (added)
+            list.add(std::string(text), data{utf8Index, {}});
+        else
+            list.addSharing(first->second, data{utf8Index, {}});
     });
 }
 

@@ -106,7 +106,7 @@ void FileChecks::lineChanged(size_t position) {
 }
 
 void FileChecks::forget() {
-    kept_.clear();
+    std::vector<Kept>().swap(kept_);  // its room too
     consistency_->forget();
 }
 

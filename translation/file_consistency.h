@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,20 +27,29 @@ class FileConsistency {
     std::optional<CheckFinding> of(size_t position, std::string_view translation) const;
     /// The lines with line `position`'s original, itself included.
     std::vector<size_t> sameOriginal(size_t position) const;
-    /// Any line may have changed.
-    void forget() { built_ = false; }
+    /// Any line may have changed; what was worked out is given back.
+    void forget();
 
   private:
-    struct Group {
-        std::vector<size_t> positions;
-        /// Each counted translation with the number of lines holding it.
-        std::map<std::string, size_t> counts;
-    };
-    const Group* groupOf(size_t position) const;
+    /// Groups the lines by original, once.
+    void build() const;
+    /// The group of line `position`; none past the list.
+    std::optional<uint32_t> groupOf(size_t position) const;
+    /// Each counted translation of the lines of `group` with the number holding it.
+    const std::map<std::string, size_t>& countsOf(uint32_t group) const;
 
     const UnitList& units_;
     mutable bool built_ = false;
-    mutable std::unordered_map<std::string, Group> groups_;
+    // A game holds hundreds of thousands of lines, nearly all with an original of their own: the
+    // groups are runs of one array of positions, named by 32-bit indexes (no file holds 2^32
+    // lines), and only a group of several lines gets its counts, when first asked.
+    /// Every position, those of one original together, each group in position order.
+    mutable std::vector<uint32_t> byOriginal_;
+    /// Where each group's run in byOriginal_ begins, and past the last one its end.
+    mutable std::vector<uint32_t> groupStart_;
+    /// By position: its group.
+    mutable std::vector<uint32_t> groupOfLine_;
+    mutable std::unordered_map<uint32_t, std::map<std::string, size_t>> counts_;
 };
 
 }  // namespace lexorin

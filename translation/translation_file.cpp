@@ -132,7 +132,7 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
             return nullptr;
         file->classBytes_ = std::move(bytes);
         collectStrings(*file->classFile_, file->classLines_);
-        file->addUnit(std::make_unique<ClassUnit>(*file->classFile_), {}, kClassSection, 0,
+        file->addUnit(std::make_unique<ClassUnit>(file->classFile_.get()), {}, kClassSection, 0,
                       file->classLines_);
         file->fonts_.fonts();
         return file;
@@ -175,8 +175,9 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
     for (size_t index = 0; index < classes.size(); ++index) {
         ArchiveClass& entry = classes[index];
         addResourcesBefore(entry.entryIndex);
-        if (entry.classFile && !entry.strings.empty())
-            file->addUnit(std::make_unique<ClassUnit>(*entry.classFile), entry.entryName, {},
+        // Only a class that loaded has lines; its model may be gone (KeptModels::None).
+        if (!entry.strings.empty())
+            file->addUnit(std::make_unique<ClassUnit>(entry.classFile.get()), entry.entryName, {},
                           entry.entryIndex, entry.strings);
     }
     addResourcesBefore(UINT64_MAX);
@@ -318,12 +319,7 @@ void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) {
     // Each unit's part of the pending texts, which the sections point to.
     std::vector<std::vector<std::string>> pending;
     if (beforeWrite) {
-        std::vector<std::string> all = pendingTexts();
-        pending.reserve(units_.size());
-        for (const auto& unit : units_) {
-            pending.emplace_back(std::make_move_iterator(all.begin() + unit->first),
-                                 std::make_move_iterator(all.begin() + unit->first + unit->count));
-        }
+        pending = pendingTextsByUnit();
         for (size_t index = 0; index < sections.size(); ++index)
             sections[index].pending = &pending[index];
     }
@@ -339,18 +335,28 @@ void TranslationFile::writeSideFile(const std::string& path, bool beforeWrite) {
 }
 
 std::vector<std::string> TranslationFile::pendingTexts() {
+    std::vector<std::string> texts;
+    texts.reserve(lines_.count());
+    for (std::vector<std::string>& unit : pendingTextsByUnit())
+        std::ranges::move(unit, std::back_inserter(texts));
+    return texts;
+}
+
+std::vector<std::vector<std::string>> TranslationFile::pendingTextsByUnit() {
     // What the write will store: a line drawn with a game font gets its mapped letters.
     const MappedTranslations mapped(fonts_, lines_);
-    std::vector<std::string> texts(lines_.count());
-    for (const auto& unit : units_) {
-        for (size_t line = 0; line < unit->count; ++line) {
-            if (unit->lines->record(line).translation.empty())
+    std::vector<std::vector<std::string>> texts(units_.size());
+    for (size_t index = 0; index < units_.size(); ++index) {
+        const TranslationUnit& unit = *units_[index];
+        texts[index].resize(unit.count);
+        for (size_t line = 0; line < unit.count; ++line) {
+            if (unit.lines->record(line).translation.empty())
                 continue;  // the file will hold the original
             // As noteWritten will record it once the file holds it.
-            std::string text = unit->textToStore(line).value_or("");
-            if (unit->kind() == UnitKind::Resource)
+            std::string text = unit.textToStore(line).value_or("");
+            if (unit.kind() == UnitKind::Resource)
                 text = lineTextFromUtf16(utf16FromLineText(text));
-            texts[unit->first + line] = std::move(text);
+            texts[index][line] = std::move(text);
         }
     }
     return texts;

@@ -189,6 +189,8 @@ class TranslationFile {
     void noteWritten(const std::vector<size_t>& applied);
 
   private:
+    /// pendingTexts, unit by unit.
+    std::vector<std::vector<std::string>> pendingTextsByUnit();
     static std::unique_ptr<TranslationFile> openRead(const std::string& path,
                                                      std::optional<Problem>& error, KeptModels kept,
                                                      bool toWrite);

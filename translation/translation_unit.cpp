@@ -11,12 +11,16 @@
 namespace lexorin {
 
 std::optional<std::string> ClassUnit::textToStore(size_t line) const {
-    return lexorin::textToStore(classFile_, *lines, line);
+    if (!classFile_)
+        return std::nullopt;
+    return lexorin::textToStore(*classFile_, *lines, line);
 }
 
 void ClassUnit::noteWritten(size_t line, bool stored) {
+    if (!classFile_)
+        return;
     data& record = lines->record(line);
-    const Utf8CpInfo* entry = classFile_.pool().utf8At(record.cpIndex);
+    const Utf8CpInfo* entry = classFile_->pool().utf8At(record.cpIndex);
     if (stored && !record.translation.empty()) {
         // The model holds what the file held before, so this is the text just stored.
         record.written = textToStore(line).value_or("");
@@ -28,7 +32,7 @@ void ClassUnit::noteWritten(size_t line, bool stored) {
 }
 
 bool ClassUnit::holdsOriginalText(size_t line) const {
-    return classFile_.pool().utf8At(lines->record(line).cpIndex) != nullptr;
+    return classFile_ && classFile_->pool().utf8At(lines->record(line).cpIndex) != nullptr;
 }
 
 std::optional<Problem> ClassUnit::unwritableReason(size_t line,

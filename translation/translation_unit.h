@@ -76,12 +76,13 @@ class TranslationUnit {
     virtual bool drawnByPhone() const { return false; }
 };
 
-/// A lone class, or a class entry of an archive.
+/// A lone class, or a class entry of an archive. Its model is none when the file was read for
+/// its lines alone (KeptModels::None): such a unit stores nothing.
 class ClassUnit final : public TranslationUnit {
   public:
-    explicit ClassUnit(ClassFile& classFile) : classFile_(classFile) {}
+    explicit ClassUnit(ClassFile* classFile) : classFile_(classFile) {}
     UnitKind kind() const override { return UnitKind::Class; }
-    ClassFile* classFile() const override { return &classFile_; }
+    ClassFile* classFile() const override { return classFile_; }
     std::optional<std::string> textToStore(size_t line) const override;
     void noteWritten(size_t line, bool stored) override;
     bool holdsOriginalText(size_t line) const override;
@@ -89,7 +90,7 @@ class ClassUnit final : public TranslationUnit {
                                             std::string_view translation) const override;
 
   private:
-    ClassFile& classFile_;
+    ClassFile* classFile_;
 };
 
 /// A text resource of an archive.

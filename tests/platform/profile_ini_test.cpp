@@ -229,6 +229,28 @@ TEST(ProfileIniTest, FindsEveryKeyAfterRemovals) {
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 2000);
 }
 
+// A section written again after another keeps what the first writes did: its repeated keys, its
+// removed and added lines.
+TEST(ProfileIniTest, WritesASectionAgainAfterAnother) {
+    TempDir dir;
+    const std::filesystem::path path = dir / "t.ini";
+    writeFile(path, "[a]\r\nk=1\r\nx=2\r\nK=3\r\n\r\n[b]\r\ny=4\r\n");
+    ProfileIni ini(path);
+    ini.writeString("a", "new", "5");
+    EXPECT_TRUE(ini.removeKey("a", "x"));
+    ini.writeString("b", "y", "6");
+    ini.writeString("c", "z", "7");
+    EXPECT_EQ(ini.readString("a", "k", "<default>"), "1");
+    EXPECT_EQ(ini.readString("a", "new", "<default>"), "5");
+    ini.writeString("a", "k", "8");  // the first of the repeated key's lines
+    ini.writeString("a", "more", "9");
+    EXPECT_FALSE(ini.removeKey("a", "x"));
+    ini.writeString("b", "w", "10");
+    EXPECT_TRUE(ini.removeKey("a", "K"));  // every line of it
+    ini.flush();
+    EXPECT_EQ(readText(path), "[a]\r\nnew=5\r\nmore=9\r\n\r\n[b]\r\ny=6\r\nw=10\r\n[c]\r\nz=7\r\n");
+}
+
 TEST(ProfileIniTest, ChangesDroppedWithoutFlush) {
     TempDir dir;
     const std::filesystem::path path = dir / "t.ini";

@@ -10,6 +10,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/recording_message_service.h"
 #include "tests/support/temp_dir.h"
+#include "translation/file_consistency.h"
 #include "translation/translation_session.h"
 
 namespace lexorin {
@@ -94,6 +95,43 @@ TEST_F(ConsistencyTest, DiffersOnPurposeIsOneStepToUndoAndKeptInTheSideFile) {
     EXPECT_TRUE(session.toggleDiffersOnPurpose(2));
     session.saveRussianText();
     EXPECT_EQ(ansiToUtf8(test::readText(dir / "game.rus")).find("0.d="), std::string::npos);
+}
+
+TEST(FileConsistencyTest, GroupsEqualOriginalsAcrossUnitsInPositionOrder) {
+    // Two classes' lines: "Back" at 0, 2, 5; "Play" at 1, 4; "Quit" alone at 3.
+    StringList first;
+    StringList second;
+    for (const auto& [original, translation] : std::vector<std::pair<std::string, std::string>>{
+             {"Back", "Назад"}, {"Play", "Играть"}, {"Back", "Выйти"}})
+        first.add(original, data{1, translation});
+    for (const auto& [original, translation] : std::vector<std::pair<std::string, std::string>>{
+             {"Quit", "Выход"}, {"Play", "Играть"}, {"Back", "Назад"}})
+        second.add(original, data{1, translation});
+    UnitList units;
+    for (StringList* lines : {&first, &second}) {
+        auto unit = std::make_unique<ClassUnit>(nullptr);
+        unit->lines = lines;
+        unit->first = units.empty() ? 0 : 3;
+        unit->count = 3;
+        units.push_back(std::move(unit));
+    }
+    FileConsistency consistency(units);
+    EXPECT_EQ(consistency.sameOriginal(5), (std::vector<size_t>{0, 2, 5}));
+    EXPECT_EQ(consistency.sameOriginal(1), (std::vector<size_t>{1, 4}));
+    EXPECT_EQ(consistency.sameOriginal(3), (std::vector<size_t>{3}));
+    EXPECT_EQ(consistency.sameOriginal(6), (std::vector<size_t>{}));
+
+    const std::optional<CheckFinding> back = consistency.of(0, "Назад");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->message, "translated 2 ways: \"Назад\" (2), \"Выйти\" (1)");
+    EXPECT_FALSE(consistency.of(1, "Играть"));
+    EXPECT_TRUE(consistency.of(1, "Пуск"));
+    EXPECT_FALSE(consistency.of(3, "Конец"));  // alone: nothing to agree with
+
+    // Once told, it sees the lines as they are now.
+    first.record(2).translation = "Назад";
+    consistency.forget();
+    EXPECT_FALSE(consistency.of(0, "Назад"));
 }
 
 }  // namespace

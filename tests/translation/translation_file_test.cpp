@@ -58,5 +58,34 @@ TEST_F(TranslationFileTest, ArchiveSideFileHoldsOneSectionPerClassAndKeepsOthers
     EXPECT_TRUE(found);
 }
 
+TEST_F(TranslationFileTest, ReadForItsLinesAloneAGameKeepsEveryLineAndNoModel) {
+    const std::string side = (dir / "game.rus").string();
+    test::writeFile(side, "[com/game/Menu.class]\r\n1=" + utf8ToAnsi("Выход") + "\r\n");
+    std::optional<Problem> error;
+    auto whole = TranslationFile::open(jarPath().string(), error);
+    ASSERT_NE(whole, nullptr) << error;
+    auto bare = TranslationFile::open(jarPath().string(), error, KeptModels::None);
+    ASSERT_NE(bare, nullptr) << error;
+    whole->readSideFile(side);
+    bare->readSideFile(side);
+
+    ASSERT_EQ(bare->units().size(), whole->units().size());
+    for (size_t index = 0; index < whole->units().size(); ++index) {
+        const TranslationUnit& unit = bare->units()[index];
+        EXPECT_EQ(unit.entryName, whole->units()[index].entryName);
+        EXPECT_EQ(unit.kind(), whole->units()[index].kind());
+        EXPECT_EQ(unit.classFile(), nullptr);
+        EXPECT_EQ(unit.section().name, whole->units()[index].section().name);
+    }
+    ASSERT_EQ(bare->lines().count(), whole->lines().count());
+    for (size_t position = 0; position < whole->lines().count(); ++position) {
+        EXPECT_EQ(bare->lines().text(position), whole->lines().text(position));
+        EXPECT_EQ(bare->lines().record(position).cpIndex, whole->lines().record(position).cpIndex);
+        EXPECT_EQ(bare->lines().record(position).translation,
+                  whole->lines().record(position).translation);
+    }
+    EXPECT_TRUE(bare->holdsTranslations());
+}
+
 }  // namespace
 }  // namespace lexorin
