@@ -1,14 +1,14 @@
 #!/bin/sh
 # Runs each libFuzzer target of a fuzz build for a bounded time, from the seeds kept in the repo.
 # Usage: run-fuzzers.sh FUZZ_BUILD_DIR SECONDS_PER_TARGET [TARGET...]   (TARGET: class_round_trip,
-# strings, context, side_file, archive, png, glossary; all when none is given). Exits non-zero at the first finding; the input
+# strings, context, side_file, archive, png, glossary, po; all when none is given). Exits non-zero at the first finding; the input
 # that shows it is left in FUZZ_BUILD_DIR/fuzz-artifacts.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 seconds=$2
 shift 2
-targets=${*:-"class_round_trip strings context side_file archive png glossary"}
+targets=${*:-"class_round_trip strings context side_file archive png glossary po"}
 
 # The side-file target replaces a file through a synced temporary file on every run: keep it in
 # memory where the machine allows.
@@ -34,6 +34,7 @@ for target in $targets; do
     [ "$target" = archive ] && dict="$root/fuzz/archive.dict"
     [ "$target" = png ] && dict="$root/fuzz/png.dict"
     [ "$target" = glossary ] && dict="$root/fuzz/glossary.dict"
+    [ "$target" = po ] && dict="$root/fuzz/po.dict"
     # Memory: 256 MB in all, AddressSanitizer's own included. The archive target also fails when
     # its heap grows by more than 32 bytes per byte read or inflated plus 1 MiB (it inflates at
     # most 4 MiB per read), and here when one allocation takes more than 16 MB: a size only
