@@ -54,7 +54,13 @@ size_t sequenceLength(uint8_t lead) {
 }
 
 bool layable(std::string_view text) {
-    return text.find('\0') == std::string_view::npos && isValidUtf8(text);
+    bool ascii = true;
+    for (char c : text) {
+        if (c == '\0')
+            return false;
+        ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+    }
+    return ascii || isValidUtf8(text);
 }
 
 }  // namespace
@@ -113,7 +119,11 @@ void PoLayout::wrap(std::string& out, std::string_view prefix, std::string_view 
             const int startColumn = static_cast<int>(prefix.size()) +
                                     (firstLine ? static_cast<int>(name.size()) + 1 : 0) + 1 -
                                     startAfterBreak;
-            if (!portion_.empty())
+            // No character takes more columns than bytes: a portion shorter in bytes than the
+            // room left fits, and has no break to find.
+            if (startColumn + static_cast<int>(portion_.size()) < width)
+                std::fill(breaks_.begin(), breaks_.end(), static_cast<char>(UC_BREAK_PROHIBITED));
+            else if (!portion_.empty())
                 ulc_width_linebreaks(portion_.data(), portion_.size(), width, startColumn, 0,
                                      overrides_.data(), "UTF-8", breaks_.data());
             const bool breaks = std::find(breaks_.begin(), breaks_.end(),
