@@ -183,7 +183,8 @@ bool PoReader::comment(std::string_view text) {
         if (!endMessage())
             return false;
     }
-    if (pending_->hasPrevious)
+    // The library joins a line that ends in a backslash to the next one.
+    if (pending_->hasPrevious || text.ends_with('\\'))
         return decline();
     Pending& q = *pending_;
     q.hasComments = true;

@@ -1,7 +1,7 @@
 // Reads a PO file of arbitrary bytes with our reader and with gettext's library: whatever our
 // reader takes, the library must take too and read as the same catalog (what it declines is the
-// library's to read or refuse). The catalog the library read is then laid out both ways: the same
-// bytes, or the same refusal.
+// library's to read or refuse). The catalog is then laid out both ways: the same bytes, or the
+// same refusal.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,8 +33,7 @@ bool writable(const PoCatalog& catalog) {
     if (!poLayoutTakes(catalog.header))
         return false;
     for (const PoMessage& m : catalog.messages) {
-        for (const std::string* text :
-             {&m.id, &m.translation, &m.comments, &m.extractedComments}) {
+        for (const std::string* text : {&m.id, &m.translation, &m.comments, &m.extractedComments}) {
             if (!isValidUtf8(*text))
                 return false;
         }
@@ -50,32 +49,40 @@ bool writable(const PoCatalog& catalog) {
 
 }  // namespace
 
+// gettext's library keeps some of what it reads past po_file_free (the tests leave the same out),
+// and its writer drops the reason a format string is invalid, made by vasprintf, which our code
+// never calls; the library's frames leave that stack without its name.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgettextpo.so\nleak:__vasprintf_internal\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
+    // What our reader declines is the library's alone to read: nothing to compare. The library
+    // is called only beside ours, since each of its reads keeps a little memory for good.
     const std::optional<PoCatalog> ours = readPoQuickly(bytes);
+    if (!ours)
+        return 0;
     std::optional<PoCatalog> library;
     try {
         library = parsePoWithLibrary(bytes, "fuzz.po");
     } catch (const Error&) {
     }
-    if (ours) {
-        fuzz::require(library.has_value(), "our reader took a file the library refuses");
-        fuzz::require(ours->header == library->header, "the header differs");
-        fuzz::require(ours->messages.size() == library->messages.size(),
-                      "the number of messages differs");
-        for (size_t i = 0; i < ours->messages.size(); ++i)
-            fuzz::require(sameMessage(ours->messages[i], library->messages[i]),
-                          "a message differs");
-    }
-    if (library && writable(*library)) {
+    fuzz::require(library.has_value(), "our reader took a file the library refuses");
+    fuzz::require(ours->header == library->header, "the header differs");
+    fuzz::require(ours->messages.size() == library->messages.size(),
+                  "the number of messages differs");
+    for (size_t i = 0; i < ours->messages.size(); ++i)
+        fuzz::require(sameMessage(ours->messages[i], library->messages[i]), "a message differs");
+    if (writable(*ours)) {
         std::optional<std::vector<uint8_t>> laidOut;
         std::optional<std::vector<uint8_t>> reference;
         try {
-            laidOut = formatPo(*library);
+            laidOut = formatPo(*ours);
         } catch (const Error&) {
         }
         try {
-            reference = formatPoWithLibrary(*library);
+            reference = formatPoWithLibrary(*ours);
         } catch (const Error&) {
         }
         fuzz::require(laidOut == reference, "our layout differs from the library's");

@@ -290,6 +290,8 @@ TEST(PoOwnRoadTest, OurReaderReadsWhatTheLibraryReads) {
          h + "# a\x01b\x0c\n#. \x1b[0m\nmsgid \"\x01\x0b\x0c\x1b\x7f\"\nmsgstr \"\x1f\"\n", true},
         {"context separator", h + "msgid \"a\x04\" \"b\"\nmsgstr \"\"\n", false},
         {"control character between tokens", h + "msgid\x0c\"x\"\nmsgstr \"y\"\n", false},
+        {"comment ending in a backslash", h + "# note \\\n#: a.c\nmsgid \"x\"\nmsgstr \"y\"\n",
+         false},
         {"range flag", h + "#, range: 1..5\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"indented", h + "  msgid \"x\"\nmsgstr \"y\"\n", false},
         {"a number as a form", h + "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[00] \"\"\n", false},
