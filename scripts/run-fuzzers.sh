@@ -41,11 +41,15 @@ for target in $targets; do
     # claimed by the archive, believed.
     malloc=256
     [ "$target" = archive ] && malloc=16
+    # The PO target reads each input with gettext's library too, which keeps some 40 bytes of
+    # every read for good: over ten minutes that alone passes 256 MB.
+    rss=256
+    [ "$target" = po ] && rss=1024
     echo "== fuzz_$target for ${seconds}s"
     # AddressSanitizer holds freed memory back (256 MB by default) to catch late uses; so much of
     # it would pass the limit on a long run with no leak at all.
     TMPDIR=$scratch ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32} "$program" \
-        -max_total_time="$seconds" -rss_limit_mb=256 -malloc_limit_mb=$malloc \
+        -max_total_time="$seconds" -rss_limit_mb=$rss -malloc_limit_mb=$malloc \
         -timeout=10 -dict="$dict" -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" "$corpus" "$seeds" 2>"$scratch/log" || {
         tail -n 60 "$scratch/log"
