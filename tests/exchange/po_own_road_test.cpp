@@ -10,6 +10,7 @@
 #include "exchange/po_library.h"
 #include "exchange/po_reader.h"
 #include "platform/error.h"
+#include "tests/support/temp_dir.h"
 #include "translation/translation_file.h"
 
 namespace lexorin {
@@ -298,6 +299,64 @@ TEST(PoOwnRoadTest, OurReaderReadsWhatTheLibraryReads) {
     };
     for (const Case& c : cases)
         expectReadAlike(c.text, c.what, c.quick);
+}
+
+// A generated catalog of many mixed messages, written part by part as export-po writes it: the
+// library's bytes for the whole, read back alike.
+TEST(PoOwnRoadTest, AGeneratedFileWrittenInPartsIsTheLibrarys) {
+    const std::vector<std::string> pieces = {
+        "Play",
+        "Новая игра",
+        "%d of %s",
+        "{0} points",
+        "line\nbreak",
+        "tab\there",
+        "\"quoted\"",
+        "back\\slash",
+        "日本語",
+        "a-very-long-word-without-any-space-at-all-that-goes-on-and-on",
+        "  two  spaces  ",
+        "end.\n",
+        "\x01raw",
+        "emoji \xF0\x9F\x8E\xAE"};
+    PoCatalog catalog{kHeader, {}};
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % 1000;
+    };
+    for (size_t i = 0; i < 3000; ++i) {
+        std::string id;
+        for (size_t words = 1 + next() % 14; words > 0; --words)
+            id += pieces[next() % pieces.size()] + (next() % 3 ? " " : "");
+        PoMessage m =
+            message("game/p" + std::to_string(i / 100) + "/Screen.class:" + std::to_string(i), id,
+                    next() % 2 ? "" : "Перевод: " + id);
+        m.fuzzy = next() % 5 == 0;
+        m.references = {"game/p" + std::to_string(i / 100) + "/Screen.class"};
+        m.extractedComments = "Size in the class file: " + std::to_string(id.size()) + " bytes\n";
+        if (next() % 7 == 0)
+            m.comments = "заметка " + std::to_string(i) + "\n";
+        if (id.find('%') != std::string::npos)
+            m.formats = {"java-printf-format"};
+        else if (id.find('{') != std::string::npos)
+            m.formats = {"java-format"};
+        catalog.messages.push_back(std::move(m));
+    }
+    const std::vector<uint8_t> library = formatPoWithLibrary(catalog);
+    test::TempDir dir;
+    {
+        PoWriter writer(dir / "game.po", catalog.header, 7);
+        for (const PoMessage& m : catalog.messages)
+            writer.add(m);
+        writer.commit();
+    }
+    const std::vector<uint8_t> written = test::readFile(dir / "game.po");
+    ASSERT_EQ(written.size(), library.size());
+    EXPECT_TRUE(written == library);
+    std::optional<PoCatalog> read = readPoQuickly(written);
+    ASSERT_TRUE(read.has_value());
+    expectSameCatalog(*read, parsePoWithLibrary(written, "game.po"), "generated");
 }
 
 // Whole files: the PO of every real jar at hand, both ways, written and read.
