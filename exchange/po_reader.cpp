@@ -198,6 +198,14 @@ bool PoReader::comment(std::string_view text) {
         }
         return true;
     }
+    // The library splits flags and file positions at its own set of white space: a control
+    // character there is its to read.
+    const auto hasControl = [](std::string_view line) {
+        return std::any_of(line.begin(), line.end(),
+                           [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; });
+    };
+    if (!text.empty() && (text.front() == ':' || text.front() == ',') && hasControl(text))
+        return decline();
     if (!text.empty() && text.front() == ':') {
         text.remove_prefix(1);
         // File names with blanks are set apart by U+2068 and U+2069 in newer files.
@@ -227,14 +235,16 @@ bool PoReader::comment(std::string_view text) {
             }
             if (!skipBlanks(text).empty() && skipBlanks(text).front() == ':')
                 return decline();
-            // The same place twice is the library's to merge.
+            // The same place twice is the library's to merge, which matters only to a read
+            // that keeps the references.
+            if (!parts_.references)
+                continue;
             std::string place(token);
             if (std::find(q.filePositions.begin(), q.filePositions.end(), place) !=
                 q.filePositions.end())
                 return decline();
             q.filePositions.push_back(std::move(place));
-            if (parts_.references)
-                q.message.references.emplace_back(file);
+            q.message.references.emplace_back(file);
         }
     }
     if (!text.empty() && text.front() == ',') {
@@ -445,7 +455,11 @@ bool PoReader::endMessage() {
     if (p.javaFormat == Flag::Yes)
         message.formats.emplace_back("java-format");
     keys_.push_back(keyHash(message.context, message.id));
-    pending_ = std::make_unique<Pending>();
+    // Begun afresh, its buffers kept for the next message.
+    std::vector<std::string> positions = std::move(p.filePositions);
+    positions.clear();
+    p = Pending();
+    p.filePositions = std::move(positions);
     if (!message.obsolete && !message.context && message.id.empty()) {
         if (!headerSeen_)
             header_ = std::move(message.translation);

@@ -293,6 +293,8 @@ TEST(PoOwnRoadTest, OurReaderReadsWhatTheLibraryReads) {
         {"control character between tokens", h + "msgid\x0c\"x\"\nmsgstr \"y\"\n", false},
         {"comment ending in a backslash", h + "# note \\\n#: a.c\nmsgid \"x\"\nmsgstr \"y\"\n",
          false},
+        {"flags apart by a control character",
+         h + "#, fuzzy\v, java-format\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"range flag", h + "#, range: 1..5\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"indented", h + "  msgid \"x\"\nmsgstr \"y\"\n", false},
         {"a number as a form", h + "msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[00] \"\"\n", false},
