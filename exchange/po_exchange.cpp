@@ -200,6 +200,11 @@ std::string markComment(const PoUnit& unit, size_t position, const LineContext& 
 }  // namespace
 
 std::optional<std::string> poText(std::string_view text) {
+    // ASCII without U+0000 is the same bytes in a line text and in UTF-8; most lines are.
+    if (std::all_of(text.begin(), text.end(), [](char c) {
+            return c != '\0' && c != '\x04' && static_cast<uint8_t>(c) < 0x80;
+        }))
+        return std::string(text);
     std::string utf8 = utf8FromLineText(text);
     if (utf8.find_first_of(std::string_view("\0\x04", 2)) != std::string::npos ||
         lineTextFromUtf8(utf8) != text)
