@@ -229,7 +229,7 @@ bool PoReader::comment(std::string_view text) {
                 if (colon == 0 || number.empty() ||
                     !std::all_of(number.begin(), number.end(),
                                  [](char c) { return c >= '0' && c <= '9'; }) ||
-                    number.size() > 9)
+                    number.size() > 9 || (number.size() > 1 && number.front() == '0'))
                     return decline();
                 file = token.substr(0, colon);
             }

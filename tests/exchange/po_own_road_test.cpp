@@ -261,6 +261,7 @@ TEST(PoOwnRoadTest, OurReaderReadsWhatTheLibraryReads) {
         {"two strings a line", h + "msgid \"x\" \"y\"\nmsgstr \"y\"\n", false},
         {"keyword alone", h + "msgid\n\"x\"\nmsgstr \"y\"\n", false},
         {"reference with blanks", h + "#: a.c : 12\nmsgid \"x\"\nmsgstr \"y\"\n", false},
+        {"one place written twice", h + "#: a.c:01 a.c:1\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"same reference twice", h + "#: a.c:1 a.c:1\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"domain", h + "domain \"other\"\nmsgid \"x\"\nmsgstr \"y\"\n", false},
         {"duplicate", h + "msgid \"x\"\nmsgstr \"y\"\n\nmsgid \"x\"\nmsgstr \"z\"\n", false},
