@@ -42,9 +42,9 @@ for target in $targets; do
     malloc=256
     [ "$target" = archive ] && malloc=16
     # The PO target reads each input with gettext's library too, which keeps some 40 bytes of
-    # every read for good: over ten minutes that alone passes 256 MB.
+    # every read for good: over ten minutes that alone reaches some 800 MB.
     rss=256
-    [ "$target" = po ] && rss=1024
+    [ "$target" = po ] && rss=2048
     echo "== fuzz_$target for ${seconds}s"
     # AddressSanitizer holds freed memory back (256 MB by default) to catch late uses; so much of
     # it would pass the limit on a long run with no leak at all.
