@@ -40,7 +40,7 @@ bench: build
 build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DLEXORIN_FUZZ=ON -DLEXORIN_TESTS=OFF -DLEXORIN_BENCH=OFF -DLEXORIN_GUI=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_class_round_trip fuzz_strings fuzz_context fuzz_side_file fuzz_archive fuzz_png fuzz_glossary
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_class_round_trip fuzz_strings fuzz_context fuzz_side_file fuzz_archive fuzz_png fuzz_glossary fuzz_po
 
 # Runs every fuzz target for FUZZ_SECONDS seconds.
 fuzz: build-fuzz

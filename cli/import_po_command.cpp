@@ -1,6 +1,7 @@
 #include "cli/import_po_command.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "cli/printable.h"
 #include "exchange/po_exchange.h"
@@ -23,10 +24,13 @@ int ImportPoCommand::run(const Arguments& args, std::ostream& out, std::ostream&
     if (!readSideFile(*translated, err))
         return 1;
     try {
-        PoCatalog catalog = readPoFile(poPath);
+        // Read as a stream, twice: neither the file nor its catalog is held.
+        PoFileStream po(poPath);
         const std::vector<PoUnit> units =
             translated->poUnits(std::filesystem::path(translated->path()).filename().string());
-        PoImportSummary summary = importPoCatalog(catalog, units);
+        PoImportSummary summary = importPoMessages(
+            [&](const std::function<void(const PoMessage&)>& sink) { return po.read(sink); },
+            units);
         translated->writeSideFile(sidePath);
         out << printable(poPath) << ": " << englishText(summaryLine(summary)) << '\n';
         out.flush();

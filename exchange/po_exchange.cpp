@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "classfile/class_file.h"
@@ -196,17 +197,14 @@ std::string markComment(const PoUnit& unit, size_t position, const LineContext& 
                                                : " (not for translation)\n");
 }
 
-// One line of the units, for the import's lookups.
-struct Line {
-    StringList* list;
-    size_t position;
-    std::string key;
-    std::optional<std::string> original;
-};
-
 }  // namespace
 
 std::optional<std::string> poText(std::string_view text) {
+    // ASCII without U+0000 is the same bytes in a line text and in UTF-8; most lines are.
+    if (std::all_of(text.begin(), text.end(), [](char c) {
+            return c != '\0' && c != '\x04' && static_cast<uint8_t>(c) < 0x80;
+        }))
+        return std::string(text);
     std::string utf8 = utf8FromLineText(text);
     if (utf8.find_first_of(std::string_view("\0\x04", 2)) != std::string::npos ||
         lineTextFromUtf8(utf8) != text)
@@ -293,91 +291,188 @@ PoCatalog buildPoCatalog(std::span<const PoUnit> units, std::string_view project
     return catalog;
 }
 
-PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units) {
-    std::vector<Line> lines;
-    for (const PoUnit& unit : units) {
-        for (size_t position = 0; position < unit.lines->count(); ++position) {
-            lines.push_back({unit.lines, position, unit.keyPrefix + std::to_string(position),
-                             lineOriginal(unit, position)});
+namespace {
+
+// The lines of the units as one sequence, found by key and by original without holding either:
+// a key is its unit's prefix and a position, and an original is found by its hash and checked.
+class LineIndex {
+  public:
+    explicit LineIndex(std::span<const PoUnit> units) : units_(units) {
+        size_t first = 0;
+        for (size_t u = 0; u < units.size(); ++u) {
+            firsts_.push_back(first);
+            byPrefix_.emplace(units[u].keyPrefix, u);  // several units of one prefix: all kept
+            const StringList& lines = *units[u].lines;
+            for (size_t position = 0; position < lines.count(); ++position) {
+                if (std::optional<std::string> original = lineOriginal(units[u], position))
+                    byOriginal_.push_back({hashOf(*original), first + position});
+            }
+            first += lines.count();
         }
-    }
-    std::unordered_map<std::string_view, size_t> byKey;
-    std::unordered_map<std::string_view, std::vector<size_t>> byOriginal;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        byKey.emplace(lines[i].key, i);
-        if (lines[i].original)
-            byOriginal[*lines[i].original].push_back(i);
+        count_ = first;
+        std::sort(byOriginal_.begin(), byOriginal_.end());
     }
 
+    size_t count() const { return count_; }
+
+    /// The first line whose key is `key`, as a map of every line's key would find it.
+    std::optional<size_t> byKey(std::string_view key) const {
+        size_t digits = 0;
+        while (digits < key.size() && key[key.size() - 1 - digits] >= '0' &&
+               key[key.size() - 1 - digits] <= '9')
+            ++digits;
+        std::optional<size_t> found;
+        // The position is the key's last digits, written as std::to_string writes it.
+        for (size_t length = std::min<size_t>(digits, 19); length > 0; --length) {
+            const std::string_view number = key.substr(key.size() - length);
+            if (number.size() > 1 && number.front() == '0')
+                continue;
+            const size_t position = std::stoull(std::string(number));
+            auto [unit, end] = byPrefix_.equal_range(key.substr(0, key.size() - length));
+            for (; unit != end; ++unit) {
+                if (position < units_[unit->second].lines->count()) {
+                    const size_t line = firsts_[unit->second] + position;
+                    found = found ? std::min(*found, line) : line;
+                }
+            }
+        }
+        return found;
+    }
+
+    /// The lines whose original is `id`, in order.
+    template <typename Visit>
+    bool forEachWithOriginal(std::string_view id, Visit visit) const {
+        const uint64_t hash = hashOf(id);
+        auto at = std::lower_bound(byOriginal_.begin(), byOriginal_.end(),
+                                   std::pair<uint64_t, size_t>{hash, 0});
+        bool any = false;
+        for (; at != byOriginal_.end() && at->first == hash; ++at) {
+            if (original(at->second) == id) {
+                any = true;
+                visit(at->second);
+            }
+        }
+        return any;
+    }
+
+    std::optional<std::string> original(size_t line) const {
+        const auto [unit, position] = place(line);
+        return lineOriginal(units_[unit], position);
+    }
+
+    std::pair<size_t, size_t> place(size_t line) const {
+        const size_t unit =
+            static_cast<size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), line) -
+                                firsts_.begin()) -
+            1;
+        return {unit, line - firsts_[unit]};
+    }
+
+    data& record(size_t line) const {
+        const auto [unit, position] = place(line);
+        return units_[unit].lines->record(position);
+    }
+    std::string_view text(size_t line) const {
+        const auto [unit, position] = place(line);
+        return units_[unit].lines->text(position);
+    }
+    std::string key(size_t line) const {
+        const auto [unit, position] = place(line);
+        return units_[unit].keyPrefix + std::to_string(position);
+    }
+
+  private:
+    static uint64_t hashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
+    std::span<const PoUnit> units_;
+    std::vector<size_t> firsts_;
+    std::unordered_multimap<std::string_view, size_t> byPrefix_;
+    std::vector<std::pair<uint64_t, size_t>> byOriginal_;
+    size_t count_ = 0;
+};
+
+// What the first pass over the messages found of one: left out, or going to the line its
+// context names, or to the lines of its original.
+constexpr uint32_t kLeftOut = UINT32_MAX;
+constexpr uint32_t kByOriginal = UINT32_MAX - 1;
+
+}  // namespace
+
+PoImportSummary importPoMessages(const PoMessageSource& messages, std::span<const PoUnit> units) {
+    const LineIndex index(units);
     PoImportSummary summary;
-    // The lines each message goes to; a line named by a message's context whose original is its
-    // msgid takes that message only.
-    std::vector<std::vector<size_t>> targets(catalog.messages.size());
-    std::vector<bool> named(lines.size(), false);
-    std::vector<bool> importable(catalog.messages.size(), false);
-    // The notes the messages bring; none for a message without translator comments.
-    std::vector<std::optional<std::string>> notes(catalog.messages.size());
-    for (size_t m = 0; m < catalog.messages.size(); ++m) {
-        const PoMessage& message = catalog.messages[m];
+    // The lines a translated message names by its context (with their original as its msgid):
+    // they take that message only.
+    std::vector<bool> named;
+    std::vector<uint32_t> targets;
+    // Read again from the start when the source had to change its road part way.
+    do {
+        summary = PoImportSummary();
+        named.assign(index.count(), false);
+        targets.clear();
+    } while (!messages([&](const PoMessage& message) {
+        targets.push_back(kLeftOut);
         if (message.obsolete)
-            continue;
+            return;
         const bool translated = !message.translation.empty();
         if (message.plural) {
             if (translated)
                 ++summary.notFound;  // no line of a class has plural forms
-            continue;
+            return;
         }
-        notes[m] = commentsNote(message.comments);
-        if (!translated && !notes[m])
-            continue;
-        importable[m] = true;
+        if (!translated && !commentsNote(message.comments))
+            return;
+        targets.back() = kByOriginal;
         if (!message.context)
-            continue;
-        auto line = byKey.find(*message.context);
-        if (line != byKey.end() && lines[line->second].original == message.id) {
-            targets[m].push_back(line->second);
+            return;
+        const std::optional<size_t> line = index.byKey(*message.context);
+        if (line && index.original(*line) == message.id) {
+            targets.back() = static_cast<uint32_t>(*line);
             // A message bringing only a note leaves the line to a translated one of its msgid.
-            named[line->second] = named[line->second] || translated;
+            named[*line] = named[*line] || translated;
         }
-    }
-    for (size_t m = 0; m < catalog.messages.size(); ++m) {
-        if (!importable[m] || !targets[m].empty())
-            continue;
-        auto same = byOriginal.find(catalog.messages[m].id);
-        if (same == byOriginal.end()) {
-            if (!catalog.messages[m].translation.empty())
-                ++summary.notFound;
-            continue;
-        }
-        for (size_t line : same->second) {
-            if (!named[line])
-                targets[m].push_back(line);
-        }
-    }
+    }));
 
-    for (size_t m = 0; m < catalog.messages.size(); ++m) {
-        if (targets[m].empty())
-            continue;
-        const PoMessage& message = catalog.messages[m];
+    size_t m = 0;
+    std::vector<size_t> lines;
+    const auto apply = [&](const PoMessage& message) {
+        if (m >= targets.size())
+            return;
+        const uint32_t target = targets[m++];
+        if (target == kLeftOut)
+            return;
+        lines.clear();
+        if (target == kByOriginal) {
+            const bool found = index.forEachWithOriginal(message.id, [&](size_t line) {
+                if (!named[line])
+                    lines.push_back(line);
+            });
+            if (!found && !message.translation.empty())
+                ++summary.notFound;
+        } else {
+            lines.push_back(target);
+        }
+        if (lines.empty())
+            return;
         const bool translated = !message.translation.empty();
-        std::optional<std::string> translation = lineTextFromUtf8(message.translation);
-        for (size_t index : targets[m]) {
-            const Line& line = lines[index];
-            data& record = line.list->record(line.position);
-            if (notes[m] && record.note != *notes[m]) {
-                record.note = *notes[m];
+        const std::optional<std::string> note = commentsNote(message.comments);
+        const std::optional<std::string> translation = lineTextFromUtf8(message.translation);
+        for (size_t line : lines) {
+            data& record = index.record(line);
+            if (note && record.note != *note) {
+                record.note = *note;
                 ++summary.notes;
             }
             if (!translated)
                 continue;
             if (!translation) {
-                summary.refused.push_back(line.key);
+                summary.refused.push_back(index.key(line));
                 continue;
             }
             if (record.translation == *translation) {
                 ++summary.unchanged;
                 // Exported fuzzy only for its line breaks: the flag tells nothing of the review.
-                if (message.fuzzy && breaksDiffer(line.list->text(line.position), *translation))
+                if (message.fuzzy && breaksDiffer(index.text(line), *translation))
                     continue;
             } else {
                 record.translation = *translation;
@@ -386,8 +481,21 @@ PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit
             record.needsReview = message.fuzzy;
             summary.fuzzy += message.fuzzy;
         }
-    }
+    };
+    // The first pass read the whole file: a second one that cannot is a file changed meanwhile,
+    // which the source reports.
+    messages(apply);
     return summary;
+}
+
+PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units) {
+    return importPoMessages(
+        [&](const std::function<void(const PoMessage&)>& sink) {
+            for (const PoMessage& message : catalog.messages)
+                sink(message);
+            return true;
+        },
+        units);
 }
 
 Problem summaryLine(const PoExportSummary& summary) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/po_file.h"
+#include "exchange/po_file_stream.h"
 #include "text/string_list.h"
 
 #include "platform/problem.h"
@@ -88,6 +89,9 @@ struct PoImportSummary {
 /// note as it is. Obsolete messages and plural forms are left out, and an untranslated message
 /// brings only its comments.
 PoImportSummary importPoCatalog(const PoCatalog& catalog, std::span<const PoUnit> units);
+/// importPoCatalog over messages read twice from their source (a PoFileStream), so that an
+/// import holds neither the file nor its catalog.
+PoImportSummary importPoMessages(const PoMessageSource& messages, std::span<const PoUnit> units);
 
 /// One line each for the summaries, in UTF-8, such as "5 imported, 0 unchanged, ...".
 Problem summaryLine(const PoExportSummary& summary);

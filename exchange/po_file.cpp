@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+#include "exchange/po_charset.h"
+#include "exchange/po_layout.h"
+#include "exchange/po_library.h"
+#include "exchange/po_reader.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -154,27 +158,6 @@ struct IteratorDeleter {
 };
 using IteratorPtr = std::unique_ptr<std::remove_pointer_t<po_message_iterator_t>, IteratorDeleter>;
 
-// The charset the header's Content-Type names; UTF-8 when it names none or keeps the template's
-// placeholder.
-std::string declaredCharset(const char* header) {
-    std::string charset;
-    if (header) {
-        if (char* contentType = po_header_field(header, "Content-Type")) {
-            std::string value = contentType;
-            std::free(contentType);
-            size_t at = value.find("charset=");
-            if (at != std::string::npos) {
-                at += 8;
-                size_t end = value.find_first_of("; \t", at);
-                charset = value.substr(at, end == std::string::npos ? end : end - at);
-            }
-        }
-    }
-    if (charset.empty() || charset == "CHARSET")
-        charset = "UTF-8";
-    return charset;
-}
-
 // Converts the texts of one file to UTF-8; every text is checked, also a UTF-8 one.
 class ToUtf8 {
   public:
@@ -247,6 +230,11 @@ std::optional<std::vector<uint8_t>> utf8OfUtf16(std::span<const uint8_t> bytes,
     return out;
 }
 
+bool startsWithUtf16Mark(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 &&
+           ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
+}
+
 bool namesUtf16Or32(std::string charset) {
     for (char& c : charset)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
@@ -275,7 +263,7 @@ bool fillScratch(ScratchFile& scratch, std::span<const uint8_t> bytes,
 
 }  // namespace
 
-PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
+PoCatalog parsePoWithLibrary(std::span<const uint8_t> bytes, const std::string& displayName) {
     ScratchFile scratch;
     bool fromUtf16 = false;
     if (!fillScratch(scratch, bytes, displayName, fromUtf16))
@@ -298,7 +286,8 @@ PoCatalog parseScratch(const ScratchFile& scratch, const std::string& displayNam
         throw Error(Problem::plain(problems.first));
 
     PoCatalog catalog;
-    std::string charset = declaredCharset(po_file_domain_header(file.get(), nullptr));
+    const char* header = po_file_domain_header(file.get(), nullptr);
+    std::string charset = poDeclaredCharset(header ? header : "");
     if (fromUtf16)
         charset = "UTF-8";
     else if (namesUtf16Or32(charset))
@@ -372,8 +361,8 @@ bool writeCatalog(po_file_t file, const char* path, Problems& problems) {
 namespace {
 
 // The messages in the library's own layout, after the header entry when there is one.
-std::vector<uint8_t> formatMessages(const std::string* header,
-                                    std::span<const PoMessage> messages) {
+std::vector<uint8_t> formatWithLibrary(const std::string* header,
+                                       std::span<const PoMessage> messages) {
     PoFilePtr file(po_file_create());
     {
         IteratorPtr iterator(po_message_iterator(file.get(), nullptr));
@@ -414,8 +403,80 @@ std::vector<uint8_t> formatMessages(const std::string* header,
 
 }  // namespace
 
+namespace {
+
+// The messages in the library's own layout after the header entry, laid out by PoLayout; those
+// only the library lays out exactly are given to it together and their entries taken from what it
+// writes. Obsolete messages come last, as the library writes them.
+std::vector<uint8_t> formatMessages(const std::string* header,
+                                    std::span<const PoMessage> messages) {
+    if (!header || !poLayoutTakes(*header))
+        return formatWithLibrary(header, messages);
+    std::vector<const PoMessage*> ordered;
+    ordered.reserve(messages.size());
+    for (const PoMessage& message : messages) {
+        if (!message.obsolete)
+            ordered.push_back(&message);
+    }
+    for (const PoMessage& message : messages) {
+        if (message.obsolete)
+            ordered.push_back(&message);
+    }
+    PoLayout layout;
+    std::string text;
+    layout.header(*header, text);
+    // Where each entry the library lays out goes: its place in `pieces`.
+    std::vector<std::string> pieces(1);
+    std::vector<PoMessage> left;
+    std::vector<size_t> leftAt;
+    for (const PoMessage* message : ordered) {
+        if (layout.message(*message, pieces.back()))
+            continue;
+        left.push_back(*message);
+        leftAt.push_back(pieces.size());
+        pieces.emplace_back();
+        pieces.emplace_back();
+    }
+    if (!left.empty()) {
+        const std::vector<uint8_t> library = formatWithLibrary(header, left);
+        std::string_view rest(reinterpret_cast<const char*>(library.data()), library.size());
+        // Entries are apart by one blank line, and no line of an entry is empty.
+        size_t at = rest.find("\n\n");
+        for (size_t i = 0; i < left.size(); ++i) {
+            if (at == std::string_view::npos)
+                throw Error(Problem(ProblemId::PoWriteFailed));
+            rest.remove_prefix(at + 1);
+            at = rest.find("\n\n");
+            pieces[leftAt[i]] = rest.substr(0, at == std::string_view::npos ? rest.size() : at + 1);
+        }
+    }
+    size_t size = text.size();
+    for (const std::string& piece : pieces)
+        size += piece.size();
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    for (const std::string& piece : pieces)
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return bytes;
+}
+
+}  // namespace
+
 std::vector<uint8_t> formatPo(const PoCatalog& catalog) {
     return formatMessages(&catalog.header, catalog.messages);
+}
+
+std::vector<uint8_t> formatPoWithLibrary(const PoCatalog& catalog) {
+    return formatWithLibrary(&catalog.header, catalog.messages);
+}
+
+PoCatalog parsePo(std::span<const uint8_t> bytes, const std::string& displayName) {
+    if (!startsWithUtf16Mark(bytes)) {
+        if (std::optional<PoCatalog> catalog = readPoQuickly(bytes))
+            return std::move(*catalog);
+    }
+    return parsePoWithLibrary(bytes, displayName);
 }
 
 PoWriter::PoWriter(std::filesystem::path path, std::string header, size_t partMessages)
@@ -465,6 +526,13 @@ PoCatalog readPoFile(const std::filesystem::path& path) {
     if (!readWholeFile(path, bytes, kMaxPoFileSize, error))
         throw Error(
             Problem(ProblemId::UnableToReadBecause).with(path.string()).with(reasonProblem(error)));
+    if (!startsWithUtf16Mark(bytes)) {
+        if (std::optional<PoCatalog> catalog = readPoQuickly(bytes)) {
+            if (catalog->messages.empty())
+                throw Error(Problem(ProblemId::PoNoMessages, {path.string()}));
+            return std::move(*catalog);
+        }
+    }
     // The file's bytes go once the library has its copy: they and the catalog are not held
     // together.
     ScratchFile scratch;

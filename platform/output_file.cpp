@@ -539,6 +539,23 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
     return ok;
 }
 
+int openFileToRead(const std::filesystem::path& path, size_t limit, uint64_t& size, int& error) {
+    struct stat info {};
+    error = 0;
+    int fd = openRegularFile(path, O_RDONLY, info);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    if (size > limit) {
+        ::close(fd);
+        error = kFileTooLarge;
+        return -1;
+    }
+    return fd;
+}
+
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit) {
     int error = 0;
     return readWholeFile(path, bytes, limit, error);

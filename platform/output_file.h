@@ -106,6 +106,10 @@ bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& byte
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t limit,
                    int& error);
 
+/// Opens a regular file to read it in parts, as readWholeFile opens it: the descriptor, or -1
+/// with `error` set as readWholeFile sets it (kFileTooLarge past `limit`). `size` is its size.
+int openFileToRead(const std::filesystem::path& path, size_t limit, uint64_t& size, int& error);
+
 /// Reads the first `count` bytes of a regular file (fewer when it is shorter), without waiting
 /// on a FIFO, socket or device. False when it cannot be opened or is no regular file.
 bool readFileStart(const std::filesystem::path& path, std::vector<uint8_t>& bytes, size_t count);

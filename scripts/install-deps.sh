@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever of the build, test and packaging tools is missing.
 set -eu
 packages="build-essential cmake pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libgtest-dev libgmock-dev
-libbenchmark-dev libzip-dev zlib1g-dev libicu-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext
+libbenchmark-dev libzip-dev zlib1g-dev libicu-dev clang libclang-rt-dev openjdk-17-jdk-headless unzip libgettextpo-dev gettext libunistring-dev
 libsqlite3-dev libxml2-dev libpng-dev nlohmann-json3-dev
 libcommons-lang3-java libguava-java xvfb xauth libhunspell-dev hunspell-ru hunspell-en-us
 dpkg-dev lintian file librsvg2-bin appstream desktop-file-utils man-db"

@@ -3,5 +3,7 @@
 // gettext's PO library keeps some of what it reads and writes past po_file_free, as a plain C
 // program using it shows too; it was made for short-lived tools.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libgettextpo.so\n";
+    // Its writer also drops the reason a format string is invalid, made by vasprintf (which our
+    // code never calls) in frames that leave the stack without the library's name.
+    return "leak:libgettextpo.so\nleak:__vasprintf_internal\n";
 }
