@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "archive/deflate_head.h"
 #include "archive/zip_format.h"
 
 namespace lexorin {
@@ -515,6 +516,9 @@ bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRec
         got = std::min(compressed.size(), std::size(head));
         std::copy_n(compressed.begin(), got, head);
     } else if (record.method == kDeflated) {
+        // Most class entries show their head from their first codes; the rest are inflated.
+        if (deflateSurelyBeginsWith(compressed, kClassMagic))
+            return true;
         z_stream& stream = inflater_->stream;
         if (!inflater_->ready || inflateReset(&stream) != Z_OK)
             return false;
