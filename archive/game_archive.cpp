@@ -62,6 +62,8 @@ bool holdsBytes(std::span<const uint8_t> bytes, std::string_view wanted) {
 // signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
 std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
     auto signatureFile = [](std::string_view name, std::string& base, bool& block) {
+        if (!startsWithIgnoringAsciiCase(name, "meta-inf/"))
+            return false;  // most entries, told without a copy
         std::string folded = asciiLowered(name);
         if (!folded.starts_with("meta-inf/") || folded.find('/', 9) != folded.npos)
             return false;
@@ -355,7 +357,8 @@ bool GameArchive::spendInflation(uint64_t bytes) {
 }
 
 std::vector<std::string> GameArchive::sectionNames() const {
-    std::vector<std::string> paths;
+    std::vector<std::string_view> paths;
+    paths.reserve(classes_.size() + resources_.size());
     for (const ArchiveClass& entry : classes_)
         paths.push_back(entry.entryName);
     // The phone's texts are named last, so that every other section keeps the name it had
