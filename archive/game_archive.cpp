@@ -401,7 +401,7 @@ std::string GameArchive::notLoadedSummary() const {
     return text;
 }
 
-bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
+bool GameArchive::build(bool dropSignature, Built& built, Problem& error, BuiltForm form) {
     built = Built{};
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
@@ -426,7 +426,9 @@ bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
             rewritten.push_back(resourceIndex);
     }
     if (!changed && translated.empty() && rewritten.empty()) {
-        built.bytes = bytes_;
+        built.pieces.pieces.emplace_back(bytes_);
+        if (form == BuiltForm::Bytes)
+            built.bytes = bytes_;
         return true;
     }
     // Said before any class takes its translations, so that a refused write changes nothing.
@@ -468,7 +470,11 @@ bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
             {entry.entryIndex, std::move(result.applied), std::move(result.refused), {}});
     }
     std::ranges::sort(built.entries, {}, &EntryWritten::entryIndex);
-    return rewriteZip(bytes_, *zip, edits, built.bytes, error);
+    if (!rewriteZip(bytes_, *zip, edits, built.pieces, error))
+        return false;
+    if (form == BuiltForm::Bytes)
+        built.bytes = built.pieces.joined();
+    return true;
 }
 
 size_t EntriesWritten::applied() const {
@@ -513,7 +519,8 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     GameArchive::Built built;
     Problem error;
     const std::string targetName = target.string();
-    if (!archive.build(dropSignature, built, error)) {
+    // Written as pieces: the entries that stay as they are go out from the archive's own bytes.
+    if (!archive.build(dropSignature, built, error, GameArchive::BuiltForm::Pieces)) {
         result.message = Problem(ProblemId::UnableToWriteBecause, {targetName}).with(error);
         return result;
     }
@@ -523,13 +530,14 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
         result.message = unableToWrite(targetName, errno);
         return result;
     }
-    file->write(built.bytes.data(), built.bytes.size());
+    for (std::span<const uint8_t> piece : built.pieces.pieces)
+        file->write(piece.data(), piece.size());
     if (!file->commit()) {
         result.message = unableToWrite(targetName, file->error());
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
-    result.size = built.bytes.size();
+    result.size = built.pieces.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
         bool textsRefused = false;
