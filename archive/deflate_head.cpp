@@ -1,6 +1,8 @@
 #include "archive/deflate_head.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace lexorin {
 
@@ -16,7 +18,8 @@ constexpr size_t kEndOfBlock = 256;
 // read that took any of them makes the whole answer void (overran).
 class BitReader {
   public:
-    explicit BitReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit BitReader(std::span<const uint8_t> bytes)
+        : bytes_(bytes), limit_(uint64_t{8} * bytes.size()) {}
 
     uint32_t peek(int count) {
         if (held_ < count)
@@ -26,7 +29,6 @@ class BitReader {
     void skip(int count) {
         buffer_ >>= count;
         held_ -= count;
-        taken_ += static_cast<uint64_t>(count);
     }
     uint32_t bits(int count) {
         const uint32_t value = peek(count);
@@ -35,11 +37,23 @@ class BitReader {
     }
     /// Drops the rest of the byte being read, as a stored block's header begins on a byte.
     void toByte() { skip(held_ % 8); }
-    bool overran() const { return taken_ > uint64_t{8} * bytes_.size(); }
+    bool overran() const { return uint64_t{8} * next_ - static_cast<uint64_t>(held_) > limit_; }
 
   private:
-    // Fills the buffer to at least 56 bits: whole bytes, zeros past the end.
+    // Fills the buffer to at least 56 bits: whole bytes, zeros past the end. Eight bytes are
+    // taken at once where there are eight: the bits above those held are the next byte's, which
+    // the next refill puts in the same places again.
     void refill() {
+        if (next_ + 8 <= bytes_.size()) {
+            uint64_t word = 0;
+            for (int i = 7; i >= 0; --i)
+                word = word << 8 | bytes_[next_ + static_cast<size_t>(i)];
+            buffer_ |= word << held_;
+            const int whole = (63 - held_) / 8;
+            next_ += static_cast<size_t>(whole);
+            held_ += 8 * whole;
+            return;
+        }
         while (held_ <= 56) {
             const uint64_t byte = next_ < bytes_.size() ? bytes_[next_] : 0;
             ++next_;
@@ -49,11 +63,22 @@ class BitReader {
     }
 
     std::span<const uint8_t> bytes_;
+    uint64_t limit_;
     size_t next_ = 0;
     uint64_t buffer_ = 0;
     int held_ = 0;
-    uint64_t taken_ = 0;
 };
+
+// Each seven-bit value with its bits in the opposite order.
+constexpr std::array<uint8_t, 1 << kMaxLengthBits> kReversed = [] {
+    std::array<uint8_t, 1 << kMaxLengthBits> reversed{};
+    for (uint32_t value = 0; value < reversed.size(); ++value) {
+        for (int bit = 0; bit < kMaxLengthBits; ++bit)
+            reversed[value] |=
+                static_cast<uint8_t>(((value >> bit) & 1) << (kMaxLengthBits - 1 - bit));
+    }
+    return reversed;
+}();
 
 enum class CodeKind { Lengths, Literals, Distances };
 
@@ -117,31 +142,28 @@ bool readDynamicLengths(BitReader& in, std::array<uint8_t, kMaxLiteralCodes + 32
         return false;
     // A table of the next seven bits (first bit lowest) to the code length symbol they begin
     // with and its bit count; the code is complete, so every entry is filled.
-    std::array<uint8_t, 1 << kMaxLengthBits> symbolOf{};
-    std::array<uint8_t, 1 << kMaxLengthBits> bitsOf{};
+    std::array<uint16_t, 1 << kMaxLengthBits> codeAt{};  // the symbol, and its bit count above
     LengthCounts next = firstCodes(lengthCounts);
     for (size_t symbol = 0; symbol < lengthLengths.size(); ++symbol) {
         const int length = lengthLengths[symbol];
         if (length == 0)
             continue;
         const uint32_t code = next[static_cast<size_t>(length)]++;
-        uint32_t reversed = 0;
-        for (int bit = 0; bit < length; ++bit)
-            reversed |= ((code >> bit) & 1) << (length - 1 - bit);
-        for (uint32_t entry = reversed; entry < symbolOf.size(); entry += 1u << length) {
-            symbolOf[entry] = static_cast<uint8_t>(symbol);
-            bitsOf[entry] = static_cast<uint8_t>(length);
-        }
+        const uint32_t reversed = kReversed[code << (kMaxLengthBits - length)];
+        for (uint32_t entry = reversed; entry < codeAt.size(); entry += 1u << length)
+            codeAt[entry] = static_cast<uint16_t>(symbol | static_cast<size_t>(length) << 8);
     }
+    // Each code's length counts are kept as the lengths come.
     const size_t total = literalCount + distanceCount;
+    LengthCounts distanceCounts{};
+    literalCounts = {};
     size_t have = 0;
     while (have < total) {
-        const uint32_t peeked = in.peek(kMaxLengthBits);
-        const uint8_t symbol = symbolOf[peeked];
-        in.skip(bitsOf[peeked]);
-        if (in.overran())
-            return false;
+        const uint16_t code = codeAt[in.peek(kMaxLengthBits)];
+        const auto symbol = static_cast<uint8_t>(code);
+        in.skip(code >> 8);
         if (symbol < 16) {
+            ++(have < literalCount ? literalCounts : distanceCounts)[symbol];
             lengths[have++] = symbol;
             continue;
         }
@@ -159,41 +181,57 @@ bool readDynamicLengths(BitReader& in, std::array<uint8_t, kMaxLiteralCodes + 32
         }
         if (have + copies > total)
             return false;
-        for (; copies > 0; --copies)
-            lengths[have++] = repeated;
+        const size_t toLiterals = have < literalCount ? std::min(copies, literalCount - have) : 0;
+        literalCounts[repeated] += static_cast<uint32_t>(toLiterals);
+        distanceCounts[repeated] += static_cast<uint32_t>(copies - toLiterals);
+        std::fill_n(lengths.begin() + static_cast<ptrdiff_t>(have), copies, repeated);
+        have += copies;
     }
-    literalCounts = countsOf(std::span<const uint8_t>(lengths.data(), literalCount));
-    return lengths[kEndOfBlock] != 0 && takenByZlib(literalCounts, CodeKind::Literals) &&
-           takenByZlib(
-               countsOf(std::span<const uint8_t>(lengths.data() + literalCount, distanceCount)),
-               CodeKind::Distances);
+    // Lengths read from past the end are no lengths: one look, as overrunning cannot be undone.
+    return !in.overran() && lengths[kEndOfBlock] != 0 &&
+           takenByZlib(literalCounts, CodeKind::Literals) &&
+           takenByZlib(distanceCounts, CodeKind::Distances);
 }
 
-// Whether the block's next codes are the literals `expected`, by the
-// literal and length code of `lengths`.
+// How many of `lengths` (fewer than 256) equal `length`, eight at a time.
+uint32_t countEqual(std::span<const uint8_t> lengths, uint8_t length) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const uint64_t pattern = 0x0101010101010101ull * length;
+    // A count per byte lane, which fewer than 256 bytes cannot overflow, nor their sum.
+    uint64_t lanes = 0;
+    size_t at = 0;
+    for (; at + 8 <= lengths.size(); at += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, lengths.data() + at, 8);
+        const uint64_t differ = word ^ pattern;
+        // The high bit of each byte that differs; exact, as no sum carries into the next byte.
+        const uint64_t nonzero = ((differ & kLow7) + kLow7) | differ;
+        lanes += (~nonzero & kHigh) >> 7;
+    }
+    auto count = static_cast<uint32_t>((lanes * 0x0101010101010101ull) >> 56);
+    for (; at < lengths.size(); ++at)
+        count += lengths[at] == length;
+    return count;
+}
+
+// Whether the block's next codes are the literals `expected`, by the literal and length code of
+// `lengths` (whose length counts are `counts`).
 bool literalsFollow(BitReader& in, std::span<const uint8_t> lengths, const LengthCounts& counts,
                     std::span<const uint8_t> expected) {
-    // A symbol's code is the first of its length plus the number of lower symbols of that
-    // length: one pass over the literals gives every expected one its code.
-    std::array<uint32_t, 256> codeOf;
-    std::array<bool, 256> wanted{};
-    for (uint8_t byte : expected)
-        wanted[byte] = true;
-    LengthCounts next = firstCodes(counts);
-    for (size_t symbol = 0; symbol < 256; ++symbol) {
-        if (wanted[symbol])
-            codeOf[symbol] = next[lengths[symbol]];
-        ++next[lengths[symbol]];
-    }
+    const LengthCounts first = firstCodes(counts);
     for (uint8_t byte : expected) {
         const uint8_t length = lengths[byte];
         if (length == 0)
             return false;
+        // A symbol's code is the first of its length plus the number of lower symbols of that
+        // length.
+        const uint32_t code = first[length] + countEqual(lengths.first(byte), length);
         // A code goes into the stream from its highest bit on.
         uint32_t read = 0;
         for (int bit = 0; bit < length; ++bit)
             read = read << 1 | in.bits(1);
-        if (read != codeOf[byte] || in.overran())
+        if (read != code || in.overran())
             return false;
     }
     return true;

@@ -205,8 +205,16 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
     std::vector<bool> reads = choice ? choice(entryNames_) : std::vector<bool>();
     if (reads.size() != records.size())
         reads.assign(records.size(), true);
+    // The classes not read are looked at as far as their heads, all at once beforehand: which of
+    // them read further depends on their bytes alone.
+    std::vector<const ZipRecord*> looked;
+    for (size_t index = 0; index < records.size(); ++index) {
+        if (!reads[index] && endsWith(records[index].name, ".class"))
+            looked.push_back(&records[index]);
+    }
+    const std::vector<uint8_t> heads = classHeadsOf(bytes_, looked);
+    size_t nextHead = 0;
     std::vector<uint8_t> classBytes;
-    ZipClassHeads heads;
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
         if (!endsWith(record.name, ".class")) {
@@ -220,9 +228,8 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
         entry.skipped = !reads[index];
         if (!entry.skipped)
             readClass(entry, classBytes);
-        else if (record.size > limits.classBytes ||
-                 record.size / kMaxDeflateRatio > record.compressedSize ||
-                 !heads.beginsAsClass(bytes_, record))
+        else if (!heads[nextHead++] || record.size > limits.classBytes ||
+                 record.size / kMaxDeflateRatio > record.compressedSize)
             readClass(entry, classBytes, false);  // an entry plainly no class says why
     }
     signatureEntries_ = signatureEntriesOf(entryNames_);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "archive/deflate_head.h"
@@ -534,6 +536,38 @@ bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRec
         return false;
     }
     return got == std::size(head) && std::equal(std::begin(head), std::end(head), kClassMagic);
+}
+
+std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
+                                  std::span<const ZipRecord* const> records) {
+    std::vector<uint8_t> begins(records.size());
+    auto look = [&](size_t from, size_t to) {
+        ZipClassHeads heads;
+        for (size_t i = from; i < to; ++i)
+            begins[i] = heads.beginsAsClass(archive, *records[i]);
+    };
+    // A thread pays for itself from a few hundred entries on; a handful is plenty, as the
+    // writing that follows waits for them all.
+    constexpr size_t kLeastPerThread = 256;
+    constexpr size_t kMostThreads = 4;
+    const size_t threads =
+        std::clamp<size_t>(std::min<size_t>(records.size() / kLeastPerThread,
+                                            std::max(1u, std::thread::hardware_concurrency())),
+                           1, kMostThreads);
+    const size_t part = (records.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> workers;  // joined at the end of this block, before the return
+        for (size_t from = part; from < records.size(); from += part) {
+            const size_t to = std::min(records.size(), from + part);
+            try {
+                workers.emplace_back(look, from, to);
+            } catch (const std::system_error&) {
+                look(from, to);  // no thread to be had: done here
+            }
+        }
+        look(0, std::min(part, records.size()));
+    }
+    return begins;
 }
 
 }  // namespace lexorin

@@ -113,4 +113,9 @@ class ZipClassHeads {
     std::unique_ptr<Inflater> inflater_;
 };
 
+/// For each of `records` (of `archive`), whether it begins as a class file does
+/// (ZipClassHeads::beginsAsClass); many are looked at on a few threads.
+std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
+                                  std::span<const ZipRecord* const> records);
+
 }  // namespace lexorin

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -504,7 +505,27 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
 namespace {
 
 // Reads at most `count` bytes from the start of the open file; fewer when it is shorter.
+// Has the pages of a large buffer made at once rather than one fault at a time, which costs
+// more than reading the file; best effort, as the faults come all the same where it fails.
+void prepareLargeBuffer(std::vector<uint8_t>& bytes, size_t count) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t kLarge = 256 * 1024;
+    if (count < kLarge || bytes.capacity() >= count)
+        return;
+    bytes.reserve(count);
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(bytes.data()) + count) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)count;
+#endif
+}
+
 void readFrom(int fd, std::vector<uint8_t>& bytes, size_t count) {
+    prepareLargeBuffer(bytes, count);
     bytes.resize(count);
     size_t done = 0;
     while (done < bytes.size()) {

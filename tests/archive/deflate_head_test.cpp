@@ -1,16 +1,19 @@
 // The head of a deflated entry told from its first codes: it says "begins" for what zlib makes of
 // classes, whatever the compression, and never where zlib, inflating, finds another start or a
-// damaged stream.
+// damaged stream; and many entries looked at on threads are told as one by one.
 #include "archive/deflate_head.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "archive/zip_reader.h"
 #include "tests/support/class_builder.h"
+#include "tests/support/zip_builder.h"
 
 namespace lexorin {
 namespace {
@@ -148,6 +151,36 @@ TEST(DeflateHeadTest, NeverSaysBeginsWhereZlibDoesNot) {
     }
     // Some damage leaves the head readable: those are told apart too, not all given up.
     EXPECT_GT(agreedBegins, 0u);
+}
+
+// An archive of many entries is looked at on threads: each entry's answer is the one a single
+// look gives, in its place.
+TEST(ClassHeadsTest, ManyEntriesAreToldAsOneByOne) {
+    test::ZipBuilder zip;
+    std::vector<test::ZipItem> items;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string name = "game/C" + std::to_string(i) + ".class";
+        if (i % 7 == 3)
+            items.push_back(
+                zip.addEntry(name, Bytes{'n', 'o', ' ', 'c', 'l', 'a', 's', 's'}, true));
+        else
+            items.push_back(
+                zip.addEntry(name, test::classWith({"Text " + std::to_string(i)}), i % 11 != 5));
+    }
+    zip.addDirectory(items);
+    Problem error;
+    const std::optional<ZipDirectory> directory = readZipDirectory(zip.bytes, error);
+    ASSERT_TRUE(directory);
+    std::vector<const ZipRecord*> records;
+    for (const ZipRecord& record : directory->records)
+        records.push_back(&record);
+    const std::vector<uint8_t> heads = classHeadsOf(zip.bytes, records);
+    ASSERT_EQ(heads.size(), records.size());
+    ZipClassHeads one;
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(heads[i] != 0, one.beginsAsClass(zip.bytes, *records[i])) << i;
+        EXPECT_EQ(heads[i] != 0, i % 7 != 3) << i;
+    }
 }
 
 }  // namespace
