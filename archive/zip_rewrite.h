@@ -26,6 +26,13 @@ struct ZipEntryEdit {
 /// from (runs of entries copied as they are), which must outlive them, and of the new bytes
 /// between them, which it holds.
 struct ZipPieces {
+    ZipPieces() = default;
+    // Moved, the buffers stay where the pieces view them; a copy would view the original's.
+    ZipPieces(ZipPieces&&) = default;
+    ZipPieces& operator=(ZipPieces&&) = default;
+    ZipPieces(const ZipPieces&) = delete;
+    ZipPieces& operator=(const ZipPieces&) = delete;
+
     std::vector<std::span<const uint8_t>> pieces;
     std::deque<std::vector<uint8_t>> made;
 
