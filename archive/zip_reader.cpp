@@ -127,17 +127,22 @@ bool walkRecords(std::span<const uint8_t> archive, const ZipDirectory& directory
     return true;
 }
 
+/// What a directory search keeps of the directory it finds: its records, or only that it reads.
+enum class Records { Kept, Checked };
+
 /// Reads the records of a directory of `size` bytes that should hold `count` of them (`count`
 /// modulo 2^16 without ZIP64 records, where writers keep only its low 16 bits); false as soon as
 /// one does not read whole. The records are walked once before any is kept, so that a directory
 /// that does not read costs no memory.
 bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint64_t size,
-                 uint64_t count) {
+                 uint64_t count, Records kept) {
     uint64_t read = 0;
     if (!walkRecords(archive, directory, size, [&](ZipRecord&&) { ++read; }))
         return false;
     if (directory.zip64 ? read != count : (read & 0xFFFF) != count)
         return false;
+    if (kept == Records::Checked)
+        return true;  // the walk that keeps them reads as this one did
     directory.records.reserve(read);
     return walkRecords(archive, directory, size, [&](ZipRecord&& record) {
         record.name = nameOf(record);
@@ -146,7 +151,8 @@ bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint
 }
 
 /// The directory that the end record at `end` names; none as soon as it does not read whole.
-std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t end) {
+std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t end,
+                                        Records kept) {
     const uint8_t* data = archive.data();
     ZipDirectory directory;
     size_t commentLength = zipGet16(data + end + 20);
@@ -186,12 +192,13 @@ std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t
         zipGet32(data + offset) == kCentralSignature)
         directory.base = 0;
     directory.offset = directory.base + offset;
-    if (!readRecords(archive, directory, size, count))
+    if (!readRecords(archive, directory, size, count, kept))
         return std::nullopt;
     return directory;
 }
 
-std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Problem& error) {
+std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Problem& error,
+                                          Records kept = Records::Kept) {
     if (archive.size() < kEndSize) {
         error = Problem(ProblemId::NoEndRecord);
         return std::nullopt;
@@ -207,7 +214,7 @@ std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Prob
             return std::nullopt;
         }
         ++tried;
-        if (std::optional<ZipDirectory> directory = directoryAt(archive, end))
+        if (std::optional<ZipDirectory> directory = directoryAt(archive, end, kept))
             return directory;
     }
     error = Problem(tried == 0 ? ProblemId::NoEndRecord : ProblemId::EndRecordNamesNoDirectory);
@@ -460,7 +467,7 @@ std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, P
 
 bool holdsZipDirectory(std::span<const uint8_t> archive) {
     Problem error;
-    return findDirectory(archive, error).has_value();
+    return findDirectory(archive, error, Records::Checked).has_value();
 }
 
 std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
