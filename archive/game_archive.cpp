@@ -202,18 +202,23 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
     entryNames_.reserve(records.size());
     for (const ZipRecord& record : records)
         entryNames_.push_back(record.name);
+    // The classes a partial read does not parse are looked at as far as their heads: on threads
+    // started now, every class's, while the choice is made (its few chosen ones are not asked).
+    std::optional<ClassHeadsLook> heads;
+    std::vector<size_t> classOrdinals(records.size());
+    if (choice) {
+        std::vector<const ZipRecord*> classRecords;
+        for (size_t index = 0; index < records.size(); ++index) {
+            if (endsWith(records[index].name, ".class")) {
+                classOrdinals[index] = classRecords.size();
+                classRecords.push_back(&records[index]);
+            }
+        }
+        heads.emplace(bytes_, std::move(classRecords));
+    }
     std::vector<bool> reads = choice ? choice(entryNames_) : std::vector<bool>();
     if (reads.size() != records.size())
         reads.assign(records.size(), true);
-    // The classes not read are looked at as far as their heads, all at once beforehand: which of
-    // them read further depends on their bytes alone.
-    std::vector<const ZipRecord*> looked;
-    for (size_t index = 0; index < records.size(); ++index) {
-        if (!reads[index] && endsWith(records[index].name, ".class"))
-            looked.push_back(&records[index]);
-    }
-    const std::vector<uint8_t> heads = classHeadsOf(bytes_, looked);
-    size_t nextHead = 0;
     std::vector<uint8_t> classBytes;
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
@@ -228,8 +233,9 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
         entry.skipped = !reads[index];
         if (!entry.skipped)
             readClass(entry, classBytes);
-        else if (!heads[nextHead++] || record.size > limits.classBytes ||
-                 record.size / kMaxDeflateRatio > record.compressedSize)
+        else if (record.size > limits.classBytes ||
+                 record.size / kMaxDeflateRatio > record.compressedSize ||
+                 !heads->begins(classOrdinals[index]))
             readClass(entry, classBytes, false);  // an entry plainly no class says why
     }
     signatureEntries_ = signatureEntriesOf(entryNames_);

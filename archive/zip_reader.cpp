@@ -545,35 +545,58 @@ bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRec
     return got == std::size(head) && std::equal(std::begin(head), std::end(head), kClassMagic);
 }
 
-std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
-                                  std::span<const ZipRecord* const> records) {
-    std::vector<uint8_t> begins(records.size());
-    auto look = [&](size_t from, size_t to) {
-        ZipClassHeads heads;
-        for (size_t i = from; i < to; ++i)
-            begins[i] = heads.beginsAsClass(archive, *records[i]);
-    };
-    // A thread pays for itself from a few hundred entries on; a handful is plenty, as the
-    // writing that follows waits for them all.
+ClassHeadsLook::ClassHeadsLook(std::span<const uint8_t> archive,
+                               std::vector<const ZipRecord*> records)
+    : archive_(archive), records_(std::move(records)), begins_(records_.size()) {
+    // A thread pays for itself from a few hundred entries on; a handful is plenty.
     constexpr size_t kLeastPerThread = 256;
     constexpr size_t kMostThreads = 4;
-    const size_t threads =
-        std::clamp<size_t>(std::min<size_t>(records.size() / kLeastPerThread,
-                                            std::max(1u, std::thread::hardware_concurrency())),
-                           1, kMostThreads);
-    const size_t part = (records.size() + threads - 1) / threads;
-    {
-        std::vector<std::jthread> workers;  // joined at the end of this block, before the return
-        for (size_t from = part; from < records.size(); from += part) {
-            const size_t to = std::min(records.size(), from + part);
-            try {
-                workers.emplace_back(look, from, to);
-            } catch (const std::system_error&) {
-                look(from, to);  // no thread to be had: done here
-            }
-        }
-        look(0, std::min(part, records.size()));
+    const size_t count = records_.size();
+    const size_t threads = std::min<size_t>(
+        {count / kLeastPerThread, kMostThreads, std::max(1u, std::thread::hardware_concurrency())});
+    if (threads == 0) {
+        leftOver_.emplace_back(0, count);
+        return;
     }
+    const size_t part = (count + threads - 1) / threads;
+    for (size_t from = 0; from < count; from += part) {
+        const size_t to = std::min(count, from + part);
+        try {
+            workers_.emplace_back([this, from, to] { look(from, to); });
+        } catch (const std::system_error&) {
+            leftOver_.emplace_back(from, to);  // no thread to be had: looked at when asked
+        }
+    }
+}
+
+ClassHeadsLook::~ClassHeadsLook() = default;  // the threads are joined, answers asked or not
+
+void ClassHeadsLook::look(size_t from, size_t to) {
+    ZipClassHeads heads;
+    for (size_t i = from; i < to; ++i)
+        begins_[i] = heads.beginsAsClass(archive_, *records_[i]);
+}
+
+void ClassHeadsLook::finish() {
+    for (const auto& [from, to] : leftOver_)
+        look(from, to);
+    for (std::jthread& worker : workers_)
+        worker.join();
+    finished_ = true;
+}
+
+bool ClassHeadsLook::begins(size_t index) {
+    if (!finished_)
+        finish();
+    return begins_.at(index) != 0;
+}
+
+std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
+                                  std::span<const ZipRecord* const> records) {
+    ClassHeadsLook heads(archive, std::vector<const ZipRecord*>(records.begin(), records.end()));
+    std::vector<uint8_t> begins(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        begins[i] = heads.begins(i);
     return begins;
 }
 
