@@ -62,6 +62,8 @@ bool holdsBytes(std::span<const uint8_t> bytes, std::string_view wanted) {
 // signing it (X.RSA, X.DSA or X.EC). Either alone signs nothing.
 std::vector<std::string> signatureEntriesOf(const std::vector<std::string>& names) {
     auto signatureFile = [](std::string_view name, std::string& base, bool& block) {
+        if (!startsWithIgnoringAsciiCase(name, "meta-inf/"))
+            return false;  // most entries, told without a copy
         std::string folded = asciiLowered(name);
         if (!folded.starts_with("meta-inf/") || folded.find('/', 9) != folded.npos)
             return false;
@@ -200,11 +202,24 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
     entryNames_.reserve(records.size());
     for (const ZipRecord& record : records)
         entryNames_.push_back(record.name);
+    // The classes a partial read does not parse are looked at as far as their heads: on threads
+    // started now, every class's, while the choice is made (its few chosen ones are not asked).
+    std::optional<ClassHeadsLook> heads;
+    std::vector<size_t> classOrdinals(records.size());
+    if (choice) {
+        std::vector<const ZipRecord*> classRecords;
+        for (size_t index = 0; index < records.size(); ++index) {
+            if (endsWith(records[index].name, ".class")) {
+                classOrdinals[index] = classRecords.size();
+                classRecords.push_back(&records[index]);
+            }
+        }
+        heads.emplace(bytes_, std::move(classRecords));
+    }
     std::vector<bool> reads = choice ? choice(entryNames_) : std::vector<bool>();
     if (reads.size() != records.size())
         reads.assign(records.size(), true);
     std::vector<uint8_t> classBytes;
-    ZipClassHeads heads;
     for (size_t index = 0; index < records.size(); ++index) {
         const ZipRecord& record = records[index];
         if (!endsWith(record.name, ".class")) {
@@ -220,7 +235,7 @@ bool GameArchive::read(const ArchiveLimits& limits, KeptModels kept, const Entry
             readClass(entry, classBytes);
         else if (record.size > limits.classBytes ||
                  record.size / kMaxDeflateRatio > record.compressedSize ||
-                 !heads.beginsAsClass(bytes_, record))
+                 !heads->begins(classOrdinals[index]))
             readClass(entry, classBytes, false);  // an entry plainly no class says why
     }
     signatureEntries_ = signatureEntriesOf(entryNames_);
@@ -356,7 +371,8 @@ bool GameArchive::spendInflation(uint64_t bytes) {
 }
 
 std::vector<std::string> GameArchive::sectionNames() const {
-    std::vector<std::string> paths;
+    std::vector<std::string_view> paths;
+    paths.reserve(classes_.size() + resources_.size());
     for (const ArchiveClass& entry : classes_)
         paths.push_back(entry.entryName);
     // The phone's texts are named last, so that every other section keeps the name it had
@@ -399,7 +415,7 @@ std::string GameArchive::notLoadedSummary() const {
     return text;
 }
 
-bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
+bool GameArchive::build(bool dropSignature, Built& built, Problem& error, BuiltForm form) {
     built = Built{};
     std::vector<ZipEntryEdit> edits(entryNames_.size());
     bool changed = false;
@@ -424,7 +440,9 @@ bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
             rewritten.push_back(resourceIndex);
     }
     if (!changed && translated.empty() && rewritten.empty()) {
-        built.bytes = bytes_;
+        built.pieces.pieces.emplace_back(bytes_);
+        if (form == BuiltForm::Bytes)
+            built.bytes = bytes_;
         return true;
     }
     // Said before any class takes its translations, so that a refused write changes nothing.
@@ -466,7 +484,11 @@ bool GameArchive::build(bool dropSignature, Built& built, Problem& error) {
             {entry.entryIndex, std::move(result.applied), std::move(result.refused), {}});
     }
     std::ranges::sort(built.entries, {}, &EntryWritten::entryIndex);
-    return rewriteZip(bytes_, *zip, edits, built.bytes, error);
+    if (!rewriteZip(bytes_, *zip, edits, built.pieces, error))
+        return false;
+    if (form == BuiltForm::Bytes)
+        built.bytes = built.pieces.joined();
+    return true;
 }
 
 size_t EntriesWritten::applied() const {
@@ -511,7 +533,8 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
     GameArchive::Built built;
     Problem error;
     const std::string targetName = target.string();
-    if (!archive.build(dropSignature, built, error)) {
+    // Written as pieces: the entries that stay as they are go out from the archive's own bytes.
+    if (!archive.build(dropSignature, built, error, GameArchive::BuiltForm::Pieces)) {
         result.message = Problem(ProblemId::UnableToWriteBecause, {targetName}).with(error);
         return result;
     }
@@ -521,13 +544,14 @@ ArchiveWrite writeGameArchive(GameArchive& archive, const std::filesystem::path&
         result.message = unableToWrite(targetName, errno);
         return result;
     }
-    file->write(built.bytes.data(), built.bytes.size());
+    for (std::span<const uint8_t> piece : built.pieces.pieces)
+        file->write(piece.data(), piece.size());
     if (!file->commit()) {
         result.message = unableToWrite(targetName, file->error());
         return result;
     }
     result.status = ArchiveWrite::Status::Written;
-    result.size = built.bytes.size();
+    result.size = built.pieces.size();
     result.jad = findJad(target);
     if (!result.jad.empty()) {
         bool textsRefused = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/text_resources.h"
+#include "archive/zip_rewrite.h"
 #include "platform/problem.h"
 #include "text/string_list.h"
 #include "text/translated_class.h"
@@ -219,11 +220,15 @@ class GameArchive {
     /// bytes, CRC, name, place, time, extra fields and comment. Signature entries are left out
     /// when `dropSignature`. False, with `error` set, when the zip writer fails.
     struct Built : EntriesWritten {
+        /// The archive's bytes; left empty when only `pieces` are asked for.
         std::vector<uint8_t> bytes;
+        /// The same bytes as pieces, the unchanged entries' viewing this archive's bytes.
+        ZipPieces pieces;
         /// The built archive's entries, in its order.
         std::vector<std::string> entryNames;
     };
-    bool build(bool dropSignature, Built& built, Problem& error);
+    enum class BuiltForm { Bytes, Pieces };
+    bool build(bool dropSignature, Built& built, Problem& error, BuiltForm form = BuiltForm::Bytes);
 
   private:
     bool read(const ArchiveLimits& limits, KeptModels kept, const EntryChoice& choice,

@@ -1,6 +1,8 @@
 #include "archive/section_names.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/ansi_code_page.h"
 #include "platform/profile_ini.h"
@@ -43,7 +45,18 @@ size_t decodeUtf8(std::string_view text, char32_t& codePoint) {
     return length;
 }
 
+// Printable ASCII but for the escaped characters: the whole name as it stands.
+bool plainName(std::string_view path) {
+    return std::ranges::all_of(path, [](char c) {
+        const auto byte = static_cast<uint8_t>(c);
+        return byte > 0x20 && byte < 0x7F && byte != '%' && byte != '#' && byte != '=' &&
+               byte != ']';
+    });
+}
+
 std::string escapedName(std::string_view path) {
+    if (plainName(path))
+        return std::string(path);
     std::string name;
     name.reserve(path.size());
     size_t i = 0;
@@ -87,24 +100,78 @@ std::string escapedName(std::string_view path) {
 
 }  // namespace
 
-std::vector<std::string> archiveSectionNames(const std::vector<std::string>& entryPaths) {
+namespace {
+
+// The names given so far, found without regard to case as the side file finds sections: open
+// addressing over their indexes, kept at most half full.
+class TakenNames {
+  public:
+    TakenNames(const std::vector<std::string>& names, size_t most)
+        : names_(names), slots_(std::bit_ceil(2 * most + 2)) {}
+
+    static uint32_t hashOf(std::string_view name) {
+        return static_cast<uint32_t>(foldedNameHash(name));
+    }
+    bool contains(std::string_view name, uint32_t hash) const {
+        for (size_t i = hash & mask();; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.index == 0)
+                return false;
+            if (slot.hash == hash && sameProfileName(names_[slot.index - 1], name))
+                return true;
+        }
+    }
+    /// Takes names_[index], of hash `hash`, which is not yet taken.
+    void add(size_t index, uint32_t hash) {
+        size_t i = hash & mask();
+        while (slots_[i].index != 0)
+            i = (i + 1) & mask();
+        slots_[i] = {hash, static_cast<uint32_t>(index + 1)};
+    }
+
+  private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t index = 0;  // of the name, plus one; 0 for a free slot
+    };
+    size_t mask() const { return slots_.size() - 1; }
+
+    const std::vector<std::string>& names_;
+    std::vector<Slot> slots_;
+};
+
+template <class Paths>
+std::vector<std::string> namesOf(const Paths& entryPaths) {
     std::vector<std::string> names;
     names.reserve(entryPaths.size());
-    std::unordered_set<std::string> taken;
-    for (const std::string& path : entryPaths) {
+    TakenNames taken(names, entryPaths.size());
+    for (std::string_view path : entryPaths) {
         std::string name = escapedName(path);
-        if (!taken.insert(foldProfileName(name)).second) {
+        uint32_t hash = TakenNames::hashOf(name);
+        if (taken.contains(name, hash)) {
             for (size_t suffix = 2;; ++suffix) {
                 std::string candidate = name + "#" + std::to_string(suffix);
-                if (taken.insert(foldProfileName(candidate)).second) {
+                hash = TakenNames::hashOf(candidate);
+                if (!taken.contains(candidate, hash)) {
                     name = std::move(candidate);
                     break;
                 }
             }
         }
         names.push_back(std::move(name));
+        taken.add(names.size() - 1, hash);
     }
     return names;
+}
+
+}  // namespace
+
+std::vector<std::string> archiveSectionNames(const std::vector<std::string>& entryPaths) {
+    return namesOf(entryPaths);
+}
+
+std::vector<std::string> archiveSectionNames(std::span<const std::string_view> entryPaths) {
+    return namesOf(entryPaths);
 }
 
 }  // namespace lexorin

@@ -2,6 +2,7 @@
 // and written as the "data" section of a single class's side file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,7 @@ namespace lexorin {
 /// UTF-8 too). Section names match without regard to case, so a path whose name equals an
 /// earlier one's that way gets "#2" appended (then "#3", ...), which no escaped path can hold.
 std::vector<std::string> archiveSectionNames(const std::vector<std::string>& entryPaths);
+/// The same, of paths that the caller holds elsewhere.
+std::vector<std::string> archiveSectionNames(std::span<const std::string_view> entryPaths);
 
 }  // namespace lexorin

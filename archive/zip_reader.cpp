@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
+#include "archive/deflate_head.h"
 #include "archive/zip_format.h"
 
 namespace lexorin {
@@ -124,17 +127,22 @@ bool walkRecords(std::span<const uint8_t> archive, const ZipDirectory& directory
     return true;
 }
 
+/// What a directory search keeps of the directory it finds: its records, or only that it reads.
+enum class Records { Kept, Checked };
+
 /// Reads the records of a directory of `size` bytes that should hold `count` of them (`count`
 /// modulo 2^16 without ZIP64 records, where writers keep only its low 16 bits); false as soon as
 /// one does not read whole. The records are walked once before any is kept, so that a directory
 /// that does not read costs no memory.
 bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint64_t size,
-                 uint64_t count) {
+                 uint64_t count, Records kept) {
     uint64_t read = 0;
     if (!walkRecords(archive, directory, size, [&](ZipRecord&&) { ++read; }))
         return false;
     if (directory.zip64 ? read != count : (read & 0xFFFF) != count)
         return false;
+    if (kept == Records::Checked)
+        return true;  // the walk that keeps them reads as this one did
     directory.records.reserve(read);
     return walkRecords(archive, directory, size, [&](ZipRecord&& record) {
         record.name = nameOf(record);
@@ -143,7 +151,8 @@ bool readRecords(std::span<const uint8_t> archive, ZipDirectory& directory, uint
 }
 
 /// The directory that the end record at `end` names; none as soon as it does not read whole.
-std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t end) {
+std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t end,
+                                        Records kept) {
     const uint8_t* data = archive.data();
     ZipDirectory directory;
     size_t commentLength = zipGet16(data + end + 20);
@@ -183,12 +192,13 @@ std::optional<ZipDirectory> directoryAt(std::span<const uint8_t> archive, size_t
         zipGet32(data + offset) == kCentralSignature)
         directory.base = 0;
     directory.offset = directory.base + offset;
-    if (!readRecords(archive, directory, size, count))
+    if (!readRecords(archive, directory, size, count, kept))
         return std::nullopt;
     return directory;
 }
 
-std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Problem& error) {
+std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Problem& error,
+                                          Records kept = Records::Kept) {
     if (archive.size() < kEndSize) {
         error = Problem(ProblemId::NoEndRecord);
         return std::nullopt;
@@ -204,7 +214,7 @@ std::optional<ZipDirectory> findDirectory(std::span<const uint8_t> archive, Prob
             return std::nullopt;
         }
         ++tried;
-        if (std::optional<ZipDirectory> directory = directoryAt(archive, end))
+        if (std::optional<ZipDirectory> directory = directoryAt(archive, end, kept))
             return directory;
     }
     error = Problem(tried == 0 ? ProblemId::NoEndRecord : ProblemId::EndRecordNamesNoDirectory);
@@ -457,7 +467,7 @@ std::optional<ZipDirectory> readZipDirectory(std::span<const uint8_t> archive, P
 
 bool holdsZipDirectory(std::span<const uint8_t> archive) {
     Problem error;
-    return findDirectory(archive, error).has_value();
+    return findDirectory(archive, error, Records::Checked).has_value();
 }
 
 std::optional<Problem> readZipEntry(std::span<const uint8_t> archive, const ZipRecord& record,
@@ -515,6 +525,9 @@ bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRec
         got = std::min(compressed.size(), std::size(head));
         std::copy_n(compressed.begin(), got, head);
     } else if (record.method == kDeflated) {
+        // Most class entries show their head from their first codes; the rest are inflated.
+        if (deflateSurelyBeginsWith(compressed, kClassMagic))
+            return true;
         z_stream& stream = inflater_->stream;
         if (!inflater_->ready || inflateReset(&stream) != Z_OK)
             return false;
@@ -530,6 +543,61 @@ bool ZipClassHeads::beginsAsClass(std::span<const uint8_t> archive, const ZipRec
         return false;
     }
     return got == std::size(head) && std::equal(std::begin(head), std::end(head), kClassMagic);
+}
+
+ClassHeadsLook::ClassHeadsLook(std::span<const uint8_t> archive,
+                               std::vector<const ZipRecord*> records)
+    : archive_(archive), records_(std::move(records)), begins_(records_.size()) {
+    // A thread pays for itself from a few hundred entries on; a handful is plenty.
+    constexpr size_t kLeastPerThread = 256;
+    constexpr size_t kMostThreads = 4;
+    const size_t count = records_.size();
+    const size_t threads = std::min<size_t>(
+        {count / kLeastPerThread, kMostThreads, std::max(1u, std::thread::hardware_concurrency())});
+    if (threads == 0) {
+        leftOver_.emplace_back(0, count);
+        return;
+    }
+    const size_t part = (count + threads - 1) / threads;
+    for (size_t from = 0; from < count; from += part) {
+        const size_t to = std::min(count, from + part);
+        try {
+            workers_.emplace_back([this, from, to] { look(from, to); });
+        } catch (const std::system_error&) {
+            leftOver_.emplace_back(from, to);  // no thread to be had: looked at when asked
+        }
+    }
+}
+
+ClassHeadsLook::~ClassHeadsLook() = default;  // the threads are joined, answers asked or not
+
+void ClassHeadsLook::look(size_t from, size_t to) {
+    ZipClassHeads heads;
+    for (size_t i = from; i < to; ++i)
+        begins_[i] = heads.beginsAsClass(archive_, *records_[i]);
+}
+
+void ClassHeadsLook::finish() {
+    for (const auto& [from, to] : leftOver_)
+        look(from, to);
+    for (std::jthread& worker : workers_)
+        worker.join();
+    finished_ = true;
+}
+
+bool ClassHeadsLook::begins(size_t index) {
+    if (!finished_)
+        finish();
+    return begins_.at(index) != 0;
+}
+
+std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
+                                  std::span<const ZipRecord* const> records) {
+    ClassHeadsLook heads(archive, std::vector<const ZipRecord*>(records.begin(), records.end()));
+    std::vector<uint8_t> begins(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        begins[i] = heads.begins(i);
+    return begins;
 }
 
 }  // namespace lexorin

@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/problem.h"
@@ -112,5 +114,34 @@ class ZipClassHeads {
     struct Inflater;
     std::unique_ptr<Inflater> inflater_;
 };
+
+/// Tells, for each of `records` (of `archive`), whether it begins as a class file does
+/// (ZipClassHeads::beginsAsClass). Many are looked at on a few threads, which start at once, so
+/// that the caller goes on meanwhile; the first answer asked for waits for them all.
+class ClassHeadsLook {
+  public:
+    ClassHeadsLook(std::span<const uint8_t> archive, std::vector<const ZipRecord*> records);
+    ~ClassHeadsLook();
+    ClassHeadsLook(const ClassHeadsLook&) = delete;
+    ClassHeadsLook& operator=(const ClassHeadsLook&) = delete;
+
+    bool begins(size_t index);
+
+  private:
+    void look(size_t from, size_t to);
+    void finish();
+
+    std::span<const uint8_t> archive_;
+    std::vector<const ZipRecord*> records_;
+    std::vector<uint8_t> begins_;
+    std::vector<std::jthread> workers_;
+    /// The parts no thread took, looked at by the first answer asked for.
+    std::vector<std::pair<size_t, size_t>> leftOver_;
+    bool finished_ = false;
+};
+
+/// The answers of a ClassHeadsLook at `records`, all at once.
+std::vector<uint8_t> classHeadsOf(std::span<const uint8_t> archive,
+                                  std::span<const ZipRecord* const> records);
 
 }  // namespace lexorin

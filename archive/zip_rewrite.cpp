@@ -70,6 +70,65 @@ bool deflateRaw(const std::vector<uint8_t>& content, std::vector<uint8_t>& defla
     return status == Z_STREAM_END;
 }
 
+// The archive being written: its new bytes in one buffer, and the runs of the archive's own
+// bytes that go between them, each placed before the byte of the buffer it precedes.
+class Output {
+  public:
+    uint64_t size() const { return made_.size() + viewed_; }
+    /// Where new bytes go.
+    std::vector<uint8_t>& made() { return made_; }
+    /// The archive's `bytes` next, as they are; joined to the run before when they follow it.
+    void view(std::span<const uint8_t> bytes) {
+        if (bytes.empty())
+            return;
+        if (!views_.empty() && views_.back().before == made_.size() &&
+            views_.back().bytes.data() + views_.back().bytes.size() == bytes.data()) {
+            std::span<const uint8_t>& last = views_.back().bytes;
+            last = {last.data(), last.size() + bytes.size()};
+        } else {
+            views_.push_back({made_.size(), bytes});
+        }
+        viewed_ += bytes.size();
+    }
+    /// The byte at `position` of what is written so far.
+    uint8_t byteAt(uint64_t position) const {
+        size_t from = 0;  // in made_
+        uint64_t at = 0;  // in the whole
+        for (const View& view : views_) {
+            if (position < at + (view.before - from))
+                return made_[from + (position - at)];
+            at += view.before - from;
+            from = view.before;
+            if (position < at + view.bytes.size())
+                return view.bytes[position - at];
+            at += view.bytes.size();
+        }
+        return made_[from + (position - at)];
+    }
+    void finish(ZipPieces& out) {
+        out = ZipPieces{};
+        const std::vector<uint8_t>& made = out.made.emplace_back(std::move(made_));
+        size_t from = 0;
+        for (const View& view : views_) {
+            if (view.before > from)
+                out.pieces.emplace_back(made.data() + from, view.before - from);
+            out.pieces.push_back(view.bytes);
+            from = view.before;
+        }
+        if (made.size() > from)
+            out.pieces.emplace_back(made.data() + from, made.size() - from);
+    }
+
+  private:
+    struct View {
+        size_t before;
+        std::span<const uint8_t> bytes;
+    };
+    std::vector<uint8_t> made_;
+    std::vector<View> views_;
+    uint64_t viewed_ = 0;
+};
+
 /// What a replaced entry's headers hold beside its name, extra fields and comment.
 struct NewEntry {
     uint16_t version = 0;
@@ -92,8 +151,32 @@ void putEntryFields(std::vector<uint8_t>& out, const ZipRecord& record, const Ne
 
 }  // namespace
 
+uint64_t ZipPieces::size() const {
+    uint64_t total = 0;
+    for (std::span<const uint8_t> piece : pieces)
+        total += piece.size();
+    return total;
+}
+
+std::vector<uint8_t> ZipPieces::joined() const {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(size());
+    for (std::span<const uint8_t> piece : pieces)
+        append(bytes, piece);
+    return bytes;
+}
+
 bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
                 std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out, Problem& error) {
+    ZipPieces pieces;
+    if (!rewriteZip(archive, directory, edits, pieces, error))
+        return false;
+    out = pieces.joined();
+    return true;
+}
+
+bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
+                std::span<const ZipEntryEdit> edits, ZipPieces& pieces, Problem& error) {
     if (directory.overlap) {
         error = *directory.overlap;
         return false;
@@ -134,18 +217,23 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
         added += entry.deflated.size() + 2 * records[i].bytes.size();
     }
 
-    out.clear();
-    out.reserve(archive.size() + added);
+    Output written;
+    std::vector<uint8_t>& out = written.made();
+    size_t directoryBytes = 0;
+    for (const ZipRecord& record : records)
+        directoryBytes += record.bytes.size();
+    out.reserve(added + directoryBytes + kZip64EndSize + kZip64LocatorSize + 22 +
+                directory.comment.size());
     uint64_t firstEntry = order.empty() ? directory.offset : records[order[0]].localOffset;
-    append(out, archive.subspan(0, firstEntry));
+    written.view(archive.subspan(0, firstEntry));
     std::vector<uint64_t> newOffsets(records.size());
     for (size_t i : order) {
         const ZipRecord& record = records[i];
         if (edits[i].drop)
             continue;
-        newOffsets[i] = out.size();
+        newOffsets[i] = written.size();
         if (!replaced[i]) {
-            append(out, archive.subspan(record.localOffset, record.extent));
+            written.view(archive.subspan(record.localOffset, record.extent));
             continue;
         }
         const NewEntry& entry = *replaced[i];
@@ -161,7 +249,7 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
         append(out, entry.deflated);
     }
 
-    const uint64_t directoryOffset = out.size();
+    const uint64_t directoryOffset = written.size();
     for (size_t i = 0; i < records.size(); ++i) {
         if (records[i].recordOnly)
             newOffsets[i] = directoryOffset;  // as before: no local header of its own
@@ -201,17 +289,20 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
         append(out, extra);
         append(out, record.comment());
     }
-    const uint64_t directorySize = out.size() - directoryOffset;
+    const uint64_t directorySize = written.size() - directoryOffset;
 
     bool zip64 =
         directory.zip64 || count >= kNo16 || directoryOffset >= kNo32 || directorySize >= kNo32;
     // A directory whose last bytes happen to spell a ZIP64 locator's signature would be taken
     // for one by a reader: a real one then stands after it.
-    zip64 =
-        zip64 || (out.size() >= kZip64LocatorSize &&
-                  zipGet32(out.data() + out.size() - kZip64LocatorSize) == kZip64LocatorSignature);
+    if (!zip64 && written.size() >= kZip64LocatorSize) {
+        const uint64_t at = written.size() - kZip64LocatorSize;
+        const uint8_t last[4] = {written.byteAt(at), written.byteAt(at + 1), written.byteAt(at + 2),
+                                 written.byteAt(at + 3)};
+        zip64 = zipGet32(last) == kZip64LocatorSignature;
+    }
     if (zip64) {
-        const uint64_t zip64End = out.size();
+        const uint64_t zip64End = written.size();
         put32(out, kZip64EndSignature);
         put64(out, kZip64EndSize - 12);  // the record's size after this field
         put16(out, 45);                  // made by and needed: version 4.5, ZIP64
@@ -239,6 +330,7 @@ bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
     put32(out, zip64 ? kNo32 : static_cast<uint32_t>(directoryOffset));
     put16(out, static_cast<uint16_t>(directory.comment.size()));
     append(out, directory.comment);
+    written.finish(pieces);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,25 @@ struct ZipEntryEdit {
     const std::vector<uint8_t>* content = nullptr;
 };
 
+/// A written archive as the pieces it is made of, in order: views of the archive it was written
+/// from (runs of entries copied as they are), which must outlive them, and of the new bytes
+/// between them, which it holds.
+struct ZipPieces {
+    ZipPieces() = default;
+    // Moved, the buffers stay where the pieces view them; a copy would view the original's.
+    ZipPieces(ZipPieces&&) = default;
+    ZipPieces& operator=(ZipPieces&&) = default;
+    ZipPieces(const ZipPieces&) = delete;
+    ZipPieces& operator=(const ZipPieces&) = delete;
+
+    std::vector<std::span<const uint8_t>> pieces;
+    std::deque<std::vector<uint8_t>> made;
+
+    uint64_t size() const;
+    /// The pieces in one buffer.
+    std::vector<uint8_t> joined() const;
+};
+
 /// Writes `archive` into `out` with `edits` applied, one per record of `directory` (read from
 /// `archive` by readZipDirectory), in its order. Whatever lies before the first entry and the
 /// archive's comment are kept; the new offsets count every byte before them, so a stub before
@@ -28,5 +48,8 @@ struct ZipEntryEdit {
 /// their bytes; `out` is then unspecified.
 bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
                 std::span<const ZipEntryEdit> edits, std::vector<uint8_t>& out, Problem& error);
+/// The same as pieces, without a copy of the entries that stay as they are.
+bool rewriteZip(std::span<const uint8_t> archive, const ZipDirectory& directory,
+                std::span<const ZipEntryEdit> edits, ZipPieces& out, Problem& error);
 
 }  // namespace lexorin

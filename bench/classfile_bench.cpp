@@ -177,8 +177,11 @@ void roundTripInMemory(benchmark::State& state) {
     resetPeakRss();
     std::vector<uint8_t> written;
     for (auto _ : state) {
+        // Each class is read where its bytes lie, as the JDK's parse reads its array and the open
+        // file reads a lone class.
         for (const std::vector<uint8_t>& bytes : corpus.contents) {
-            std::unique_ptr<ClassFile> classFile = lexorin::load(std::span<const uint8_t>(bytes));
+            std::unique_ptr<ClassFile> classFile =
+                lexorin::load(std::span<const uint8_t>(bytes), lexorin::LentBytes::Kept);
             if (!classFile) {
                 state.SkipWithError("a class did not load");
                 return;
@@ -280,7 +283,8 @@ size_t countIdentical() {
     for (const fs::path& path : corpus.paths) {
         if (!plainRead(path, bytes))
             continue;
-        std::unique_ptr<ClassFile> classFile = lexorin::load(std::span<const uint8_t>(bytes));
+        std::unique_ptr<ClassFile> classFile =
+            lexorin::load(std::span<const uint8_t>(bytes), lexorin::LentBytes::Kept);
         if (!classFile)
             continue;
         written.clear();

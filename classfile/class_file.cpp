@@ -14,8 +14,10 @@ constexpr uint32_t kMagic = 0xCAFEBABE;
 
 }  // namespace
 
-bool ClassFile::read(DataInput& input) {
-    if (input.readsLentBytes()) {
+bool ClassFile::read(DataInput& input, LentBytes lent) {
+    if (input.readsLentBytes() && lent == LentBytes::Kept) {
+        // Read where they are: the caller keeps them for the class's life.
+    } else if (input.readsLentBytes()) {
         // One copy into the class's own memory, beside the parts made from it.
         std::span<const uint8_t> lent = input.contents();
         auto* copy = static_cast<uint8_t*>(memory_.allocate(std::max<size_t>(lent.size(), 1), 1));
@@ -137,15 +139,23 @@ void ClassFile::write(DataOutput& output) const {
     writeAttributes(output, attributes.stored());
 }
 
-std::unique_ptr<ClassFile> load(DataInput& input) {
+namespace {
+
+std::unique_ptr<ClassFile> loadFrom(DataInput& input, LentBytes lent) {
     if (!input.isOpen()) {
         showModelMessage(Problem(ProblemId::NoInputStream));
         return nullptr;
     }
     auto classFile = std::make_unique<ClassFile>(input.contents().size());
-    if (!classFile->read(input))
+    if (!classFile->read(input, lent))
         return nullptr;
     return classFile;
+}
+
+}  // namespace
+
+std::unique_ptr<ClassFile> load(DataInput& input) {
+    return loadFrom(input, LentBytes::Copied);
 }
 
 std::unique_ptr<ClassFile> load(const std::filesystem::path& path) {
@@ -153,9 +163,9 @@ std::unique_ptr<ClassFile> load(const std::filesystem::path& path) {
     return load(input);
 }
 
-std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes) {
+std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes, LentBytes lent) {
     DataInput input(bytes);
-    return load(input);
+    return loadFrom(input, lent);
 }
 
 }  // namespace lexorin

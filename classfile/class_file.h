@@ -16,6 +16,11 @@
 
 namespace lexorin {
 
+/// What a class read from bytes in memory does with them: copies them, so that the caller may
+/// drop them once it is loaded, or reads them where they are, the caller keeping them unchanged
+/// for as long as the class lives (as the open file keeps a lone class's bytes).
+enum class LentBytes { Copied, Kept };
+
 class ClassFile {
     /// Where the class's many small parts live (constant-pool entries, members, attributes):
     /// they are made and dropped together. Declared first, so that it outlives them all.
@@ -34,7 +39,8 @@ class ClassFile {
     /// Reads the class from its first byte; false, after any message, when it is incomplete.
     /// The class keeps the input's bytes as its own image (see DataInput::detachBytes), and the
     /// input reads from that image from then on: it must not be read after the class is gone.
-    bool read(DataInput& input);
+    /// Bytes the caller lent are copied, unless it keeps them (LentBytes::Kept).
+    bool read(DataInput& input, LentBytes lent = LentBytes::Copied);
     /// Writes the whole class; a message and nothing written when the output is not open.
     void write(DataOutput& output) const;
 
@@ -86,7 +92,7 @@ class ClassFile {
 /// Loads the class at `path`; none when it cannot be opened (with a message) or read.
 std::unique_ptr<ClassFile> load(const std::filesystem::path& path);
 /// The same for a class already in memory.
-std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes);
+std::unique_ptr<ClassFile> load(std::span<const uint8_t> bytes, LentBytes lent = LentBytes::Copied);
 /// Loads from `input` as `load` does from a file.
 std::unique_ptr<ClassFile> load(DataInput& input);
 

@@ -34,8 +34,10 @@ class ConstantPool {
         if (index < 0 || index >= slotCount())
             return nullptr;
         auto slot = static_cast<size_t>(index);
-        if (CpInfo* entry = slots_[slot].get())
-            return entry;
+        if (slot < slots_.size()) {
+            if (CpInfo* entry = slots_[slot].get())
+                return entry;
+        }
         return slot < offsets_.size() && offsets_[slot] != kNoEntry ? build(slot) : nullptr;
     }
     /// The CONSTANT_Utf8 entry in slot `index`, or none.
@@ -61,7 +63,7 @@ class ConstantPool {
     void write(DataOutput& output) const;
 
     /// constant_pool_count.
-    int32_t slotCount() const { return static_cast<int32_t>(slots_.size()); }
+    int32_t slotCount() const { return count_; }
     /// The slot count the pool was read or made with: the slots from there on were appended
     /// since, and nothing read from the file can name them.
     int32_t appendedFrom() const { return appendedFrom_; }
@@ -72,16 +74,21 @@ class ConstantPool {
 
     /// Makes the entry of slot `slot` from its bytes.
     CpInfo* build(size_t slot) const;
+    /// Gives every slot its place in `slots_`, which a pool read stays without until an entry
+    /// is made or added: most pools are written back as they were read.
+    void makeSlots() const;
     /// The size, tag included, of the entry whose tag is at `offset` in the bytes read.
     size_t entrySize(uint32_t offset) const;
 
     ClassFile* owner_;
-    /// The entries made so far; entries added after the read are here only.
+    /// The entries made so far, one place per slot once any is made; entries added after the
+    /// read are here only.
     mutable std::vector<PlacedCpInfo> slots_;
+    int32_t count_ = 0;
     int32_t appendedFrom_ = 0;
     /// Where each slot's entry starts in `image_`; kNoEntry for an empty slot. Empty for a pool
-    /// given its entries.
-    std::vector<uint32_t> offsets_;
+    /// given its entries; in the owner's memory for one read.
+    std::span<uint32_t> offsets_;
     std::span<const uint8_t> image_;
     /// The pool's entries in `image_`, after constant_pool_count.
     size_t begin_ = 0;

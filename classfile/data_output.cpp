@@ -17,13 +17,15 @@ DataOutput::~DataOutput() {
 void DataOutput::writeBytes(const uint8_t* data, size_t count) {
     if (!file_ || count == 0)
         return;
-    if (kBufferSize - used_ < count) {
+    // A run of some size (a pool or the parts written as they were read) goes to the file as it
+    // is, which buffers it once itself: through this buffer it would be copied twice.
+    if (count >= kDirectRun) {
         flush();
-        if (count >= kBufferSize) {
-            file_->write(data, count);
-            return;
-        }
+        file_->write(data, count);
+        return;
     }
+    if (kBufferSize - used_ < count)
+        flush();
     std::memcpy(buffer_.data() + used_, data, count);
     used_ += count;
 }

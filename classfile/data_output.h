@@ -81,6 +81,7 @@ class DataOutput {
 
     // Held in the object: a class is written in moments, and most classes fit whole.
     static constexpr size_t kBufferSize = 8 * 1024;
+    static constexpr size_t kDirectRun = 512;
     std::unique_ptr<OutputFile> file_;
     size_t used_ = 0;
     std::array<uint8_t, kBufferSize> buffer_;

@@ -3,8 +3,10 @@
 // road writes must be an archive it reads, with the same entries, each class loading as it did,
 // each resource left alone recognised as before and each rewritten one, when it is recognised
 // again as the same kind, holding the translation. Meanwhile the heap may grow by no more than a
-// bounded multiple of the input and of the bytes inflated from it.
+// bounded multiple of the input and of the bytes inflated from it. The input is also taken as a
+// deflate stream, whose head the first codes may tell only as zlib does.
 #include <sanitizer/allocator_interface.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/deflate_head.h"
 #include "archive/game_archive.h"
 #include "archive/text_resources.h"
 #include "fuzz/fuzz_support.h"
@@ -80,6 +83,27 @@ void checkResources(const lexorin::GameArchive& archive, const lexorin::GameArch
     }
 }
 
+// The input taken as a deflate stream: a class's head that its first codes show is the head zlib
+// inflates (the entries an archive's write leaves are looked at so).
+void checkDeflateHead(const uint8_t* bytes, size_t size) {
+    constexpr uint8_t kMagic[] = {0xCA, 0xFE, 0xBA, 0xBE};
+    if (!lexorin::deflateSurelyBeginsWith({bytes, size}, kMagic))
+        return;
+    z_stream stream{};
+    lexorin::fuzz::require(inflateInit2(&stream, -MAX_WBITS) == Z_OK, "no inflater");
+    uint8_t head[4] = {};
+    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = head;
+    stream.avail_out = sizeof head;
+    while (stream.avail_out > 0 && inflate(&stream, Z_NO_FLUSH) == Z_OK) {
+    }
+    inflateEnd(&stream);
+    lexorin::fuzz::require(
+        stream.avail_out == 0 && std::equal(head, head + 4, kMagic),
+        "a deflate stream taken for a class's head that zlib does not inflate to one");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -90,6 +114,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     using namespace lexorin;
     fuzz::silenceMessages();
+    checkDeflateHead(bytes, size);
     // Small enough that the heap's bound stays under the fuzzer's memory limits (see
     // scripts/run-fuzzers.sh): at most 8 MiB inflated over both reads.
     ArchiveLimits limits;

@@ -2,7 +2,7 @@
 // bytes it was read from, up to the end of its last attribute; the one field the model computes
 // instead of keeping, a Code attribute's attribute_length, may differ only where the file's own
 // value disagrees with the Code attribute's content. The parts a load leaves unmade until used
-// write the same bytes made or not.
+// write the same bytes made or not, and so does the class read where its bytes lie.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "bytes past the end of the input are not written as zeros");
     }
 
-    // What was written is a class in its own right, and written again it stays the same.
+    // What was written is a class in its own right, and written again it stays the same, read
+    // from a copy or where its bytes lie.
     std::unique_ptr<ClassFile> again = load(std::span<const uint8_t>(written));
     fuzz::require(again != nullptr, "the written class does not load");
     fuzz::require(fuzz::writeToMemory(*again) == written, "a second round trip changes the class");
+    std::unique_ptr<ClassFile> inPlace = load(input, LentBytes::Kept);
+    fuzz::require(inPlace != nullptr, "a class read where its bytes lie does not load");
+    fuzz::require(fuzz::writeToMemory(*inPlace) == written,
+                  "a class read where its bytes lie is written otherwise");
     return 0;
 }

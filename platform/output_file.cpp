@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +54,8 @@ class DescriptorFile : public OutputFile {
             if (count >= kBufferSize) {
                 if (ok_ && !writeAll(fd_, data, count))
                     fail(errno);
+                else if (ok_)
+                    wrote(count);
                 return;
             }
         }
@@ -88,10 +91,17 @@ class DescriptorFile : public OutputFile {
     }
 
     void flush() {
-        if (fd_ >= 0 && !buffer_.empty() && ok_ && !writeAll(fd_, buffer_.data(), buffer_.size()))
-            fail(errno);
+        if (fd_ >= 0 && !buffer_.empty() && ok_) {
+            if (!writeAll(fd_, buffer_.data(), buffer_.size()))
+                fail(errno);
+            else
+                wrote(buffer_.size());
+        }
         buffer_.clear();
     }
+
+    /// Told of `count` more bytes that reached the file.
+    virtual void wrote(size_t count) { (void)count; }
 
     int fd_;
     bool ok_ = true;
@@ -256,11 +266,39 @@ class ReplacingFile final : public DescriptorFile {
         return ok_;
     }
 
+    // A large piece goes out in steps, each set going to the disk (wrote) before the next.
+    void write(const uint8_t* data, size_t count) override {
+        while (syncedWrites && count > kWritebackStep) {
+            DescriptorFile::write(data, kWritebackStep);
+            data += kWritebackStep;
+            count -= kWritebackStep;
+        }
+        DescriptorFile::write(data, count);
+    }
+
   private:
+    static constexpr size_t kWritebackStep = 512 * 1024;
+
+    // A large file's pages go to the disk as they are written, so that the sync at the commit
+    // waits for the last of them only; a hint, which the sync makes good whatever becomes of it.
+    void wrote(size_t count) override {
+        written_ += count;
+        if (!syncedWrites || written_ - started_ < kWritebackStep)
+            return;
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(fd_, static_cast<off_t>(started_),
+                          static_cast<off_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+#endif
+        started_ = written_;
+    }
+
     std::filesystem::path folder_;
     std::string temp_;
     std::filesystem::path target_;
     bool committed_ = false;
+    /// Bytes in the file, and those whose writeback has been started.
+    uint64_t written_ = 0;
+    uint64_t started_ = 0;
 };
 
 class MemoryFile final : public OutputFile {
@@ -504,7 +542,27 @@ std::unique_ptr<OutputFile> createMemoryFile(std::vector<uint8_t>& sink) {
 namespace {
 
 // Reads at most `count` bytes from the start of the open file; fewer when it is shorter.
+// Has the pages of a large buffer made at once rather than one fault at a time, which costs
+// more than reading the file; best effort, as the faults come all the same where it fails.
+void prepareLargeBuffer(std::vector<uint8_t>& bytes, size_t count) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr size_t kLarge = 256 * 1024;
+    if (count < kLarge || bytes.capacity() >= count)
+        return;
+    bytes.reserve(count);
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(bytes.data()) + count) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)bytes;
+    (void)count;
+#endif
+}
+
 void readFrom(int fd, std::vector<uint8_t>& bytes, size_t count) {
+    prepareLargeBuffer(bytes, count);
     bytes.resize(count);
     size_t done = 0;
     while (done < bytes.size()) {

@@ -1,6 +1,7 @@
 #include "platform/profile_ini.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
@@ -30,14 +31,19 @@ bool isBlank(std::string_view line) {
     return line.find_first_not_of(kBlanks) == line.npos;
 }
 
-// Latin letters, and the Russian letters of Windows-1251 (0xC0 to 0xDF, and 0xA8 for Yo).
+// Latin letters, and the Russian letters of Windows-1251 (0xC0 to 0xDF, and 0xA8 for Yo); by
+// table, as every name of a side file and an archive is hashed through it.
+constexpr std::array<uint8_t, 256> kFolded = [] {
+    std::array<uint8_t, 256> folded{};
+    for (size_t b = 0; b < folded.size(); ++b) {
+        const bool upper = (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF);
+        folded[b] = static_cast<uint8_t>(upper ? b + 0x20 : b == 0xA8 ? 0xB8 : b);
+    }
+    return folded;
+}();
+
 char foldCase(char c) {
-    auto b = static_cast<uint8_t>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
-        return static_cast<char>(b + 0x20);
-    if (b == 0xA8)
-        return static_cast<char>(0xB8);
-    return c;
+    return static_cast<char>(kFolded[static_cast<uint8_t>(c)]);
 }
 
 // The name of a section header line ("[name]"), or none when the line is no header.
@@ -359,6 +365,14 @@ std::string foldProfileName(std::string_view name) {
     for (char& c : folded)
         c = foldCase(c);
     return folded;
+}
+
+size_t foldedNameHash(std::string_view name) {
+    return static_cast<size_t>(foldedHash(name));
+}
+
+bool sameProfileName(std::string_view a, std::string_view b) {
+    return foldedEqual(a, b);
 }
 
 size_t ProfileIni::FoldedHash::operator()(std::string_view name) const {

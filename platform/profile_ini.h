@@ -130,6 +130,9 @@ class ProfileIni {
 
 /// A section or key name as ProfileIni compares names: Latin and Russian letters in lower case.
 std::string foldProfileName(std::string_view name);
+/// The hash of foldProfileName(name), and whether two names fold alike, without folded copies.
+size_t foldedNameHash(std::string_view name);
+bool sameProfileName(std::string_view a, std::string_view b);
 
 /// The largest file ProfileIni reads.
 inline constexpr size_t kMaxProfileSize = 256u * 1024 * 1024;

@@ -48,7 +48,7 @@ EntryChoice entriesToWrite(const std::string& sidePath) {
         // Named as the whole archive names them: every class, then every entry that may prove a
         // resource (a superset of those that do).
         std::vector<size_t> entries;
-        std::vector<std::string> paths;
+        std::vector<std::string_view> paths;
         size_t classCount = 0;
         for (size_t pass = 0; pass < 2; ++pass) {
             for (size_t index = 0; index < names.size(); ++index) {
@@ -66,7 +66,7 @@ EntryChoice entriesToWrite(const std::string& sidePath) {
         for (size_t at = 0; at < entries.size(); ++at) {
             const bool isResource = at >= classCount;
             // A resource's name took a suffix from another entry's: it might not, read whole.
-            if (isResource && sections[at] != archiveSectionNames({paths[at]}).front())
+            if (isResource && sections[at] != archiveSectionNames({&paths[at], 1}).front())
                 return {};
             if (!ini.hasSection(sections[at]) || !holdsAnything(ini, sections[at]))
                 continue;
@@ -82,7 +82,7 @@ bool mayHoldGameFonts(GameArchive& archive, const std::string& path) {
     if (archive.namesPhoneClasses() || !findJad(path).empty())
         return true;
     for (const std::string& name : archive.entryNames()) {
-        if (endsWith(asciiLowered(name), ".png"))
+        if (endsWithIgnoringAsciiCase(name, ".png"))
             return true;
     }
     std::vector<uint8_t> manifest;

@@ -127,7 +127,9 @@ std::unique_ptr<TranslationFile> TranslationFile::openRead(const std::string& pa
         // A class that cannot be read, or is larger than a class may be, is read by its path,
         // so that the model reports why.
         const bool fits = readable && bytes.size() <= kMaxClassFileSize;
-        file->classFile_ = fits ? load(std::span<const uint8_t>(bytes)) : load(file->path_);
+        // Read where they are: the file keeps them, moved (a moved vector keeps its buffer).
+        file->classFile_ =
+            fits ? load(std::span<const uint8_t>(bytes), LentBytes::Kept) : load(file->path_);
         if (!file->classFile_)
             return nullptr;
         file->classBytes_ = std::move(bytes);

@@ -202,8 +202,10 @@ class TranslationFile {
     TranslationUnit* unitOfEntry(uint64_t entryIndex);
 
     std::string path_;
-    std::unique_ptr<ClassFile> classFile_;
+    /// A lone class's bytes, which its model reads where they are: declared first, so that they
+    /// outlive it.
     std::vector<uint8_t> classBytes_;
+    std::unique_ptr<ClassFile> classFile_;
     StringList classLines_;
     std::unique_ptr<GameArchive> archive_;
     UnitList units_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "classfile/data_input.h"
 #include "classfile/data_output.h"
 #include "tests/support/class_builder.h"
@@ -53,6 +55,30 @@ TEST(ClassFile, RealClassesRoundTrip) {
         auto classFile = load(bytes);
         ASSERT_TRUE(classFile) << name;
         EXPECT_EQ(test::writeClass(*classFile), bytes) << name;
+    }
+}
+
+// A class read where its bytes lie (the caller keeps them) is the one a copy would give: written
+// as read, with a changed entry, and once its parts are made.
+TEST(ClassFile, BytesKeptByTheCallerReadAsACopy) {
+    const Bytes bytes = richClass().build();
+    for (LentBytes lent : {LentBytes::Copied, LentBytes::Kept}) {
+        SCOPED_TRACE(lent == LentBytes::Kept ? "kept" : "copied");
+        auto classFile = load(bytes, lent);
+        ASSERT_TRUE(classFile);
+        EXPECT_EQ(test::writeClass(*classFile), bytes);
+        EXPECT_EQ(classFile->methods[0]->attributes[0]->kindName(), "Unknown");
+        EXPECT_EQ(test::writeClass(*classFile), bytes);
+        for (int32_t index = 1; index < classFile->pool().slotCount(); ++index) {
+            if (Utf8CpInfo* entry = classFile->pool().utf8At(index);
+                entry && entry->text() == "hello")
+                entry->setBytes("bye");
+        }
+        const Bytes written = test::writeClass(*classFile);
+        EXPECT_EQ(written.size(), bytes.size() - 2);
+        EXPECT_NE(
+            std::search(written.begin(), written.end(), std::begin("bye"), std::end("bye") - 1),
+            written.end());
     }
 }
 
