@@ -103,17 +103,23 @@ constexpr Compression kCompressions[] = {
     {6, Z_FIXED},
 };
 
-TEST(DeflateHeadTest, AgreesWithZlibOnWhatZlibWrites) {
+// Calls `check` with each content deflated at each compression, the case named in a trace.
+template <typename Check>
+void forEachDeflated(Check check) {
     for (const Content& content : contents()) {
         for (const Compression& compression : kCompressions) {
             SCOPED_TRACE(std::string(content.name) + ", level " +
                          std::to_string(compression.level) + ", strategy " +
                          std::to_string(compression.strategy));
-            const Bytes compressed =
-                deflated(content.bytes, compression.level, compression.strategy);
-            EXPECT_EQ(fastBeginsWithMagic(compressed), zlibBeginsWithMagic(compressed));
+            check(deflated(content.bytes, compression.level, compression.strategy));
         }
     }
+}
+
+TEST(DeflateHeadTest, AgreesWithZlibOnWhatZlibWrites) {
+    forEachDeflated([](const Bytes& compressed) {
+        EXPECT_EQ(fastBeginsWithMagic(compressed), zlibBeginsWithMagic(compressed));
+    });
 }
 
 // Damaged streams (bits flipped near the start, where the block's header and first codes lie,
@@ -121,34 +127,27 @@ TEST(DeflateHeadTest, AgreesWithZlibOnWhatZlibWrites) {
 TEST(DeflateHeadTest, NeverSaysBeginsWhereZlibDoesNot) {
     std::mt19937 random(12345);
     size_t agreedBegins = 0;
-    for (const Content& content : contents()) {
-        for (const Compression& compression : kCompressions) {
-            SCOPED_TRACE(std::string(content.name) + ", level " +
-                         std::to_string(compression.level) + ", strategy " +
-                         std::to_string(compression.strategy));
-            const Bytes compressed =
-                deflated(content.bytes, compression.level, compression.strategy);
-            std::vector<Bytes> damaged;
-            for (size_t size = 0; size < std::min<size_t>(compressed.size(), 80); ++size)
-                damaged.emplace_back(compressed.begin(), compressed.begin() + size);
-            const size_t reach = std::min<size_t>(compressed.size(), 64);
-            for (int flip = 0; flip < 150 && reach > 0; ++flip) {
-                Bytes copy = compressed;
-                for (int bit = 0; bit <= flip % 3; ++bit) {
-                    const size_t at = random() % reach;
-                    copy[at] = static_cast<uint8_t>(copy[at] ^ (1u << (random() % 8)));
-                }
-                damaged.push_back(std::move(copy));
+    forEachDeflated([&](const Bytes& compressed) {
+        std::vector<Bytes> damaged;
+        for (size_t size = 0; size < std::min<size_t>(compressed.size(), 80); ++size)
+            damaged.emplace_back(compressed.begin(), compressed.begin() + size);
+        const size_t reach = std::min<size_t>(compressed.size(), 64);
+        for (int flip = 0; flip < 150 && reach > 0; ++flip) {
+            Bytes copy = compressed;
+            for (int bit = 0; bit <= flip % 3; ++bit) {
+                const size_t at = random() % reach;
+                copy[at] = static_cast<uint8_t>(copy[at] ^ (1u << (random() % 8)));
             }
-            for (const Bytes& stream : damaged) {
-                const bool zlib = zlibBeginsWithMagic(stream);
-                if (fastBeginsWithMagic(stream)) {
-                    ASSERT_TRUE(zlib) << "taken for a class: " << ::testing::PrintToString(stream);
-                    ++agreedBegins;
-                }
+            damaged.push_back(std::move(copy));
+        }
+        for (const Bytes& stream : damaged) {
+            const bool zlib = zlibBeginsWithMagic(stream);
+            if (fastBeginsWithMagic(stream)) {
+                ASSERT_TRUE(zlib) << "taken for a class: " << ::testing::PrintToString(stream);
+                ++agreedBegins;
             }
         }
-    }
+    });
     // Some damage leaves the head readable: those are told apart too, not all given up.
     EXPECT_GT(agreedBegins, 0u);
 }
