@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pool_class.h"
 #include "cli/command.h"
 #include "platform/ansi_code_page.h"
 
@@ -28,24 +29,6 @@ constexpr double kLintGoal = 1.5;
 constexpr int kDistinctTexts = 256;
 
 fs::path classPath;
-
-class Bytes {
-  public:
-    void u1(uint32_t v) { data.push_back(static_cast<char>(v)); }
-    void u2(uint32_t v) {
-        u1(v >> 8);
-        u1(v);
-    }
-    void u4(uint32_t v) {
-        u2(v >> 16);
-        u2(v);
-    }
-    void text(const std::string& s) {
-        u2(static_cast<uint32_t>(s.size()));
-        data += s;
-    }
-    std::string data;
-};
 
 // The game's texts and their translations (UTF-8), one in four with a mistake a check finds.
 std::pair<std::string, std::string> textAndTranslation(int i) {
@@ -76,29 +59,8 @@ std::pair<std::string, std::string> textAndTranslation(int i) {
 /// A class whose pool is full: its name, 256 texts and as many string constants as fit, each
 /// naming one of the texts, with a side file translating every line. Returns the lines.
 int writeLargestClass(const fs::path& path) {
-    constexpr int kMaxEntries = 65534;  // constant_pool_count is a u2 and slot 0 is unused
-    const int strings = kMaxEntries - 2 - kDistinctTexts;
-    Bytes out;
-    out.u4(0xCAFEBABE);
-    out.u2(0);
-    out.u2(49);
-    out.u2(kMaxEntries + 1);
-    out.u1(1);  // #1 Utf8 "Game"
-    out.text("Game");
-    out.u1(7);  // #2 Class #1
-    out.u2(1);
-    for (int i = 0; i < kDistinctTexts; ++i) {  // #3 .. Utf8 texts
-        out.u1(1);
-        out.text(textAndTranslation(i).first);
-    }
-    for (int i = 0; i < strings; ++i) {
-        out.u1(8);
-        out.u2(3 + i % kDistinctTexts);
-    }
-    for (int field = 0; field < 7; ++field)
-        out.u2(field == 0 ? 0x21 : field == 1 ? 2 : 0);
-    std::ofstream(path, std::ios::binary)
-        .write(out.data.data(), static_cast<std::streamsize>(out.data.size()));
+    const int strings = lexorin::bench::writeLargestPoolClass(
+        path, kDistinctTexts, [](int i) { return textAndTranslation(i).first; });
 
     std::string side = "[data]\r\n";
     for (int i = 0; i < strings; ++i) {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "archive/png_image.h"
+#include "bench/pool_class.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -40,56 +41,12 @@ namespace fs = std::filesystem;
 
 constexpr int kDistinctTexts = 256;
 
-class Bytes {
-  public:
-    void u1(uint32_t v) { data.push_back(static_cast<char>(v)); }
-    void u2(uint32_t v) {
-        u1(v >> 8);
-        u1(v);
-    }
-    void u4(uint32_t v) {
-        u2(v >> 16);
-        u2(v);
-    }
-    void text(const std::string& s) {
-        u2(static_cast<uint32_t>(s.size()));
-        data += s;
-    }
-    std::string data;
-};
-
 /// A class whose pool is full: its name, 256 texts and as many string constants as fit, each
 /// naming one of the texts. Returns the number of lines the list will show.
 int writeLargestClass(const fs::path& path) {
-    constexpr int kMaxEntries = 65534;  // constant_pool_count is a u2 and slot 0 is unused
-    const int strings = kMaxEntries - 2 - kDistinctTexts;
-    Bytes out;
-    out.u4(0xCAFEBABE);
-    out.u2(0);
-    out.u2(49);
-    out.u2(kMaxEntries + 1);
-    out.u1(1);  // #1 Utf8 "Game"
-    out.text("Game");
-    out.u1(7);  // #2 Class #1
-    out.u2(1);
-    for (int i = 0; i < kDistinctTexts; ++i) {  // #3 .. Utf8 texts of varied length
-        out.u1(1);
-        out.text("Text " + std::to_string(i) + " of the game: " + std::string(i % 60, 'x'));
-    }
-    for (int i = 0; i < strings; ++i) {
-        out.u1(8);
-        out.u2(3 + i % kDistinctTexts);
-    }
-    out.u2(0x21);  // access_flags
-    out.u2(2);     // this_class
-    out.u2(0);     // super_class
-    out.u2(0);     // interfaces
-    out.u2(0);     // fields
-    out.u2(0);     // methods
-    out.u2(0);     // attributes
-    std::ofstream(path, std::ios::binary)
-        .write(out.data.data(), static_cast<std::streamsize>(out.data.size()));
-    return strings;
+    return lexorin::bench::writeLargestPoolClass(path, kDistinctTexts, [](int i) {
+        return "Text " + std::to_string(i) + " of the game: " + std::string(i % 60, 'x');
+    });
 }
 
 struct Fixture {

@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pool_class.h"
 #include "gui/main_window.h"
 #include "gui/memory_ui.h"
 #include "memory/memory_location.h"
@@ -110,60 +111,11 @@ class VirtualScreen {
     std::string display_;
 };
 
-class Bytes {
-  public:
-    void u1(uint32_t v) { data.push_back(static_cast<char>(v)); }
-    void u2(uint32_t v) {
-        u1(v >> 8);
-        u1(v);
-    }
-    void u4(uint32_t v) {
-        u2(v >> 16);
-        u2(v);
-    }
-    void text(const std::string& s) {
-        u2(static_cast<uint32_t>(s.size()));
-        data += s;
-    }
-    std::string data;
-};
-
-// A class named `name` whose pool holds `distinct` texts made by `textOf` and `strings` string
-// constants, constant i naming text i % distinct.
-std::string classBytes(const std::string& name, int distinct, int strings,
-                       const std::function<std::string(int)>& textOf) {
-    Bytes out;
-    out.u4(0xCAFEBABE);
-    out.u2(0);
-    out.u2(49);
-    out.u2(static_cast<uint32_t>(2 + distinct + strings + 1));
-    out.u1(1);
-    out.text(name);
-    out.u1(7);
-    out.u2(1);
-    for (int i = 0; i < distinct; ++i) {
-        out.u1(1);
-        out.text(textOf(i));
-    }
-    for (int i = 0; i < strings; ++i) {
-        out.u1(8);
-        out.u2(static_cast<uint32_t>(3 + i % distinct));
-    }
-    for (int field : {0x21, 2, 0, 0, 0, 0, 0})
-        out.u2(static_cast<uint32_t>(field));
-    return out.data;
-}
-
 // The largest list a class can give, as window_bench makes it: 65,276 lines of 256 texts.
 int writeLargestClass(const fs::path& path) {
-    constexpr int kDistinct = 256;
-    const int strings = 65534 - 2 - kDistinct;
-    const std::string bytes = classBytes("Game", kDistinct, strings, [](int i) {
+    return lexorin::bench::writeLargestPoolClass(path, 256, [](int i) {
         return "Text " + std::to_string(i) + " of the game: " + std::string(i % 60, 'x');
     });
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return strings;
 }
 
 // A game of 20 classes of 32,500 different texts each: 650,000 lines, as many texts.
@@ -180,7 +132,7 @@ int writeLargeGame(const fs::path& path) {
     keep.reserve(kClasses);
     for (int c = 0; c < kClasses; ++c) {
         const std::string name = "com/game/Screen" + std::to_string(c);
-        keep.push_back(classBytes(name, kTexts, kTexts, [&](int i) {
+        keep.push_back(lexorin::bench::poolClassBytes(name, kTexts, kTexts, [&](int i) {
             return std::string(words[(i + c) % std::size(words)]) + " " + std::to_string(i) +
                    " of screen " + std::to_string(c) + ": " + words[(i / 7) % std::size(words)] +
                    std::string(static_cast<size_t>(i % 40), 'x');
@@ -424,7 +376,7 @@ void memoryPane(const fs::path& folder, size_t entries) {
         memory->import(made);
     }
     const fs::path game = folder / "Pane.class";
-    const std::string bytes = classBytes("Pane", 3, 3, [](int i) {
+    const std::string bytes = lexorin::bench::poolClassBytes("Pane", 3, 3, [](int i) {
         return std::array<std::string, 3>{"press start level 7", "Sound on?",
                                           "You win the game again"}[static_cast<size_t>(i)];
     });
