@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "memory/exchange_file.h"
+#include "memory/exchange_xml.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 
@@ -68,21 +69,9 @@ std::string primaryTag(std::string_view language) {
     return lowerAscii(std::string(language.substr(0, end)));
 }
 
-std::string asString(const xmlChar* text) {
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE &&
-           xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string text = asString(value);
-    xmlFree(value);
-    return text;
-}
+using exchange_xml::asString;
+using exchange_xml::attribute;
+using exchange_xml::named;
 
 std::string languageOf(const xmlNode* node) {
     xmlChar* value =

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "memory/exchange_file.h"
+#include "memory/exchange_xml.h"
 #include "platform/error.h"
 #include "platform/output_file.h"
 #include "text/line_text.h"
@@ -28,21 +29,9 @@ Error tmxError(std::string text) {
     return Error(Problem::plain(std::move(text)));
 }
 
-std::string asString(const xmlChar* text) {
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE &&
-           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-std::string attribute(const xmlNode* node, const char* name) {
-    xmlChar* value = xmlGetNoNsProp(node, reinterpret_cast<const xmlChar*>(name));
-    std::string text = asString(value);
-    xmlFree(value);
-    return text;
-}
+using exchange_xml::asString;
+using exchange_xml::attribute;
+using exchange_xml::named;
 
 // The language of a <tuv>: xml:lang, or TMX 1.1's lang.
 std::string languageOf(const xmlNode* node) {
