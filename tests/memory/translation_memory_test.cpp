@@ -57,15 +57,19 @@ TEST(MemoryScoreTest, ScoresOfPairs) {
     EXPECT_EQ(editDistanceWithin(u"kitten", u"sitting", 1), 2u);
 }
 
-TEST(MemoryScoreTest, BitParallelDistanceAgreesWithTheTable) {
-    std::mt19937 random(7);
-    const std::u16string letters = u"abcя\U0001D11E";
-    auto text = [&](size_t length) {
+// Texts of a given length made of `letters` (UTF-16 units, so surrogate halves come apart too).
+auto randomTexts(std::mt19937& random, std::u16string letters) {
+    return [&random, letters = std::move(letters)](size_t length) {
         std::u16string made;
         for (size_t i = 0; i < length; ++i)
             made += letters[random() % letters.size()];
         return made;
     };
+}
+
+TEST(MemoryScoreTest, BitParallelDistanceAgreesWithTheTable) {
+    std::mt19937 random(7);
+    auto text = randomTexts(random, u"abcя\U0001D11E");
     for (int round = 0; round < 3000; ++round) {
         const std::u16string a = text(random() % 80);
         const std::u16string b =
@@ -81,13 +85,7 @@ TEST(MemoryScoreTest, CharacterBagsNeverExceedTheDistance) {
     // The lookup drops a candidate whose bags differ by more than the distance allowed: the bound
     // must hold for any pair, units sharing a bucket and counts past 255 included.
     std::mt19937 random(11);
-    const std::u16string letters = u"abc@ABяЯ\u0470 \U0001D11E";
-    auto text = [&](size_t length) {
-        std::u16string made;
-        for (size_t i = 0; i < length; ++i)
-            made += letters[random() % letters.size()];
-        return made;
-    };
+    auto text = randomTexts(random, u"abc@ABяЯ\u0470 \U0001D11E");
     for (int round = 0; round < 3000; ++round) {
         const std::u16string a = text(random() % 60);
         const std::u16string b =
